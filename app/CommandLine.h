@@ -1,0 +1,33 @@
+#pragma once
+// The `topbin` command line: options and the `prefs` sub-command.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace topbin {
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    std::string scene;      ///< name or build index; empty: the first scene
+    std::string mode;       ///< written to "mode" before the scene loads
+    std::string prefsPath;  ///< empty: the default store (or memory when headless)
+    std::optional<uint32_t> seed;
+    int frames = -1;
+    double seconds = -1;
+    std::string input;      ///< scripted pointer timeline
+    bool trace = false;
+    int width = 540, height = 960;
+    std::string log;
+    std::vector<std::string> prefsCommand; ///< "list" | "get KEY" | "set KEY VALUE"
+};
+
+/// Parses argv; on a bad command line returns nullopt and a one-line message in `error`.
+std::optional<Options> parseCommandLine(const std::vector<std::string>& args, std::string& error);
+
+/// The --help text.
+const char* usageText();
+
+} // namespace topbin

@@ -1,0 +1,130 @@
+// topbin: the game's executable. Parses the command line, opens the saved progress, loads the
+// first scene and runs frames.
+
+#include "app/CommandLine.h"
+#include "engine/Engine.h"
+#include "engine/core/Event.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/SceneManager.h"
+#include "game/GameComponents.h"
+#include "game/flow/PrefKeys.h"
+
+#include <charconv>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace topbin;
+
+namespace {
+
+constexpr double kHeadlessFrame = 1.0 / 60.0; ///< seconds: the deterministic clock
+constexpr int kDefaultHeadlessFrames = 600;   ///< 10 s when neither --frames nor --seconds is given
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "topbin: %s\n", message.c_str());
+    return 2;
+}
+
+std::unique_ptr<PrefsStore> openStore(const Options& o) {
+    if (!o.prefsPath.empty()) return PrefsStore::open(o.prefsPath);
+    if (o.headless) return PrefsStore::inMemory(); // headless runs never touch the player's progress
+    return PrefsStore::open(PrefsStore::defaultPath());
+}
+
+int runPrefsCommand(const Options& o) {
+    auto store = PrefsStore::open(o.prefsPath.empty() ? PrefsStore::defaultPath() : o.prefsPath);
+    const auto& c = o.prefsCommand;
+    if (c[0] == "list") {
+        for (const PrefEntry& e : store->list()) {
+            if (e.kind == PrefKind::Text) std::printf("%s = \"%s\"\n", e.key.c_str(), e.textValue.c_str());
+            else std::printf("%s = %d\n", e.key.c_str(), e.intValue);
+        }
+        return 0;
+    }
+    const std::string& key = c[1];
+    if (c[0] == "get") {
+        if (keys::kindOf(key) == keys::KeyKind::Text) std::printf("%s\n", store->getString(key).c_str());
+        else std::printf("%d\n", store->getInt(key));
+        return 0;
+    }
+    const std::string& value = c[2];
+    if (keys::kindOf(key) == keys::KeyKind::Text) {
+        if (key == keys::kMode && !value.empty() && !keys::modes::isPlayable(value))
+            return fail("'" + value + "' is not a game mode");
+        store->setString(key, value);
+    } else {
+        int32_t v = 0;
+        auto r = std::from_chars(value.data(), value.data() + value.size(), v);
+        if (r.ec != std::errc() || r.ptr != value.data() + value.size())
+            return fail("'" + key + "' holds a whole number (32-bit), not '" + value + "'");
+        store->setInt(key, v);
+    }
+    if (!store->commit()) return fail("could not save the change");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto parsed = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!parsed) return fail(error);
+    const Options& o = *parsed;
+    if (o.help) {
+        std::fputs(usageText(), stdout);
+        return 0;
+    }
+    if (!o.log.empty() && !Log::setFile(o.log)) return fail("cannot write the log file '" + o.log + "'");
+    if (!o.prefsCommand.empty()) return runPrefsCommand(o);
+    if (!o.mode.empty() && !keys::modes::isPlayable(o.mode)) return fail("unknown mode '" + o.mode + "' (see --help)");
+    if (!o.headless)
+        return fail("this build has no window yet; run it headless, e.g. topbin --headless --scene GamePlay --trace");
+
+    registerGameComponents();
+    Engine engine({o.width, o.height});
+    Random::seed(o.seed.value_or(1));
+
+    std::string scene = o.scene.empty() ? "GamePlay" : o.scene;
+    if (!engine.scenes().exists(scene)) return fail("unknown scene '" + scene + "' (see assets/scenes/build.json)");
+
+    if (!o.input.empty()) {
+        auto source = ScriptedInput::load(o.input, error);
+        if (!source) return fail(error);
+        engine.input().setSource(std::move(source));
+    }
+
+    auto store = openStore(o);
+    Prefs::install(store.get());
+    const std::string previousMode = Prefs::getString(keys::kMode);
+    if (!o.mode.empty()) Prefs::setString(keys::kMode, o.mode);
+
+    if (o.trace) {
+        EventTrace::setSink([](const std::string& line) { std::printf("%s\n", line.c_str()); });
+        EventTrace::setEnabled(true);
+    }
+    engine.setEndOfFrameHook([] { Prefs::commit(); });
+
+    if (!engine.scenes().loadNow(scene, error)) {
+        Prefs::setString(keys::kMode, previousMode); // a refused start changes nothing
+        Prefs::install(nullptr);
+        return fail(error);
+    }
+
+    int frames = o.frames >= 0 ? o.frames
+                 : o.seconds >= 0 ? int(o.seconds / kHeadlessFrame + 0.5)
+                                  : kDefaultHeadlessFrames;
+    for (int i = 0; i < frames; ++i) engine.frame(kHeadlessFrame);
+
+    engine.applicationQuit();
+    Prefs::commit();
+    Log::flush();
+    std::fflush(stdout);
+    Prefs::install(nullptr);
+    return 0;
+}

@@ -1,0 +1,297 @@
+#include "engine/Engine.h"
+
+#include "engine/animation/Animation.h"
+#include "engine/animation/AnimationSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Render.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/tween/TweenSystem.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace topbin {
+namespace {
+Engine* gCurrent = nullptr;
+}
+
+Engine::Engine(EngineConfig config) {
+    assert(!gCurrent && "one engine at a time");
+    gCurrent = this;
+    Time::reset();
+    Screen::setSize(config.screenWidth, config.screenHeight);
+    registerPhysicsComponents();
+    registerRenderComponents();
+    registerAnimationComponents();
+    objects_.reserve(256);
+    components_.reserve(512);
+    scheduler_ = std::make_unique<Scheduler>();
+    physics_ = std::make_unique<PhysicsWorld>();
+    tweens_ = std::make_unique<TweenSystem>();
+    animation_ = std::make_unique<AnimationSystem>();
+    input_ = std::make_unique<Input>();
+    scenes_ = std::make_unique<SceneManager>();
+}
+
+Engine::~Engine() {
+    // Every object goes, kept or not; hooks run as in a scene unload.
+    for (auto& o : objects_) o->keepAcrossLoads_ = false;
+    destroyScene();
+    scheduler_->clear();
+    scenes_.reset();
+    input_.reset();
+    animation_.reset();
+    tweens_.reset();
+    physics_.reset();
+    scheduler_.reset();
+    gCurrent = nullptr;
+}
+
+Engine& Engine::current() {
+    assert(gCurrent && "no engine");
+    return *gCurrent;
+}
+
+bool Engine::exists() { return gCurrent != nullptr; }
+
+// ---- objects ----
+
+SceneObject& Engine::createObject(std::string name, Transform* parent) {
+    auto obj = std::make_shared<SceneObject>(std::move(name));
+    if (parent) obj->transform().setParent(parent, false);
+    obj->live_ = true;
+    objects_.push_back(obj);
+    return *obj;
+}
+
+SceneObject* Engine::instantiate(const PrefabRef& prefab, const Vec3& position, const Quat& rotation,
+                                 Transform* parent) {
+    if (!prefab) {
+        Log::error("instantiate: no template");
+        return nullptr;
+    }
+    LoadResult r = instantiatePrefab(*prefab, parent);
+    if (!r.ok || r.roots.empty()) {
+        Log::error(r.error);
+        return nullptr;
+    }
+    SceneObject& root = *r.roots.front();
+    root.transform().setPosition(position);
+    root.transform().setRotation(rotation);
+    adopt(r.roots);
+    return &root;
+}
+
+void Engine::adopt(const std::vector<std::shared_ptr<SceneObject>>& loaded) {
+    std::vector<SceneObject*> order;
+    auto collect = [&](auto&& self, SceneObject& o) -> void {
+        order.push_back(&o);
+        for (Transform* c : o.transform().children()) self(self, c->gameObject());
+    };
+    for (auto& root : loaded) collect(collect, *root);
+    for (SceneObject* o : order) {
+        o->live_ = true;
+        objects_.push_back(o->shared());
+        for (auto& c : o->components_) components_.push_back(c);
+    }
+    for (SceneObject* o : order) wake(*o);
+}
+
+void Engine::wake(SceneObject& obj) {
+    if (!obj.activeInHierarchy()) return;
+    for (size_t i = 0; i < obj.components_.size(); ++i) {
+        auto c = obj.components_[i];
+        wakeComponent(*c);
+    }
+}
+
+void Engine::wakeComponent(Component& c) {
+    if (c.destroyed_ || !c.object_->live_ || !c.object_->activeInHierarchy()) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.awake();
+    }
+    if (c.enabled_ && !c.enabledCalled_ && !c.destroyed_) {
+        c.enabledCalled_ = true;
+        c.onEnable();
+    }
+    if (!c.started_) haveToStart_ = true;
+}
+
+void Engine::startPending() {
+    if (!haveToStart_) return;
+    haveToStart_ = false;
+    // Scene start: every start runs before any update of the frame.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c->started_ || !c->awoken_) continue;
+        if (!c->isActiveAndEnabled()) {
+            haveToStart_ = true; // starts when it is first enabled
+            continue;
+        }
+        c->started_ = true;
+        c->start();
+    }
+}
+
+void Engine::destroy(SceneObject& obj) { markDestroy(obj); }
+
+void Engine::markDestroy(SceneObject& obj) {
+    if (obj.pendingDestroy_ || obj.destroyed_) return;
+    obj.pendingDestroy_ = true;
+    pendingObjects_.push_back(obj.shared());
+}
+
+void Engine::destroy(Component& component) {
+    if (component.destroyed_) return;
+    pendingComponents_.push_back(component.shared());
+}
+
+void Engine::keepAcrossLoads(SceneObject& obj) {
+    if (obj.parent()) obj.transform().setParent(nullptr, true);
+    obj.keepAcrossLoads_ = true;
+}
+
+SceneObject* Engine::find(std::string_view path) const {
+    size_t slash = path.find('/');
+    std::string_view rootName = path.substr(0, slash);
+    for (auto& o : objects_) {
+        if (o->destroyed_ || o->parent() || o->name() != rootName) continue;
+        if (slash == std::string_view::npos) return o.get();
+        if (SceneObject* f = o->find(path.substr(slash + 1))) return f;
+    }
+    return nullptr;
+}
+
+void Engine::finishComponentDestroy(Component& c) {
+    if (c.destroyed_) return;
+    if (c.enabledCalled_) {
+        c.enabledCalled_ = false;
+        c.onDisable();
+    }
+    if (c.awoken_) c.onDestroy();
+    c.destroyed_ = true;
+}
+
+void Engine::finishObjectDestroy(SceneObject& obj) {
+    if (obj.destroyed_) return;
+    std::vector<SceneObject*> order;
+    auto collect = [&](auto&& self, SceneObject& o) -> void {
+        order.push_back(&o);
+        for (Transform* c : o.transform().children()) self(self, c->gameObject());
+    };
+    collect(collect, obj);
+    for (SceneObject* o : order) {
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            auto c = o->components_[i];
+            finishComponentDestroy(*c);
+        }
+        o->destroyed_ = true;
+    }
+    // Flatten: a destroyed object that something still references keeps a valid world pose.
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        (*it)->transform().setParent(nullptr, true);
+        (*it)->components_.clear(); // breaks the object <-> component ownership cycle
+    }
+}
+
+void Engine::finishDestroys() {
+    if (pendingObjects_.empty() && pendingComponents_.empty()) return;
+    // onDestroy may destroy more; keep going until nothing is pending.
+    while (!pendingObjects_.empty() || !pendingComponents_.empty()) {
+        auto objs = std::move(pendingObjects_);
+        auto comps = std::move(pendingComponents_);
+        pendingObjects_.clear();
+        pendingComponents_.clear();
+        for (auto& c : comps) {
+            finishComponentDestroy(*c);
+            auto& list = c->object_->components_;
+            std::erase(list, c);
+        }
+        for (auto& o : objs) finishObjectDestroy(*o);
+    }
+    std::erase_if(components_, [](const std::shared_ptr<Component>& c) { return c->destroyed_; });
+    std::erase_if(objects_, [](const std::shared_ptr<SceneObject>& o) { return o->destroyed_; });
+    scheduler_->collect();
+}
+
+void Engine::destroyScene() {
+    for (auto& o : objects_) {
+        SceneObject* root = o.get();
+        while (root->parent()) root = root->parent();
+        if (!root->keepAcrossLoads_) markDestroy(*o);
+    }
+    finishDestroys();
+}
+
+// ---- the frame ----
+
+template <class F> void Engine::forEachActive(F&& f) {
+    // Components added during the pass wait for the next one.
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i].get();
+        if (c->started_ && !c->destroyed_ && c->enabled_ && c->object_->activeInHierarchy()) f(*c);
+    }
+}
+
+void Engine::frame(double realDt) {
+    // Time: scaled time stops at a time scale of 0; one frame never counts more than maximumDeltaTime.
+    ++Time::frameCount_;
+    Time::realTime_ += realDt;
+    Time::unscaledDeltaTime_ = float(realDt);
+    Time::deltaTime_ = float(std::min(realDt, double(Time::maximumDeltaTime_)) * Time::timeScale_);
+    Time::time_ += Time::deltaTime_;
+    input_->beginFrame(Time::realTime_);
+    startPending();
+
+    // 1. Physics steps, as many as scaled time has accrued; each: fixed updates, simulate, collisions.
+    const double step = Time::fixedDeltaTime_;
+    while (Time::fixedTime_ + step <= Time::time_ + 1e-6) {
+        Time::fixedTime_ += step;
+        Time::inFixedStep_ = true;
+        forEachActive([](Component& c) { c.fixedUpdate(); });
+        physics_->step(float(step));
+        Time::inFixedStep_ = false;
+    }
+
+    // 2. Updates (a component created since the last pass starts first).
+    startPending();
+    forEachActive([](Component& c) { c.update(); });
+
+    // 3. Delayed calls and routines whose wait has ended; then tweens.
+    scheduler_->runDue();
+    tweens_->advance(Time::deltaTime_);
+
+    // 4. Animation pass (state machines, root motion, IK), then late updates.
+    animation_->update(Time::deltaTime_);
+    forEachActive([](Component& c) { c.lateUpdate(); });
+
+    // 5. UI and rendering.
+    if (renderHook_) renderHook_();
+
+    // 6. End of frame: routines waiting for it, then deferred destroys and scene loads.
+    scheduler_->runEndOfFrame();
+    finishDestroys();
+    scenes_->applyPendingLoad();
+    if (endHook_) endHook_();
+}
+
+void Engine::applicationPause(bool paused) {
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (!components_[i]->destroyed_) components_[i]->onApplicationPause(paused);
+}
+
+void Engine::applicationQuit() {
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (!components_[i]->destroyed_) components_[i]->onApplicationQuit();
+}
+
+} // namespace topbin

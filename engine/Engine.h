@@ -1,0 +1,119 @@
+#pragma once
+// The engine: owns the live scene objects and the systems, and runs the frame.
+
+#include "engine/core/Reflection.h"
+#include "engine/core/SceneObject.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace topbin {
+
+class Scheduler;
+class PhysicsWorld;
+class TweenSystem;
+class AnimationSystem;
+class Input;
+class SceneManager;
+
+struct EngineConfig {
+    int screenWidth = 540;
+    int screenHeight = 960;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The running engine (one per process at a time).
+    static Engine& current();
+    static bool exists();
+
+    // ---- objects ----
+    /// A new empty object, live at once (its components' awake runs as they are added).
+    SceneObject& createObject(std::string name, Transform* parent = nullptr);
+    /// Builds a template's objects at a world pose; nullptr (and a logged error) if it fails.
+    SceneObject* instantiate(const PrefabRef& prefab, const Vec3& position, const Quat& rotation,
+                             Transform* parent = nullptr);
+    /// Destroys the object and its children at the end of the frame.
+    void destroy(SceneObject& obj);
+    /// Removes one component at the end of the frame.
+    void destroy(Component& component);
+    /// The object survives scene loads (a root object only).
+    void keepAcrossLoads(SceneObject& obj);
+    /// Root object by path of names ("Goal/PoleLeft"); active or not.
+    SceneObject* find(std::string_view path) const;
+    template <class T> T* findComponent() const;
+    template <class T> void findComponents(std::vector<T*>& out) const;
+    const std::vector<std::shared_ptr<SceneObject>>& objects() const { return objects_; }
+
+    /// Makes loaded objects live: every awake and onEnable in file order (starts run next frame).
+    void adopt(const std::vector<std::shared_ptr<SceneObject>>& loaded);
+    /// Destroys every object not kept across loads, now (between frames only).
+    void destroyScene();
+
+    // ---- systems ----
+    Scheduler& scheduler() { return *scheduler_; }
+    PhysicsWorld& physics() { return *physics_; }
+    TweenSystem& tweens() { return *tweens_; }
+    AnimationSystem& animation() { return *animation_; }
+    Input& input() { return *input_; }
+    SceneManager& scenes() { return *scenes_; }
+
+    // ---- the frame ----
+    /// One frame of `realDt` seconds of real time.
+    void frame(double realDt);
+    /// Called in the render phase of every frame (the window's renderer; nothing when headless).
+    void setRenderHook(std::function<void()> hook) { renderHook_ = std::move(hook); }
+    /// Called at the very end of every frame (prefs commit, trace flush).
+    void setEndOfFrameHook(std::function<void()> hook) { endHook_ = std::move(hook); }
+    /// Pause or resume the application (window focus, phone standby).
+    void applicationPause(bool paused);
+    void applicationQuit();
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    void wake(SceneObject& obj);
+    void wakeComponent(Component& c);
+    void startPending();
+    void markDestroy(SceneObject& obj);
+    void finishDestroys();
+    void finishObjectDestroy(SceneObject& obj);
+    void finishComponentDestroy(Component& c);
+    template <class F> void forEachActive(F&& f);
+
+    std::vector<std::shared_ptr<SceneObject>> objects_;  ///< live objects in creation order
+    std::vector<std::shared_ptr<Component>> components_; ///< live components in creation order
+    std::vector<std::shared_ptr<SceneObject>> pendingObjects_;
+    std::vector<std::shared_ptr<Component>> pendingComponents_;
+    std::vector<Component*> toStart_;
+    bool haveToStart_ = false;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<TweenSystem> tweens_;
+    std::unique_ptr<AnimationSystem> animation_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::function<void()> renderHook_, endHook_;
+    double fixedAccumulator_ = 0;
+};
+
+template <class T> T* Engine::findComponent() const {
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !t->destroyed()) return t;
+    return nullptr;
+}
+
+template <class T> void Engine::findComponents(std::vector<T*>& out) const {
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !t->destroyed()) out.push_back(t);
+}
+
+} // namespace topbin

@@ -1,0 +1,35 @@
+#pragma once
+// The animation pass: state machines advance, root motion (onAnimatorMove), then IK (onAnimatorIK).
+
+#include <cstddef>
+#include <memory>
+
+namespace topbin {
+
+class Animator;
+
+class AnimationSystem {
+public:
+    AnimationSystem();
+    ~AnimationSystem();
+    AnimationSystem(const AnimationSystem&) = delete;
+    AnimationSystem& operator=(const AnimationSystem&) = delete;
+
+    /// The engine's animation system, or nullptr when there is none.
+    static AnimationSystem* current();
+
+    /// Every enabled animator advances by `dt` scaled seconds; then each animator's object gets
+    /// onAnimatorMove, then onAnimatorIK(0), animators in the order they were enabled.
+    void update(float dt);
+
+    /// Called by Animator when it is enabled, disabled or destroyed; safe during update().
+    void add(Animator& animator);
+    void remove(Animator& animator);
+    size_t count() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace topbin

@@ -1,0 +1,53 @@
+#include "engine/core/Component.h"
+
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/SceneObject.h"
+
+namespace topbin {
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return object_->transform(); }
+
+bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && object_->activeInHierarchy(); }
+
+void Component::setEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    if (!object_->live_ || destroyed_ || !object_->activeInHierarchy()) return;
+    if (enabled) {
+        Engine::current().wakeComponent(*this);
+    } else if (enabledCalled_) {
+        enabledCalled_ = false;
+        onDisable();
+    }
+}
+
+void Component::invoke(std::string_view method, float delay) {
+    const MethodInfo* m = type_->method(method);
+    if (!m) {
+        Log::error("Trying to Invoke method: " + type_->name + "." + std::string(method) +
+                   " couldn't be called.");
+        return;
+    }
+    Engine::current().scheduler().addInvoke(*this, *m, delay);
+}
+
+void Component::cancelInvoke() { Engine::current().scheduler().cancelInvokes(*this); }
+void Component::cancelInvoke(std::string_view method) {
+    if (!method.empty()) Engine::current().scheduler().cancelInvokes(*this, method);
+}
+bool Component::isInvoking(std::string_view method) const {
+    return Engine::current().scheduler().isInvoking(*this, method);
+}
+
+void Component::startRoutine(Routine routine) {
+    if (destroyed_) return;
+    Engine::current().scheduler().start(*this, std::move(routine));
+}
+
+void Component::stopAllRoutines() { Engine::current().scheduler().stopRoutines(*this); }
+
+} // namespace topbin

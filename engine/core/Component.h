@@ -1,0 +1,76 @@
+#pragma once
+// A component: behaviour attached to a scene object, called by the engine at fixed points of
+// the frame (see Engine::frame for the order).
+
+#include "engine/core/Collision.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Routine.h"
+
+#include <memory>
+#include <string_view>
+
+namespace topbin {
+
+class SceneObject;
+class Transform;
+
+class Component : public std::enable_shared_from_this<Component> {
+public:
+    Component() = default;
+    virtual ~Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    SceneObject& gameObject() const { return *object_; }
+    Transform& transform() const;
+    const TypeInfo& type() const { return *type_; }
+
+    bool enabled() const { return enabled_; }
+    /// Runs onEnable/onDisable when the effective state changes.
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+    bool destroyed() const { return destroyed_; }
+    bool started() const { return started_; }
+
+    // Lifecycle hooks, in the order the engine calls them.
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void fixedUpdate() {}
+    virtual void onCollisionEnter(const Collision&) {}
+    virtual void update() {}
+    virtual void onAnimatorMove() {}
+    virtual void onAnimatorIK(int /*layer*/) {}
+    virtual void lateUpdate() {}
+    virtual void onApplicationPause(bool /*paused*/) {}
+    virtual void onApplicationQuit() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+
+    /// Calls the method registered under `method` in describe() after `delay` seconds of scaled time.
+    void invoke(std::string_view method, float delay);
+    /// Cancels every pending delayed call of this component.
+    void cancelInvoke();
+    /// Cancels the pending delayed calls of one method.
+    void cancelInvoke(std::string_view method);
+    bool isInvoking(std::string_view method) const;
+
+    /// Runs `routine` at once up to its first wait; it ends when this object is destroyed.
+    void startRoutine(Routine routine);
+    void stopAllRoutines();
+
+    std::shared_ptr<Component> shared() { return shared_from_this(); }
+
+private:
+    friend class SceneObject;
+    friend class Engine;
+    std::shared_ptr<SceneObject> object_; // strong: a destroyed component stays readable
+    const TypeInfo* type_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false; ///< onEnable ran and onDisable has not
+    bool destroyed_ = false;
+};
+
+} // namespace topbin

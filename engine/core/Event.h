@@ -1,0 +1,133 @@
+#pragma once
+// Static multicast events. Handlers are added and removed by (object, member function), run in
+// subscription order, and may add or remove handlers while the event is being raised.
+
+#include "engine/core/EnumNames.h"
+#include "engine/core/Log.h"
+
+#include <array>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace topbin {
+
+/// The --trace sink: every raise becomes "t=<scaled time> event <Class>.<Event> <args>".
+class EventTrace {
+public:
+    static bool enabled() { return enabled_; }
+    static void setEnabled(bool on) { enabled_ = on; }
+    static void setSink(std::function<void(const std::string&)> sink);
+    static void emit(const char* name, const std::string& args);
+
+private:
+    static inline bool enabled_ = false;
+};
+
+// How an event argument reads in the trace. Enums print by name when the enum has names.
+std::string traceText(float v);
+std::string traceText(int v);
+std::string traceText(bool v);
+std::string traceText(const std::string& v);
+struct Collision;
+std::string traceText(const Collision& c);
+template <class E>
+    requires std::is_enum_v<E>
+std::string traceText(E v);
+
+template <class... Args> class Event {
+public:
+    using Handler = std::function<void(Args...)>;
+
+    /// `name` is "Class.Event" for the trace. `withNoop` adds a handler that does nothing.
+    explicit Event(const char* name, bool withNoop = true) : name_(name) {
+        if (withNoop) slots_.push_back({nullptr, {}, [](Args...) {}, true});
+    }
+
+    template <class T> void add(T* obj, void (T::*fn)(Args...)) {
+        slots_.push_back({obj, idOf(fn), [obj, fn](Args... a) { (obj->*fn)(a...); }, true});
+    }
+    template <class T> void remove(T* obj, void (T::*fn)(Args...)) {
+        auto id = idOf(fn);
+        for (auto& s : slots_)
+            if (s.alive && s.owner == obj && s.id == id) {
+                s.alive = false;
+                dirty_ = true;
+                break;
+            }
+        compact();
+    }
+    /// A handler owned by `owner`, removed with removeAll(owner).
+    void add(const void* owner, Handler fn) { slots_.push_back({owner, {}, std::move(fn), true}); }
+    void removeAll(const void* owner) {
+        for (auto& s : slots_)
+            if (s.alive && s.owner == owner && owner) s.alive = false, dirty_ = true;
+        compact();
+    }
+
+    bool hasListeners() const {
+        for (auto& s : slots_)
+            if (s.alive) return true;
+        return false;
+    }
+    int listenerCount() const {
+        int n = 0;
+        for (auto& s : slots_) n += s.alive;
+        return n;
+    }
+
+    void operator()(Args... args) { raise(args...); }
+    void raise(Args... args) {
+        if (EventTrace::enabled()) trace(args...);
+        ++depth_;
+        const size_t n = slots_.size(); // handlers added during the raise wait for the next one
+        for (size_t i = 0; i < n; ++i)
+            if (slots_[i].alive) slots_[i].fn(args...);
+        --depth_;
+        compact();
+    }
+
+    const char* name() const { return name_; }
+
+private:
+    using Id = std::array<unsigned char, 16>;
+    struct Slot {
+        const void* owner;
+        Id id;
+        Handler fn;
+        bool alive;
+    };
+    template <class F> static Id idOf(F fn) {
+        static_assert(sizeof(F) <= sizeof(Id));
+        Id id{};
+        std::memcpy(id.data(), &fn, sizeof(F));
+        return id;
+    }
+    void compact() {
+        if (depth_ > 0 || !dirty_) return;
+        std::erase_if(slots_, [](const Slot& s) { return !s.alive; });
+        dirty_ = false;
+    }
+    void trace(const Args&... args) {
+        std::string text;
+        ((text += (text.empty() ? "" : " "), text += traceText(args)), ...);
+        EventTrace::emit(name_, text);
+    }
+
+    const char* name_;
+    std::vector<Slot> slots_;
+    int depth_ = 0;
+    bool dirty_ = false;
+};
+
+template <class E>
+    requires std::is_enum_v<E>
+std::string traceText(E v) {
+    auto names = enumNames(static_cast<E*>(nullptr));
+    size_t i = size_t(int(v));
+    return i < names.size() ? std::string(names[i]) : std::to_string(int(v));
+}
+
+} // namespace topbin

@@ -1,0 +1,47 @@
+#pragma once
+// The engine's diagnostic log: free text, to stderr and optionally to a file.
+// A line repeated on consecutive calls is folded into "(repeated N times)".
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace topbin {
+
+enum class LogLevel { Info, Warning, Error };
+
+class Log {
+public:
+    static void info(std::string_view text) { write(LogLevel::Info, text); }
+    static void warning(std::string_view text) { write(LogLevel::Warning, text); }
+    static void error(std::string_view text) { write(LogLevel::Error, text); }
+    static void write(LogLevel level, std::string_view text);
+
+    /// Also append every line to `path` (empty closes the file). Returns false if it cannot be opened.
+    static bool setFile(const std::string& path);
+    /// Whether lines go to stderr (tests turn this off and capture instead).
+    static void setEcho(bool echo);
+    /// Flushes a pending "(repeated N times)" line.
+    static void flush();
+
+    /// Capture for tests: every line written while capturing is also kept here.
+    static void beginCapture();
+    static std::vector<std::string> endCapture();
+    static const std::vector<std::string>& captured();
+};
+
+/// C#-style composite formatting: "x = {0}, z = {1}". Numbers print in their shortest exact form.
+std::string formatText(std::string_view pattern, const std::vector<std::string>& args);
+std::string toText(float v);
+std::string toText(double v);
+std::string toText(int v);
+std::string toText(bool v);
+inline std::string toText(std::string_view v) { return std::string(v); }
+inline std::string toText(const char* v) { return std::string(v); }
+inline std::string toText(const std::string& v) { return v; }
+
+template <class... A> std::string format(std::string_view pattern, const A&... args) {
+    return formatText(pattern, {toText(args)...});
+}
+
+} // namespace topbin

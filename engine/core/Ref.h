@@ -1,0 +1,53 @@
+#pragma once
+// Ref<T>: a non-owning reference to a scene object, transform or component.
+// It reads as empty once its target is destroyed, so a presence check is just `if (ref)`.
+
+#include <cassert>
+#include <memory>
+#include <type_traits>
+
+namespace topbin {
+
+template <class T> class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(const std::shared_ptr<T>& p) : p_(p) {}
+    template <class U>
+        requires std::is_convertible_v<U*, T*>
+    Ref(const Ref<U>& other) : p_(other.weak()) {}
+    template <class U>
+        requires std::is_convertible_v<U*, T*>
+    Ref(const std::shared_ptr<U>& p) : p_(std::static_pointer_cast<T>(p)) {}
+
+    /// The target, or nullptr when there is none or it was destroyed.
+    T* get() const {
+        T* t = p_.lock().get(); // the scene still owns a live target, so the raw pointer stays valid
+        return (t && !t->destroyed()) ? t : nullptr;
+    }
+    T* operator->() const {
+        T* t = get();
+        assert(t && "dereferencing an empty or destroyed Ref");
+        return t;
+    }
+    T& operator*() const { return *operator->(); }
+    explicit operator bool() const { return get() != nullptr; }
+    /// Same target, destroyed or not.
+    bool sameAs(const Ref& o) const { return !p_.owner_before(o.p_) && !o.p_.owner_before(p_) && raw() == o.raw(); }
+    bool operator==(const Ref& o) const { return get() == o.get(); }
+    bool operator==(std::nullptr_t) const { return get() == nullptr; }
+
+    const std::weak_ptr<T>& weak() const { return p_; }
+    std::shared_ptr<T> lock() const { return p_.lock(); }
+    void reset() { p_.reset(); }
+
+private:
+    T* raw() const { return p_.lock().get(); }
+    std::weak_ptr<T> p_;
+};
+
+/// Presence check for owning pointers (the static singletons): set and not destroyed.
+template <class T> bool alive(const std::shared_ptr<T>& p) { return p && !p->destroyed(); }
+template <class T> bool alive(const Ref<T>& r) { return bool(r); }
+
+} // namespace topbin

@@ -1,0 +1,142 @@
+#include "engine/core/Transform.h"
+
+#include "engine/core/SceneObject.h"
+
+#include <algorithm>
+
+namespace topbin {
+
+bool Transform::destroyed() const { return owner_->destroyed(); }
+
+void Transform::markDirty() {
+    ++version_;
+    if (dirty_) {
+        // Children may have been cleaned since; keep versions moving for physics sync.
+        for (Transform* c : children_) c->markDirty();
+        return;
+    }
+    dirty_ = true;
+    for (Transform* c : children_) c->markDirty();
+}
+
+void Transform::setLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    markDirty();
+}
+
+void Transform::setLocalRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    markDirty();
+}
+
+void Transform::setLocalScale(const Vec3& s) {
+    localScale_ = s;
+    markDirty();
+}
+
+const Mat4& Transform::localToWorldMatrix() const {
+    if (dirty_) {
+        Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                     glm::scale(Mat4(1), localScale_);
+        if (parent_) {
+            world_ = parent_->localToWorldMatrix() * local;
+            worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+        } else {
+            world_ = local;
+            worldRotation_ = localRotation_;
+        }
+        dirty_ = false;
+    }
+    return world_;
+}
+
+Quat Transform::rotation() const {
+    localToWorldMatrix();
+    return worldRotation_;
+}
+
+Vec3 Transform::lossyScale() const {
+    Vec3 s = localScale_;
+    for (Transform* p = parent_; p; p = p->parent_) s *= p->localScale_;
+    return s;
+}
+
+void Transform::setPosition(const Vec3& p) {
+    if (parent_) setLocalPosition(Vec3(parent_->worldToLocalMatrix() * Vec4(p, 1)));
+    else setLocalPosition(p);
+}
+
+void Transform::setRotation(const Quat& q) {
+    if (parent_) setLocalRotation(glm::inverse(parent_->rotation()) * q);
+    else setLocalRotation(q);
+}
+
+void Transform::lookAt(const Vec3& target, const Vec3& up) {
+    Vec3 d = target - position();
+    if (sqrMagnitude(d) < 1e-12f) return;
+    setRotation(lookRotation(d, up));
+}
+
+void Transform::rotateAround(const Vec3& point, const Vec3& axis, float degrees) {
+    Quat q = angleAxis(degrees, axis);
+    Vec3 p = position();
+    setPosition(point + q * (p - point));
+    setRotation(q * rotation());
+}
+
+void Transform::rotate(const Vec3& degrees) { setLocalRotation(localRotation_ * quatFromEuler(degrees)); }
+
+void Transform::detachFromParent() {
+    if (!parent_) return;
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    parent_ = nullptr;
+}
+
+void Transform::setParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_) return;
+    for (Transform* p = parent; p; p = p->parent_)
+        if (p == this) return; // refuse cycles
+    Vec3 wp = position();
+    Quat wr = rotation();
+    Vec3 ws = lossyScale();
+    detachFromParent();
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (worldPositionStays) {
+        Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1);
+        localScale_ = ws / glm::max(glm::abs(ps), Vec3(1e-6f)) * glm::sign(ps);
+        markDirty();
+        setRotation(wr);
+        setPosition(wp);
+    } else {
+        markDirty();
+    }
+}
+
+Transform* Transform::find(std::string_view path) const {
+    const Transform* cur = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view name = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* c : cur->children_)
+            if (c->owner_->name() == name) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        cur = next;
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return const_cast<Transform*>(cur);
+}
+
+Transform* Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return t;
+}
+
+} // namespace topbin

@@ -1,0 +1,81 @@
+#pragma once
+// Pointer, touch and keyboard state, sampled once at the start of every frame from a source.
+// Game code reads it through the static accessors; the primary pointer is the mouse or, on a
+// touch screen, the first finger down. Screen positions are pixels from the bottom-left corner.
+
+#include "engine/core/Math.h"
+
+#include <memory>
+#include <string_view>
+
+namespace topbin {
+
+class InputSource;
+class InputState;
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position{0};      ///< pixels
+    Vec2 deltaPosition{0}; ///< pixels moved since the last frame; zero in the frame it began
+    TouchPhase phase = TouchPhase::Began;
+};
+
+enum class Key {
+    Escape, Return, Space, Tab, Backspace, Delete,
+    LeftArrow, RightArrow, UpArrow, DownArrow,
+    LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9
+};
+constexpr int kKeyCount = int(Key::Alpha9) + 1;
+
+enum class PointerAction { Down, Move, Up };
+
+class Input {
+public:
+    Input();
+    ~Input();
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    /// Samples the source for the frame that starts at `realTime` seconds.
+    void beginFrame(double realTime);
+    /// Where events come from from now on; nullptr means none. The state read so far stays.
+    void setSource(std::unique_ptr<InputSource> source);
+    InputSource& source();
+    /// The engine's input, or nullptr when there is none.
+    static Input* current();
+
+    // ---- for game code (all of this frame; defaults when no engine runs) ----
+    /// Primary pointer position in pixels, z = 0; it keeps its last value after a release.
+    static Vec3 mousePosition();
+    /// Button 0 is the primary pointer; other buttons are never pressed.
+    static bool getMouseButtonDown(int button);
+    static bool getMouseButton(int button);
+    static bool getMouseButtonUp(int button);
+    /// "Mouse X", "Mouse Y": the pointer's movement this frame, pixels × 0.1. Others log an error and read 0.
+    static float getAxis(std::string_view name);
+    /// Fingers on the screen, including those lifted this frame.
+    static int touchCount();
+    static Touch getTouch(int index);
+    static bool getKeyDown(Key key);
+    static bool getKey(Key key);
+    static bool getKeyUp(Key key);
+
+    // ---- for the window: events for the event-driven source, dropped by any other source ----
+    static void pushPointer(PointerAction action, Vec2 position);
+    /// Began, Moved, Ended or Canceled (Stationary is implied and ignored).
+    static void pushTouch(int fingerId, TouchPhase phase, Vec2 position);
+    static void pushKey(Key key, bool down);
+
+private:
+    /// This frame's state, or an empty one when no engine runs.
+    static const InputState& state();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace topbin

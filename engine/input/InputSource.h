@@ -1,0 +1,97 @@
+#pragma once
+// Where input comes from: a source applies its events to the state of the frame being sampled.
+
+#include "engine/input/Input.h"
+
+#include <bitset>
+#include <cstdint>
+#include <vector>
+
+namespace topbin {
+
+struct InputEvent {
+    enum class Kind : uint8_t { Pointer, Touch, Key };
+    Kind kind = Kind::Pointer;
+    PointerAction action = PointerAction::Move; ///< pointer
+    TouchPhase phase = TouchPhase::Moved;       ///< touch
+    Key key = Key::Escape;                      ///< key
+    bool down = false;                          ///< key
+    int fingerId = 0;                           ///< touch
+    Vec2 position{0};                           ///< pointer and touch, pixels
+};
+
+/// The input of one frame as it is being sampled.
+class InputState {
+public:
+    InputState();
+    /// Applies one event. Returns false, changing nothing, when the event would be a second
+    /// press or release of the same pointer, finger or key in this frame: the source then keeps it
+    /// and what follows for the next frame, so a press and release within one frame are both seen.
+    bool apply(const InputEvent& e);
+
+    Vec2 pointerPosition() const { return pointer_; }
+    Vec2 pointerDelta() const { return pointerDelta_; }
+    bool pointerHeld() const { return pointerHeld_; }
+    bool pointerPressed() const { return pointerPressed_; }
+    bool pointerReleased() const { return pointerReleased_; }
+    int touchCount() const { return int(touches_.size()); }
+    const Touch& touch(int i) const { return touches_[size_t(i)].touch; }
+    bool keyHeld(Key k) const { return keyHeld_[size_t(k)]; }
+    bool keyPressed(Key k) const { return keyPressed_[size_t(k)]; }
+    bool keyReleased(Key k) const { return keyReleased_[size_t(k)]; }
+
+    /// Starts a frame: clears this frame's presses, releases and movement, drops lifted fingers.
+    void beginFrame();
+    /// Ends the sampling: touch phases and movement since the last frame.
+    void endFrame();
+
+private:
+    enum class Owner : uint8_t { None, Mouse, Finger }; ///< what drives the primary pointer
+    struct TouchSlot {
+        Touch touch;
+        Vec2 start{0};        ///< position when the frame began
+        bool changed = false; ///< began or ended this frame
+    };
+    TouchSlot* findTouch(int fingerId);
+    bool applyPointer(const InputEvent& e);
+    bool applyTouch(const InputEvent& e);
+    bool applyKey(const InputEvent& e);
+    void movePointer(Vec2 p);
+
+    Vec2 pointer_{0}, pointerDelta_{0};
+    bool pointerHeld_ = false, pointerPressed_ = false, pointerReleased_ = false;
+    bool pointerChanged_ = false; ///< pressed or released this frame
+    Owner owner_ = Owner::None;
+    int ownerFinger_ = 0;
+    std::vector<TouchSlot> touches_;
+    std::bitset<kKeyCount> keyHeld_, keyPressed_, keyReleased_, keyChanged_;
+};
+
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    /// Applies the events due by `realTime` (seconds since the engine started) to `next`.
+    virtual void poll(double realTime, InputState& next) = 0;
+    /// An event from the window; sources that do not take them drop it.
+    virtual void push(const InputEvent&) {}
+};
+
+/// No input at all: headless runs without a script.
+class NoInput : public InputSource {
+public:
+    void poll(double, InputState&) override {}
+};
+
+/// The window's events, applied in the order they arrived at the next frame.
+class EventInput : public InputSource {
+public:
+    EventInput() { queue_.reserve(64); }
+    void poll(double realTime, InputState& next) override;
+    void push(const InputEvent& e) override { queue_.push_back(e); }
+
+private:
+    std::vector<InputEvent> queue_; ///< kept for the next frame when a frame refuses one
+
+};
+
+} // namespace topbin

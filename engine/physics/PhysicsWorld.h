@@ -1,0 +1,57 @@
+#pragma once
+// The Bullet world behind the rigid bodies and colliders of the live objects.
+//
+// Bodies and colliders join in onEnable and leave in onDisable/onDestroy. The colliders on a
+// body's object and on its descendants make up that body's shape; a collider with no body
+// above it is static. Changes to the set of members are applied lazily, before the next step
+// or query, so a frame can add and remove components freely.
+
+#include "engine/core/Math.h"
+
+#include <memory>
+
+namespace topbin {
+
+class Collider;
+class RigidBody;
+struct RaycastHit;
+
+class PhysicsWorld {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    /// One fixed step of `dt` seconds: pushes moved transforms into bodies, simulates, writes
+    /// bodies back to transforms and delivers onCollisionEnter for pairs that began touching.
+    void step(float dt);
+
+    /// See Physics::raycast.
+    bool raycast(const Ray& ray, float maxDistance, RaycastHit& out, int layerMask);
+
+    Vec3 gravity() const;
+    void setGravity(const Vec3& g);
+
+    /// Collision objects in the Bullet world after the last sync (bodies plus static colliders).
+    int objectCount() const;
+    /// Bodies and colliders currently registered.
+    int bodyCount() const;
+    int colliderCount() const;
+
+    // ---- called by the components ----
+    void addBody(RigidBody& body);
+    void removeBody(RigidBody& body);
+    /// Mass, kinematic, gravity, CCD or rotation settings changed.
+    void bodyChanged(RigidBody& body);
+    void addCollider(Collider& collider);
+    void removeCollider(Collider& collider);
+    /// Geometry, trigger flag or physics material changed.
+    void colliderChanged(Collider& collider);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace topbin

@@ -1,0 +1,108 @@
+#pragma once
+// The preference store: 32-bit integers and texts by case-sensitive key. Reads come from memory;
+// writes land in memory at once and reach the database file when commit() is called.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace topbin {
+
+enum class PrefKind { Int, Text };
+
+/// One stored value, as list() reports it. Only the field of `kind` is meaningful.
+struct PrefEntry {
+    std::string key;
+    PrefKind kind = PrefKind::Int;
+    std::int32_t intValue = 0;
+    std::string textValue;
+};
+
+/// Main thread only. A key holds one value of one kind: writing an integer to a text key replaces
+/// the text, and reading a key as the other kind gives that kind's default.
+class PrefsStore {
+public:
+    /// Opens (or creates, mode 0600, with its parent directories) the database at `path` and loads
+    /// every value. A file that is not a usable preference database is moved aside to
+    /// "<path>.corrupt-<YYYYMMDD-HHMMSS>" and a fresh one is started. Never fails: when no file can
+    /// be used, the error is logged and the store keeps its values in memory only.
+    static std::unique_ptr<PrefsStore> open(const std::string& path);
+    /// A store that never touches the disk.
+    static std::unique_ptr<PrefsStore> inMemory();
+    /// $XDG_DATA_HOME/topbin/prefs.db, else $HOME/.local/share/topbin/prefs.db; empty when neither
+    /// is set.
+    static std::string defaultPath();
+
+    /// Commits what is still pending.
+    ~PrefsStore();
+    PrefsStore(const PrefsStore&) = delete;
+    PrefsStore& operator=(const PrefsStore&) = delete;
+
+    /// The stored integer; 0 when absent or when the key holds a text.
+    std::int32_t getInt(std::string_view key) const {
+        auto it = values_.find(key);
+        return it != values_.end() && it->second.kind == PrefKind::Int ? it->second.intValue : 0;
+    }
+    /// The stored text; empty when absent or when the key holds an integer. The reference stays
+    /// valid for the store's life; its contents change when the key is written.
+    const std::string& getString(std::string_view key) const {
+        auto it = values_.find(key);
+        return it != values_.end() && it->second.kind == PrefKind::Text ? it->second.text : emptyText();
+    }
+    void setInt(std::string_view key, std::int32_t value);
+    void setString(std::string_view key, std::string_view value);
+
+    /// Writes every value changed since the last successful commit in one transaction. Returns
+    /// false and logs when the database refuses; the values stay pending for the next commit.
+    bool commit();
+    bool hasPendingWrites() const { return !dirty_.empty(); }
+
+    /// Every stored value, sorted by key.
+    std::vector<PrefEntry> list() const;
+    /// The kind the key holds, or nothing when it was never written.
+    std::optional<PrefKind> storedKind(std::string_view key) const;
+
+    /// Whether values reach a file (false for inMemory() and for the fallback after an error).
+    bool isPersistent() const { return db_ != nullptr; }
+    /// The database file; empty when memory-only.
+    const std::string& path() const { return path_; }
+
+private:
+    struct Value {
+        PrefKind kind = PrefKind::Int;
+        std::int32_t intValue = 0;
+        std::string text;
+        bool dirty = false;
+    };
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const noexcept {
+            return std::hash<std::string_view>{}(key);
+        }
+    };
+    using Map = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
+    struct Database;
+    enum class Outcome { Ok, Unusable, Unavailable };
+
+    PrefsStore();
+    static const std::string& emptyText();
+    Map::iterator slot(std::string_view key);
+    void markDirty(Map::value_type& entry);
+    Outcome attach(const std::string& path, std::string& reason);
+    int writePending(std::string& reason);
+    int rescue(std::string& reason);
+    void dropToMemory();
+
+    Map values_;
+    // Nodes of values_ (never erased, so the pointers stay valid) written since the last commit.
+    std::vector<Map::value_type*> dirty_;
+    std::unique_ptr<Database> db_;
+    std::string path_;
+};
+
+} // namespace topbin

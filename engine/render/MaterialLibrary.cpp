@@ -1,0 +1,106 @@
+#include "engine/render/MaterialLibrary.h"
+
+#include <algorithm>
+#include <map>
+
+namespace topbin {
+
+namespace {
+
+std::map<std::string, std::shared_ptr<Material>, std::less<>>& library() {
+    static std::map<std::string, std::shared_ptr<Material>, std::less<>> materials;
+    return materials;
+}
+
+bool readColor(const Json& j, Color& out, const std::string& what, std::string& error) {
+    bool ok = j.is_array() && (j.size() == 3 || j.size() == 4) &&
+              std::all_of(j.begin(), j.end(), [](const Json& e) { return e.is_number(); });
+    if (!ok) {
+        error = what + " must be an array of 3 or 4 numbers (r, g, b[, a])";
+        return false;
+    }
+    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+    return true;
+}
+
+} // namespace
+
+std::shared_ptr<Material> MaterialLibrary::get(const std::string& name) {
+    auto& lib = library();
+    auto it = lib.find(name);
+    return it == lib.end() ? nullptr : it->second;
+}
+
+bool MaterialLibrary::define(const std::string& name, const Json& def, std::string& error) {
+    error.clear();
+    if (name.empty()) {
+        error = "a material needs a name";
+        return false;
+    }
+    if (!def.is_object()) {
+        error = "material '" + name + "' must be a JSON object";
+        return false;
+    }
+    std::string shader = "Diffuse";
+    auto m = std::make_shared<Material>(name);
+    for (auto it = def.begin(); it != def.end(); ++it) {
+        const std::string& key = it.key();
+        const Json& v = *it;
+        if (key == "shader") {
+            if (!v.is_string() || !Material::isKnownShader(v.get<std::string>())) {
+                std::string known;
+                for (auto s : Material::shaderNames()) known += (known.empty() ? "" : ", ") + std::string(s);
+                error = "\"shader\" must be one of " + known;
+                return false;
+            }
+            shader = v.get<std::string>();
+        } else if (key == "color") {
+            if (!readColor(v, m->color, "\"color\"", error)) return false;
+        } else if (key == "texture") {
+            if (v.is_null()) continue;
+            if (!v.is_string() || v.get<std::string>().empty()) {
+                error = "\"texture\" must be a texture path or null";
+                return false;
+            }
+            m->mainTexture = Texture::load(v.get<std::string>());
+        } else if (key == "colors") {
+            if (!v.is_object()) {
+                error = "\"colors\" must be an object of property names to colours";
+                return false;
+            }
+            for (auto c = v.begin(); c != v.end(); ++c) {
+                Color col;
+                if (!readColor(*c, col, "colour \"" + c.key() + "\"", error)) return false;
+                m->setColor(c.key(), col);
+            }
+        } else {
+            error = "unknown key \"" + key + "\" in material '" + name + "' (shader, color, texture, colors)";
+            return false;
+        }
+    }
+    m->setShader(shader);
+    library()[name] = std::move(m);
+    return true;
+}
+
+void MaterialLibrary::clear() { library().clear(); }
+
+std::vector<std::string> MaterialLibrary::names() {
+    std::vector<std::string> out;
+    for (auto& [n, m] : library()) out.push_back(n);
+    return out;
+}
+
+void FieldTraits<MaterialRef>::read(MaterialRef& v, const Json& j, FieldContext& c) {
+    if (j.is_null()) {
+        v = nullptr;
+        return;
+    }
+    if (!j.is_string()) c.fail("expected a material name or null");
+    v = MaterialLibrary::get(j.get<std::string>());
+    if (!v) c.fail("unknown material '" + j.get<std::string>() + "'");
+}
+
+Json FieldTraits<MaterialRef>::write(const MaterialRef& v) { return v ? Json(v->name) : Json(nullptr); }
+
+} // namespace topbin

@@ -1,0 +1,170 @@
+#include "engine/render/Mesh.h"
+
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+namespace topbin {
+
+namespace {
+
+constexpr std::array<std::string_view, 6> kKindNames = {"box", "sphere", "plane", "cylinder", "capsule", "quad"};
+// Multiples of four, so that vertices lie on the extremes of each axis and the bounds are tight.
+constexpr int kSegments = 16;
+constexpr int kRings = 12;
+constexpr float kPi = std::numbers::pi_v<float>;
+
+struct Builder {
+    Mesh m;
+    uint32_t add(const Vec3& p, const Vec3& n, const Vec2& t) {
+        m.vertices.push_back(p);
+        m.normals.push_back(n);
+        m.uv.push_back(t);
+        return uint32_t(m.vertices.size() - 1);
+    }
+    void tri(uint32_t a, uint32_t b, uint32_t c) { m.indices.insert(m.indices.end(), {a, b, c}); }
+};
+
+void box(Builder& b, const Vec3& half) {
+    const std::array<std::pair<Vec3, Vec3>, 6> faces = {{{{1, 0, 0}, {0, 0, -1}},
+                                                         {{-1, 0, 0}, {0, 0, 1}},
+                                                         {{0, 1, 0}, {1, 0, 0}},
+                                                         {{0, -1, 0}, {1, 0, 0}},
+                                                         {{0, 0, 1}, {1, 0, 0}},
+                                                         {{0, 0, -1}, {-1, 0, 0}}}};
+    for (auto& [n, u] : faces) {
+        Vec3 v = glm::cross(n, u); // cross(u, v) == n
+        uint32_t i = b.add((n - u - v) * half, n, {0, 0});
+        b.add((n + u - v) * half, n, {1, 0});
+        b.add((n + u + v) * half, n, {1, 1});
+        b.add((n - u + v) * half, n, {0, 1});
+        b.tri(i, i + 1, i + 2);
+        b.tri(i, i + 2, i + 3);
+    }
+}
+
+/// Rows of rings from the top pole to the bottom one, each ring kSegments + 1 vertices; a row
+/// is (polar angle, lift), the lift moving it up or down (the capsule's two halves).
+void ringRows(Builder& b, float r, const std::vector<std::pair<float, float>>& rows) {
+    const uint32_t first = uint32_t(b.m.vertices.size());
+    const int n = int(rows.size());
+    for (int i = 0; i < n; ++i) {
+        auto [theta, lift] = rows[size_t(i)];
+        for (int j = 0; j <= kSegments; ++j) {
+            float phi = 2 * kPi * float(j) / kSegments;
+            Vec3 normal(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
+            b.add(normal * r + Vec3(0, lift, 0), normal, {float(j) / kSegments, 1 - float(i) / float(n - 1)});
+        }
+    }
+    const uint32_t stride = kSegments + 1;
+    for (int i = 0; i + 1 < n; ++i)
+        for (uint32_t j = 0; j < uint32_t(kSegments); ++j) {
+            uint32_t a = first + uint32_t(i) * stride + j, c = a + stride;
+            if (i > 0) b.tri(a, a + 1, c); // the top row is one point: no triangle with two of it
+            if (i + 2 < n) b.tri(a + 1, c + 1, c);
+        }
+}
+
+void sphere(Builder& b, float r) {
+    std::vector<std::pair<float, float>> rows;
+    for (int i = 0; i <= kRings; ++i) rows.push_back({kPi * float(i) / kRings, 0.0f});
+    ringRows(b, r, rows);
+}
+
+void capsule(Builder& b, float r, float height) {
+    float half = std::max(height * 0.5f - r, 0.0f);
+    std::vector<std::pair<float, float>> rows;
+    for (int i = 0; i <= kRings / 2; ++i) rows.push_back({kPi * float(i) / kRings, half});
+    for (int i = kRings / 2; i <= kRings; ++i) {
+        if (i == kRings / 2 && half <= 0) continue; // no band between the halves
+        rows.push_back({kPi * float(i) / kRings, -half});
+    }
+    ringRows(b, r, rows);
+}
+
+void cylinder(Builder& b, float r, float h) {
+    const float y = h * 0.5f;
+    const uint32_t side = uint32_t(b.m.vertices.size());
+    for (int j = 0; j <= kSegments; ++j) {
+        float phi = 2 * kPi * float(j) / kSegments;
+        Vec3 n(std::cos(phi), 0, std::sin(phi));
+        float u = float(j) / kSegments;
+        b.add(n * r + Vec3(0, -y, 0), n, {u, 0});
+        b.add(n * r + Vec3(0, y, 0), n, {u, 1});
+    }
+    for (uint32_t j = 0; j < uint32_t(kSegments); ++j) {
+        uint32_t lo = side + 2 * j, hi = lo + 1;
+        b.tri(lo, hi, lo + 2);
+        b.tri(lo + 2, hi, hi + 2);
+    }
+    for (float sign : {1.0f, -1.0f}) {
+        Vec3 n(0, sign, 0);
+        uint32_t c = b.add({0, sign * y, 0}, n, {0.5f, 0.5f});
+        for (int j = 0; j <= kSegments; ++j) {
+            float phi = 2 * kPi * float(j) / kSegments;
+            b.add({r * std::cos(phi), sign * y, r * std::sin(phi)}, n,
+                  {0.5f + 0.5f * std::cos(phi), 0.5f + 0.5f * std::sin(phi)});
+        }
+        for (uint32_t j = 0; j < uint32_t(kSegments); ++j) {
+            if (sign > 0) b.tri(c, c + 2 + j, c + 1 + j);
+            else b.tri(c, c + 1 + j, c + 2 + j);
+        }
+    }
+}
+
+void flat(Builder& b, const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3, const Vec3& n) {
+    uint32_t i = b.add(p0, n, {0, 0});
+    b.add(p1, n, {1, 0});
+    b.add(p2, n, {1, 1});
+    b.add(p3, n, {0, 1});
+    b.tri(i, i + 2, i + 1);
+    b.tri(i, i + 3, i + 2);
+}
+
+} // namespace
+
+std::span<const std::string_view> enumNames(MeshKind*) { return kKindNames; }
+
+Bounds Mesh::localBounds(const MeshShape& s) {
+    Vec3 size = glm::abs(s.size);
+    float r = std::abs(s.radius), h = std::abs(s.height);
+    switch (s.kind) {
+    case MeshKind::Box: return {Vec3(0), size * 0.5f};
+    case MeshKind::Sphere: return {Vec3(0), Vec3(r)};
+    case MeshKind::Plane: return {Vec3(0), Vec3(size.x * 0.5f, 0, size.z * 0.5f)};
+    case MeshKind::Cylinder: return {Vec3(0), Vec3(r, h * 0.5f, r)};
+    case MeshKind::Capsule: return {Vec3(0), Vec3(r, std::max(h * 0.5f, r), r)};
+    case MeshKind::Quad: return {Vec3(0), Vec3(size.x * 0.5f, size.y * 0.5f, 0)};
+    }
+    return {};
+}
+
+std::shared_ptr<const Mesh> Mesh::get(const MeshShape& s) {
+    static std::vector<std::pair<MeshShape, std::weak_ptr<const Mesh>>> cache;
+    for (auto& [shape, mesh] : cache)
+        if (shape == s)
+            if (auto m = mesh.lock()) return m;
+    std::erase_if(cache, [](const auto& e) { return e.second.expired(); });
+
+    Builder b;
+    Bounds lb = localBounds(s);
+    Vec3 e = lb.extents;
+    float r = std::abs(s.radius);
+    switch (s.kind) {
+    case MeshKind::Box: box(b, e); break;
+    case MeshKind::Sphere: sphere(b, r); break;
+    case MeshKind::Plane:
+        flat(b, {-e.x, 0, -e.z}, {e.x, 0, -e.z}, {e.x, 0, e.z}, {-e.x, 0, e.z}, {0, 1, 0});
+        break;
+    case MeshKind::Cylinder: cylinder(b, r, e.y * 2); break;
+    case MeshKind::Capsule: capsule(b, r, std::abs(s.height)); break;
+    case MeshKind::Quad: flat(b, {-e.x, -e.y, 0}, {e.x, -e.y, 0}, {e.x, e.y, 0}, {-e.x, e.y, 0}, {0, 0, -1}); break;
+    }
+    b.m.bounds = lb;
+    auto mesh = std::make_shared<const Mesh>(std::move(b.m));
+    cache.emplace_back(s, mesh);
+    return mesh;
+}
+
+} // namespace topbin

@@ -1,0 +1,41 @@
+#pragma once
+// Procedural meshes: box, sphere, plane, cylinder, capsule and quad, built from a few sizes.
+// Triangles wind so that cross(b - a, c - a) points out of the surface.
+
+#include "engine/core/Math.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace topbin {
+
+enum class MeshKind { Box, Sphere, Plane, Cylinder, Capsule, Quad };
+std::span<const std::string_view> enumNames(MeshKind*);
+
+/// What a procedural mesh is built from; metres, in the object's local space.
+struct MeshShape {
+    MeshKind kind = MeshKind::Box;
+    Vec3 size{1};        ///< box: edge lengths; plane: x and z (normal +y); quad: x and y (normal -z)
+    float radius = 0.5f; ///< sphere, cylinder, capsule
+    float height = 2;    ///< cylinder, capsule: end to end along y
+    bool operator==(const MeshShape&) const = default;
+};
+
+class Mesh {
+public:
+    std::vector<Vec3> vertices;
+    std::vector<Vec3> normals; ///< unit, one per vertex
+    std::vector<Vec2> uv;      ///< one per vertex, 0..1
+    std::vector<uint32_t> indices; ///< triangles
+    Bounds bounds;             ///< local
+
+    /// The mesh for a shape, shared by everything that asks for the same one.
+    static std::shared_ptr<const Mesh> get(const MeshShape& shape);
+    /// The local bounds of a shape's mesh, without building it.
+    static Bounds localBounds(const MeshShape& shape);
+};
+
+} // namespace topbin

@@ -1,0 +1,31 @@
+#pragma once
+// Draws a procedural mesh with the object's transform. Its bounds exist without a GPU: the
+// goal judge tests the ball against them.
+
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+
+namespace topbin {
+
+class MeshRenderer : public Renderer {
+public:
+    static void describe(Fields& f);
+
+    MeshKind mesh = MeshKind::Box;
+    Vec3 size{1};        ///< box: edge lengths; plane: x and z; quad: x and y; metres
+    float radius = 0.5f; ///< sphere, cylinder, capsule; metres
+    float height = 2;    ///< cylinder, capsule; metres
+
+    MeshShape shape() const { return {mesh, size, radius, height}; }
+    /// The mesh, built on first use and again after the shape fields change.
+    const Mesh& sharedMesh() const;
+    Bounds localBounds() const { return Mesh::localBounds(shape()); }
+    /// The axis-aligned world box around the local bounds under the object's transform.
+    Bounds bounds() const override;
+
+private:
+    mutable std::shared_ptr<const Mesh> built_;
+    mutable MeshShape builtShape_;
+};
+
+} // namespace topbin

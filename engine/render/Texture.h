@@ -1,0 +1,48 @@
+#pragma once
+// A texture by resource path ("Uniform/UniformFootball_Brazil"). Headless it is only the path;
+// the renderer attaches the image when it first draws it.
+
+#include "engine/core/Reflection.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace topbin {
+
+class Texture {
+public:
+    explicit Texture(std::string path) : path_(std::move(path)) {}
+    const std::string& path() const { return path_; }
+
+    /// The one handle for a resource path, shared while anything holds it; nullptr for "".
+    static std::shared_ptr<Texture> load(const std::string& path) {
+        if (path.empty()) return nullptr;
+        static std::unordered_map<std::string, std::weak_ptr<Texture>> cache;
+        auto& slot = cache[path];
+        if (auto t = slot.lock()) return t;
+        auto t = std::make_shared<Texture>(path);
+        slot = t;
+        return t;
+    }
+
+private:
+    std::string path_;
+};
+
+using TextureRef = std::shared_ptr<Texture>;
+
+/// A texture field is its resource path, or null for none.
+template <> struct FieldTraits<TextureRef> {
+    static void read(TextureRef& v, const Json& j, FieldContext& c) {
+        if (j.is_null()) {
+            v = nullptr;
+            return;
+        }
+        if (!j.is_string() || j.get<std::string>().empty()) c.fail("expected a texture path or null");
+        v = Texture::load(j.get<std::string>());
+    }
+    static Json write(const TextureRef& v) { return v ? Json(v->path()) : Json(nullptr); }
+};
+
+} // namespace topbin

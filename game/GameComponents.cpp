@@ -1,0 +1,31 @@
+#include "game/GameComponents.h"
+
+#include "engine/core/Reflection.h"
+#include "game/ai/ShootAI.h"
+#include "game/flow/GamePlay.h"
+#include "game/flow/menumanager.h"
+#include "game/keeper/GoalDetermine.h"
+#include "game/keeper/GoalKeeper.h"
+#include "game/keeper/Pole.h"
+#include "game/shot/CameraManager.h"
+#include "game/shot/RunAfter.h"
+#include "game/shot/Shoot.h"
+#include "game/sound/SoundManager.h"
+
+namespace topbin {
+
+void registerGameComponents() {
+    auto& r = ComponentRegistry::instance();
+    r.add<Shoot>("Shoot");
+    r.add<ShootAI>("ShootAI");
+    r.add<CameraManager>("CameraManager");
+    r.add<RunAfter>("RunAfter");
+    r.add<GoalDetermine>("GoalDetermine");
+    r.add<Pole>("Pole");
+    r.add<GoalKeeper>("GoalKeeper");
+    r.add<GamePlay>("GamePlay");
+    r.add<menumanager>("menumanager");
+    r.add<SoundManager>("SoundManager");
+}
+
+} // namespace topbin

@@ -1,0 +1,42 @@
+#pragma once
+// The camera rig: puts the main camera behind the ball every turn, facing the goal, and the back
+// camera behind the goal facing the ball; the field of view follows the screen orientation.
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+
+#include <memory>
+#include <vector>
+
+namespace topbin {
+
+class CameraManager : public Component {
+public:
+    static inline std::shared_ptr<CameraManager> share;
+    static inline Event<> EventReset{"CameraManager.EventReset"};
+
+    Ref<SceneObject> _cameraMain;         ///< carries the main camera
+    Ref<SceneObject> _cameraBack;         ///< the camera behind the goal; may be absent
+    std::vector<Ref<Camera>> _camerasMain; ///< cameras whose field of view follows the orientation
+    Ref<Camera> _cameraMainComponent;     ///< the camera on _cameraMain: the launch ray goes through it
+
+    void awake() override;
+    void start() override;
+    /// Places the cameras for the current ball spot.
+    void reset();
+    /// Portrait or landscape field of view on every perspective camera of _camerasMain.
+    void updateCameraFOV();
+
+    static void describe(Fields& f);
+
+private:
+    int _FOVportrait = 40;                  ///< degrees
+    int _FOVlandscape = 30;                 ///< degrees
+    float yBackCamera = 1;                  ///< metres
+    float cameraMainDistanceToBall = -5;    ///< metres along ball -> origin; negative is behind
+    float cameraMainY = 1.7f;               ///< metres
+};
+
+} // namespace topbin

@@ -1,0 +1,325 @@
+#include "game/shot/Shoot.h"
+
+#include "engine/Engine.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "game/ai/ShootAI.h"
+#include "game/flow/GamePlay.h"
+#include "game/flow/PrefKeys.h"
+#include "game/flow/menumanager.h"
+#include "game/keeper/GoalDetermine.h"
+#include "game/keeper/GoalKeeper.h"
+#include "game/shot/CameraManager.h"
+#include "engine/prefs/Prefs.h"
+
+#include <cmath>
+
+namespace topbin {
+namespace {
+constexpr float kSamePointSqr = 9.99999944e-11f;
+constexpr float kBallHeight = 0.16f;      ///< metres: the ball's centre when it rests on the pitch
+constexpr float kMaxAimRatio = 5.0f;      ///< sideways / forward speed; ~79 degrees off the line
+constexpr float kLaunchRayLength = 100.0f; ///< metres
+} // namespace
+
+void Shoot::awake() {
+    share = std::static_pointer_cast<Shoot>(shared());
+    _cachedTrans = gameObject().transformRef();
+    _isShooting = true;
+    if (_ball && _ball->transform().parent()) _ballParent = _ball->transform().parent()->gameObject().transformRef();
+
+    const std::string& mode = Prefs::getString(keys::kMode);
+    if (mode == "freekick") {
+        _distanceMinZ = 44, _distanceMaxZ = 55, _distanceMinX = -15, _distanceMaxX = 15;
+    } else if (mode == "corner") {
+        _distanceMinZ = 10, _distanceMaxZ = 10, _distanceMinX = 40, _distanceMaxX = 46;
+    } else if (mode == "penalty") {
+        _distanceMinZ = 15, _distanceMaxZ = 15, _distanceMinX = -1, _distanceMaxX = 1;
+    } else {
+        _distanceMaxZ = 30, _distanceMinX = -15, _distanceMaxX = 15;
+    }
+}
+
+void Shoot::start() {
+    if (alive(CameraManager::share)) _mainCam = CameraManager::share->_cameraMainComponent;
+    Time::setMaximumDeltaTime(0.2f);
+    Time::setFixedDeltaTime(0.008f);
+    orientation = Screen::orientation();
+    calculateFactors();
+    EventChangeBallLimit(_ballControlLimit);
+    reset();
+    if (alive(CameraManager::share)) CameraManager::share->reset();
+    if (alive(GoalKeeper::share)) GoalKeeper::share->reset();
+    GoalDetermine::EventFinishShoot.add(this, &Shoot::goalEvent);
+}
+
+void Shoot::onDestroy() { GoalDetermine::EventFinishShoot.remove(this, &Shoot::goalEvent); }
+
+void Shoot::goalEvent(bool, Area) {
+    _isShooting = false;
+    _canControlBall = false;
+}
+
+void Shoot::reset() {
+    float rx = Random::range(_distanceMinX, _distanceMaxX);
+    float rz = Random::range(_distanceMinZ, _distanceMaxZ);
+    reset(-rx, -rz);
+    Log::info("we have reset ball position");
+
+    ShootAI* ai = ShootAI::shareAI.get();
+    if (!ai) return;
+    positionForPlayer = ai->playerPosition2;
+    if (playerInstantiated) Engine::current().destroy(*playerInstantiated);
+    playerInstantiated = nullptr;
+
+    int index = menumanager::playerSelectedOnceGP && menumanager::instance ? menumanager::instance->playerSelectOnce
+                                                                           : Prefs::getInt(keys::kPlayer);
+    if (index < 0 || index >= int(ai->playerToShoot.size())) {
+        // A hand-edited store can hold any number; play with the first kicker rather than crash.
+        Log::warning(format("kicker {0} does not exist; using kicker 0", index));
+        index = 0;
+    }
+    if (ai->playerToShoot.empty() || !positionForPlayer) return;
+    SceneObject* kicker = Engine::current().instantiate(ai->playerToShoot[size_t(index)], positionForPlayer->position(),
+                                                        Quat(1, 0, 0, 0));
+    if (!kicker) return;
+    playerInstantiated = kicker->ref();
+    if (_ballParent) kicker->transform().lookAt(_ballParent->position(), Vec3(0, 1, 0));
+}
+
+void Shoot::reset(float x, float z) {
+    Log::info(format("<color=#c3ff55>Reset Ball Pos, x = {0}, z = {1}</color>", x, z));
+    if (_effect) _effect->time = 0; // clears the trail so the jump leaves no streak
+    invoke("enableEffect", 0.1f);
+
+    _ballPostitionX = x;
+    EventChangeBallX(x);
+    _ballPostitionZ = z;
+    EventChangeBallZ(z);
+
+    _isShoot = false;
+    _isShooting = true;
+    _canControlBall = true;
+
+    if (_ball) {
+        _ball->setVelocity(Vec3(0));
+        _ball->setAngularVelocity(Vec3(0));
+    }
+    _cachedTrans->setLocalEulerAngles(Vec3(0));
+
+    if (_ballParent) {
+        Vec3 n = normalizedOrZero(Vec3(-x, 0, -z));
+        float yaw = std::atan2(n.z, n.x) * -kRad2Deg + 90.0f;
+        _ballParent->setLocalEulerAngles(Vec3(0, yaw, 0));
+    }
+    _cachedTrans->setPosition(Vec3(x, kBallHeight, z));
+
+    if (_ballTarget) {
+        Vec3 p = _ballTarget->position();
+        _ballTarget->setPosition(Vec3(0, p.y, p.z));
+    }
+
+    float dist = std::abs(_cachedTrans->localPosition().z);
+    float range = _distanceMaxZ - _distanceMinZ;
+    // Equal ends (corner, penalty): the fraction is a step, and exactly at the end it is the far end.
+    float t = range > 0 ? (dist - _distanceMinZ) / range : (dist >= _distanceMinZ ? 1.0f : 0.0f);
+    t = glm::clamp(t, 0.0f, 1.0f);
+    _zVelocity = _speedMin + (_speedMax - _speedMin) * t;
+
+    EventChangeSpeedZ(_zVelocity);
+    EventDidPrepareNewTurn();
+}
+
+void Shoot::enableEffect() {
+    if (_effect) _effect->time = 1;
+}
+
+void Shoot::enableTouch() { _enableTouch = true; }
+
+void Shoot::disableTouch() { startRoutine(disableTouchAtEndOfFrame()); }
+
+Routine Shoot::disableTouchAtEndOfFrame() {
+    co_await endOfFrame();
+    _enableTouch = false;
+}
+
+void Shoot::calculateFactors() {
+    screenHeight = float(Screen::height());
+    screenWidth = float(Screen::width());
+    factorUp = factorUpConstant / screenHeight;
+    factorDown = factorDownConstant / screenHeight;
+    minDistance = screenHeight * 100.0f / 960.0f;
+    factorLeftRight = factorLeftRightConstant / screenWidth;
+    Log::info("Orientation : " + std::string(Screen::orientationName(orientation)) +
+              "\t Screen height = " + toText(screenHeight) + "\t Screen width = " + toText(screenWidth) +
+              "\t factorUp = " + toText(factorUp) + "\t factorDown = " + toText(factorDown) +
+              "\t factorLeftRight = " + toText(factorLeftRight) + "\t minDistance = " + toText(minDistance));
+}
+
+void Shoot::lateUpdate() {
+    if (screenHeight != float(Screen::height())) {
+        orientation = Screen::orientation();
+        calculateFactors();
+        if (alive(CameraManager::share)) CameraManager::share->reset();
+    }
+}
+
+void Shoot::fixedUpdate() {
+    if (!_ballShadow) return;
+    Vec3 p = _cachedTrans->position();
+    _ballShadow->setPosition(Vec3(p.x, 0.015f, p.z));
+}
+
+void Shoot::setKickerShooting(bool shooting) {
+    if (!playerInstantiated) return;
+    if (auto* anim = playerInstantiated->getComponentInChildren<Animator>()) anim->setBool("shoot", shooting);
+}
+
+void Shoot::update() {
+    if (!_isShooting) return;
+
+    if (_enableTouch && !_isInTutorial) {
+        if (Input::getMouseButtonDown(0)) {
+            _curPos = _prePos = beginPos = Input::mousePosition();
+        } else if (Input::getMouseButton(0)) {
+            Vec3 p = Input::mousePosition();
+            if (sqrMagnitude(_curPos - p) >= kSamePointSqr) {
+                _prePos = _curPos;
+                _curPos = p;
+                float len = glm::length(p - beginPos);
+                float dy = p.y - beginPos.y;
+                if (len < minDistance) {
+                    setKickerShooting(false);
+                } else if (len > minDistance && dy > 0) {
+                    setKickerShooting(true);
+                    startRoutine(delayedLaunch());
+                } else {
+                    setKickerShooting(false);
+                }
+            }
+        }
+    }
+
+    if (_isShoot && _ball && _ballParent) {
+        Vec3 v = _ballParent->inverseTransformDirection(_ball->velocity());
+        v.z = _zVelocity;
+        _ball->setVelocity(_ballParent->transformDirection(v));
+    }
+}
+
+Routine Shoot::delayedLaunch() {
+    co_await waitSeconds(0.35f);
+    setKickerShooting(false);
+    mouseMove(Input::mousePosition());
+}
+
+void Shoot::mouseBegin(Vec3 pos) { _curPos = _prePos = beginPos = pos; }
+
+void Shoot::mouseEnd() {}
+
+void Shoot::mouseMove(Vec3 pos) {
+    if (sqrMagnitude(_curPos - pos) < kSamePointSqr) return;
+    _prePos = _curPos;
+    _curPos = pos;
+
+    if (_isShoot) {
+        Log::info("player is not shooting this time");
+        if (!_canControlBall) return;
+        if (_cachedTrans->position().z >= -_ballControlLimit) {
+            _canControlBall = false;
+            return;
+        }
+        float dx = _curPos.x - _prePos.x;
+        float dy = _curPos.y - _prePos.y;
+        if (!_ball || !_ballParent) return;
+        Vec3 v = _ballParent->inverseTransformDirection(_ball->velocity());
+        v.x += dx * factorLeftRight * factorLeftRightMultiply;
+        v.y += dy > 0 ? dy * factorUp : dy * factorDown;
+        _ball->setVelocity(_ballParent->transformDirection(v));
+        Vec3 w = _ball->angularVelocity();
+        w.y += dx * factorLeftRight;
+        _ball->setAngularVelocity(w);
+        return;
+    }
+
+    float dy = pos.y - beginPos.y;
+    if (!(dy > 0)) return;
+    if (glm::length(pos - beginPos) < minDistance) return;
+
+    Log::info("player is shooting");
+    if (!_mainCam) return;
+    Ray ray = _mainCam->screenPointToRay(_curPos);
+    if (!Physics::raycast(ray, kLaunchRayLength, _hit)) return;
+    if (_hit.gameObject() && _hit.gameObject()->compareTag("Ball")) return;
+
+    _isShoot = true;
+
+    Vec3 h = _hit.point;
+    Vec3 l = _cachedTrans->inverseTransformPoint(Vec3(h.x, 0, h.z));
+    Vec3 n = normalizedOrZero(l);
+    float a = std::atan2(n.z, n.x);
+    float e = std::tan((a * -kRad2Deg + 90.0f) * kDeg2Rad);
+    // Level with the ball the ratio is unbounded; keep the kick playable.
+    if (!std::isfinite(e)) e = 0;
+    e = glm::clamp(e, -kMaxAimRatio, kMaxAimRatio);
+
+    if (_ball && _ballParent) {
+        _ball->setVelocity(_ballParent->transformDirection(Vec3(_zVelocity * e, dy * factorUp, _zVelocity)));
+        _ball->setAngularVelocity(Vec3(0, _zVelocity * e, 0));
+    }
+
+    EventShoot();
+    Log::info("shoot ");
+
+    const std::string& mode = Prefs::getString(keys::kMode);
+    if (mode == "kickoff" || mode == "freekick" || mode == "corner" || mode == "penalty" || mode == "timeattack")
+        startRoutine(takeShotAfterKick());
+}
+
+Routine Shoot::takeShotAfterKick() {
+    co_await waitSeconds(2.5f);
+    if (GamePlay::instance) GamePlay::instance->totalShots -= 1;
+}
+
+void Shoot::onCollisionEnter(const Collision& collision) {
+    const std::string& tag = collision.tag();
+    if (tag == "Player" || tag == "Obstacle" || tag == "Net" || tag == "Wall") {
+        _isShooting = false;
+        if (tag == "Net" && _ball) _ball->setVelocity(_ball->velocity() / 3.0f);
+    }
+    EventOnCollisionEnter(collision);
+}
+
+void Shoot::describe(Fields& f) {
+    f.field("playerInstantiated", &Shoot::playerInstantiated);
+    f.field("_ballControlLimit", &Shoot::_ballControlLimit);
+    f.field("_ballTarget", &Shoot::_ballTarget);
+    f.field("minDistance", &Shoot::minDistance);
+    f.field("_ball", &Shoot::_ball);
+    f.field("factorUp", &Shoot::factorUp);
+    f.field("factorDown", &Shoot::factorDown);
+    f.field("factorLeftRight", &Shoot::factorLeftRight);
+    f.field("factorLeftRightMultiply", &Shoot::factorLeftRightMultiply);
+    f.field("_zVelocity", &Shoot::_zVelocity);
+    f.field("factorUpConstant", &Shoot::factorUpConstant);
+    f.field("factorDownConstant", &Shoot::factorDownConstant);
+    f.field("factorLeftRightConstant", &Shoot::factorLeftRightConstant);
+    f.field("_ballShadow", &Shoot::_ballShadow);
+    f.field("_speedMin", &Shoot::_speedMin);
+    f.field("_speedMax", &Shoot::_speedMax);
+    f.field("_distanceMinZ", &Shoot::_distanceMinZ);
+    f.field("_distanceMaxZ", &Shoot::_distanceMaxZ);
+    f.field("_distanceMinX", &Shoot::_distanceMinX);
+    f.field("_distanceMaxX", &Shoot::_distanceMaxX);
+    f.field("_enableTouch", &Shoot::_enableTouch);
+    f.field("_isInTutorial", &Shoot::_isInTutorial);
+    f.field("_effect", &Shoot::_effect);
+    f.method("enableEffect", &Shoot::enableEffect);
+    f.method("enableTouch", &Shoot::enableTouch);
+    f.method("disableTouch", &Shoot::disableTouch);
+}
+
+} // namespace topbin

@@ -1,0 +1,126 @@
+// The topbin executable as a user runs it: exit codes, one-line errors, nothing written on a
+// bad command line, a judged shot in the trace, and the same trace for the same seed and input.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct Run {
+    int code = -1;
+    std::string out;
+};
+
+// Runs topbin with `args` (a shell-quoted string); stderr goes to `errFile` when given.
+Run topbin(const std::string& args, const std::string& errFile = "/dev/null") {
+    std::string cmd = std::string(TOPBIN_EXE) + " " + args + " 2>" + errFile;
+    Run r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("topbin_cli_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+    std::filesystem::path dir;
+};
+
+TEST_F(CliTest, BadCommandLinesAreOneLineErrorsWithExitCode2AndWriteNothing) {
+    std::ofstream(path("bad.json")) << R"([{"t": 0.1, "pointer": "press", "x": 1, "y": 2}])";
+    std::ofstream(path("broken.json")) << "[{";
+    const std::string prefs = "--prefs " + path("p.db") + " ";
+    const char* cases[] = {
+        "--headless --bogus",
+        "--headless --scene NoSuchScene",
+        "--headless --scene 99",
+        "--headless --mode football",
+        "--headless --frames many",
+        "--headless --window 540",
+        "--headless --seed -1",
+        "--headless --input /no/such/file.json",
+        "prefs get",
+        "prefs set score lots",
+        "prefs set score 99999999999",
+        "prefs set mode football",
+    };
+    for (const char* c : cases) {
+        SCOPED_TRACE(c);
+        std::string err = path("err.txt");
+        Run r = topbin(prefs + c, err);
+        EXPECT_EQ(r.code, 2);
+        std::string msg = slurp(err);
+        EXPECT_EQ(std::count(msg.begin(), msg.end(), '\n'), 1) << msg;
+        EXPECT_EQ(msg.rfind("topbin: ", 0), 0u) << msg;
+    }
+    for (const char* file : {"bad.json", "broken.json"}) {
+        SCOPED_TRACE(file);
+        Run r = topbin(prefs + "--headless --mode kickoff --input " + path(file), path("err.txt"));
+        EXPECT_EQ(r.code, 2);
+    }
+    // Nothing was written: the store is empty (or was never created).
+    Run list = topbin(prefs + "prefs list");
+    EXPECT_EQ(list.code, 0);
+    EXPECT_EQ(list.out, "");
+}
+
+TEST_F(CliTest, PrefsSetGetList) {
+    const std::string prefs = "--prefs " + path("p.db") + " ";
+    EXPECT_EQ(topbin(prefs + "prefs set score 250").code, 0);
+    EXPECT_EQ(topbin(prefs + "prefs set mode penalty").code, 0);
+    EXPECT_EQ(topbin(prefs + "prefs get score").out, "250\n");
+    EXPECT_EQ(topbin(prefs + "prefs get mode").out, "penalty\n");
+    EXPECT_EQ(topbin(prefs + "prefs get never_written").out, "0\n");
+    EXPECT_EQ(topbin(prefs + "prefs list").out, "mode = \"penalty\"\nscore = 250\n");
+    struct stat st{};
+    ASSERT_EQ(stat(path("p.db").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(CliTest, AScriptedSwipeIsJudgedAndTheTraceRepeats) {
+    std::string input = std::string(TOPBIN_FIXTURE_DIR) + "/input/swipe.json";
+    std::string args = "--headless --scene GamePlay --mode practice --seed 7 --seconds 5 --trace --input " + input;
+    Run a = topbin(args);
+    Run b = topbin(args);
+    ASSERT_EQ(a.code, 0);
+    EXPECT_NE(a.out.find("event Shoot.EventShoot"), std::string::npos) << a.out;
+    EXPECT_NE(a.out.find("event GoalDetermine.EventFinishShoot"), std::string::npos) << a.out;
+    EXPECT_EQ(a.out, b.out) << "same seed and input, same trace";
+    Run c = topbin("--headless --scene GamePlay --mode practice --seed 8 --seconds 5 --trace --input " + input);
+    EXPECT_NE(a.out, c.out) << "another seed puts the first ball elsewhere";
+}
+
+TEST_F(CliTest, HelpListsTheOptions) {
+    Run r = topbin("--help");
+    EXPECT_EQ(r.code, 0);
+    for (const char* opt : {"--headless", "--scene", "--mode", "--prefs", "--seed", "--frames", "--seconds",
+                            "--input", "--trace", "--window", "--log", "prefs list"})
+        EXPECT_NE(r.out.find(opt), std::string::npos) << opt;
+}
+
+} // namespace

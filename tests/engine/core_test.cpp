@@ -1,0 +1,300 @@
+// The frame's order, scaled time, routines, delayed calls, deferred destroys and events.
+
+#include "engine/Engine.h"
+#include "engine/core/Event.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Time.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace topbin {
+namespace {
+
+std::vector<std::string> gCalls;
+
+// Records every hook it sees, and exercises each kind of wait.
+struct Recorder : Component {
+    std::string label = "r";
+    void awake() override { gCalls.push_back(label + ".awake"); }
+    void onEnable() override { gCalls.push_back(label + ".onEnable"); }
+    void start() override {
+        gCalls.push_back(label + ".start");
+        startRoutine(eof());
+    }
+    void fixedUpdate() override { gCalls.push_back(label + ".fixedUpdate"); }
+    void update() override { gCalls.push_back(label + ".update"); }
+    void lateUpdate() override { gCalls.push_back(label + ".lateUpdate"); }
+    void onDisable() override { gCalls.push_back(label + ".onDisable"); }
+    void onDestroy() override { gCalls.push_back(label + ".onDestroy"); }
+    void ping() { gCalls.push_back(label + ".ping"); }
+    Routine eof() {
+        co_await endOfFrame();
+        gCalls.push_back(label + ".endOfFrame");
+    }
+    static void describe(Fields& f) {
+        f.field("label", &Recorder::label);
+        f.method("ping", &Recorder::ping);
+    }
+};
+
+struct Waiter : Component {
+    std::vector<float> resumedAt;
+    Routine wait(float s) {
+        co_await waitSeconds(s);
+        resumedAt.push_back(Time::time());
+    }
+    Routine waitReal(float s) {
+        co_await waitRealSeconds(s);
+        resumedAt.push_back(Time::realtimeSinceStartup());
+    }
+    void hit() { resumedAt.push_back(Time::time()); }
+    static void describe(Fields& f) { f.method("hit", &Waiter::hit); }
+};
+
+class CoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ComponentRegistry::instance().add<Recorder>("Recorder");
+        ComponentRegistry::instance().add<Waiter>("Waiter");
+        gCalls.clear();
+    }
+    Engine engine;
+    static constexpr double kStep = 1.0 / 60.0;
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine.frame(kStep);
+    }
+};
+
+TEST_F(CoreTest, FrameRunsPhasesInOrder) {
+    Time::setFixedDeltaTime(1.0f / 60.0f); // one physics step a frame
+    auto& obj = engine.createObject("A");
+    obj.addComponent<Recorder>();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"r.awake", "r.onEnable"}));
+    gCalls.clear();
+    frames(1);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"r.start", "r.fixedUpdate", "r.update", "r.lateUpdate",
+                                                 "r.endOfFrame"}));
+}
+
+TEST_F(CoreTest, StartRunsForEveryComponentBeforeAnyUpdate) {
+    auto& a = engine.createObject("A");
+    a.addComponent<Recorder>().label = "a";
+    auto& b = engine.createObject("B");
+    b.addComponent<Recorder>().label = "b";
+    gCalls.clear();
+    Time::setFixedDeltaTime(1.0f); // no physics step this frame
+    frames(1);
+    ASSERT_GE(gCalls.size(), 4u);
+    EXPECT_EQ(gCalls[0], "a.start");
+    EXPECT_EQ(gCalls[1], "b.start");
+    EXPECT_EQ(gCalls[2], "a.update");
+    EXPECT_EQ(gCalls[3], "b.update");
+}
+
+TEST_F(CoreTest, DestroyTakesEffectAtTheEndOfTheFrame) {
+    auto& obj = engine.createObject("A");
+    auto& child = engine.createObject("Child", &obj.transform());
+    child.addComponent<Recorder>().label = "c";
+    Ref<SceneObject> ref = obj.ref();
+    frames(1);
+    gCalls.clear();
+    engine.destroy(obj);
+    EXPECT_TRUE(ref) << "still there until the frame ends";
+    EXPECT_NE(engine.find("A"), nullptr);
+    frames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(engine.find("A"), nullptr);
+    // The child went with it, after this frame's hooks.
+    std::vector<std::string> tail(gCalls.end() - 2, gCalls.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"c.onDisable", "c.onDestroy"}));
+}
+
+TEST_F(CoreTest, DestroyedComponentStaysReadable) {
+    auto& obj = engine.createObject("A");
+    auto keep = std::static_pointer_cast<Recorder>(obj.addComponent<Recorder>().shared());
+    keep->label = "kept";
+    engine.destroy(obj);
+    frames(1);
+    EXPECT_TRUE(keep->destroyed());
+    EXPECT_FALSE(alive(keep));
+    EXPECT_EQ(keep->label, "kept");
+    EXPECT_EQ(keep->gameObject().name(), "A");
+}
+
+TEST_F(CoreTest, DelayedCallFollowsTimeScale) {
+    struct Case {
+        float scale;
+        float delay;
+        int framesToRun;
+        bool expectRan;
+    };
+    // 0.1 s at full speed is 6 frames of 1/60; at 0.1 it takes ten times as long; at 0 never.
+    const Case cases[] = {{1.0f, 0.1f, 5, false}, {1.0f, 0.1f, 7, true},  {0.1f, 0.1f, 59, false},
+                          {0.1f, 0.1f, 61, true}, {0.0f, 0.1f, 600, false}};
+    for (const Case& c : cases) {
+        auto& obj = engine.createObject("W");
+        auto& w = obj.addComponent<Waiter>();
+        frames(1);
+        Time::setTimeScale(c.scale);
+        w.invoke("hit", c.delay);
+        frames(c.framesToRun);
+        EXPECT_EQ(!w.resumedAt.empty(), c.expectRan) << "scale " << c.scale << " frames " << c.framesToRun;
+        Time::setTimeScale(1);
+        engine.destroy(obj);
+        frames(1);
+    }
+}
+
+TEST_F(CoreTest, RoutinesWaitScaledAndRealTime) {
+    auto& w = engine.createObject("W").addComponent<Waiter>();
+    frames(1);
+    Time::setTimeScale(0.5f);
+    w.startRoutine(w.wait(0.25f));     // 0.5 s of real time
+    w.startRoutine(w.waitReal(0.25f)); // 0.25 s of real time
+    frames(16);
+    ASSERT_EQ(w.resumedAt.size(), 1u) << "only the real-time wait is over";
+    frames(16);
+    ASSERT_EQ(w.resumedAt.size(), 2u);
+}
+
+TEST_F(CoreTest, CancelInvokeAndObjectDestroyEndPendingWork) {
+    auto& obj = engine.createObject("W");
+    auto& w = obj.addComponent<Waiter>();
+    w.invoke("hit", 0.05f);
+    w.invoke("hit", 0.05f);
+    EXPECT_TRUE(w.isInvoking("hit"));
+    w.cancelInvoke();
+    EXPECT_FALSE(w.isInvoking("hit"));
+    auto keep = std::static_pointer_cast<Waiter>(w.shared());
+    w.startRoutine(w.wait(0.05f));
+    engine.destroy(obj);
+    frames(10);
+    EXPECT_TRUE(keep->resumedAt.empty());
+    EXPECT_EQ(engine.scheduler().pendingCount(), 0u);
+}
+
+TEST_F(CoreTest, InactiveObjectsSkipHooksAndWakeOnActivation) {
+    auto& obj = engine.createObject("A");
+    obj.setActive(false);
+    obj.addComponent<Recorder>();
+    frames(1);
+    EXPECT_TRUE(gCalls.empty());
+    obj.setActive(true);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"r.awake", "r.onEnable"}));
+    gCalls.clear();
+    obj.setActive(false);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"r.onDisable"}));
+}
+
+TEST_F(CoreTest, FixedStepsFollowScaledTimeAndMaximumDelta) {
+    Time::setFixedDeltaTime(0.008f);
+    Time::setMaximumDeltaTime(0.2f);
+    auto& obj = engine.createObject("A");
+    obj.addComponent<Recorder>();
+    gCalls.clear();
+    engine.frame(1.0); // a long hitch counts as 0.2 s: 25 steps
+    EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "r.fixedUpdate"), 25);
+    gCalls.clear();
+    Time::setTimeScale(0);
+    frames(10);
+    EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "r.fixedUpdate"), 0);
+}
+
+TEST(TransformTest, HierarchyAndEulerConventions) {
+    Engine engine;
+    auto& parent = engine.createObject("P");
+    auto& child = engine.createObject("C", &parent.transform());
+    child.transform().setLocalPosition({0, 0, 1});
+    parent.transform().setLocalEulerAngles({0, 90, 0});
+    // A yaw of 90 turns forward (0,0,1) into (1,0,0).
+    Vec3 p = child.transform().position();
+    EXPECT_NEAR(p.x, 1, 1e-5);
+    EXPECT_NEAR(p.z, 0, 1e-5);
+    Vec3 e = parent.transform().eulerAngles();
+    EXPECT_NEAR(e.y, 90, 1e-3);
+    child.transform().setPosition({3, 0, 0});
+    EXPECT_NEAR(child.transform().localPosition().z, 3, 1e-5);
+    // Euler round trip for a mixed rotation.
+    Vec3 in{10, 200, 30};
+    Vec3 out = eulerFromQuat(quatFromEuler(in));
+    EXPECT_NEAR(out.x, 10, 1e-3);
+    EXPECT_NEAR(out.y, 200, 1e-3);
+    EXPECT_NEAR(out.z, 30, 1e-3);
+    // lookAt points forward at the target.
+    child.transform().lookAt(Vec3(3, 0, 10));
+    Vec3 f = child.transform().forward();
+    EXPECT_NEAR(f.z, 1, 1e-5);
+}
+
+struct Listener {
+    std::vector<int> got;
+    Event<int>* ev = nullptr;
+    void a(int v) { got.push_back(v); }
+    void b(int v) {
+        got.push_back(100 + v);
+        ev->remove(this, &Listener::b); // removing during a raise is safe
+        ev->add(this, &Listener::c);    // and an added handler waits for the next raise
+    }
+    void c(int v) { got.push_back(200 + v); }
+};
+
+TEST(EventTest, OrderAndChangesDuringRaise) {
+    Event<int> ev("Test.Event", false);
+    EXPECT_FALSE(ev.hasListeners());
+    Listener l;
+    l.ev = &ev;
+    ev.add(&l, &Listener::a);
+    ev.add(&l, &Listener::b);
+    ev(1);
+    ev(2);
+    EXPECT_EQ(l.got, (std::vector<int>{1, 101, 2, 202}));
+    ev.remove(&l, &Listener::a);
+    ev.remove(&l, &Listener::c);
+    EXPECT_FALSE(ev.hasListeners());
+}
+
+TEST(EventTest, TraceLinesNameTheEventAndArgs) {
+    std::vector<std::string> lines;
+    EventTrace::setSink([&](const std::string& s) { lines.push_back(s); });
+    EventTrace::setEnabled(true);
+    Event<float, bool> ev("Shoot.Test");
+    ev(1.5f, true);
+    EventTrace::setEnabled(false);
+    EventTrace::setSink(nullptr);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("event Shoot.Test 1.500 true"), std::string::npos) << lines[0];
+}
+
+TEST(RandomTest, SeededAndInRange) {
+    Random::seed(7);
+    float a = Random::range(-1.0f, 1.0f);
+    Random::seed(7);
+    EXPECT_EQ(a, Random::range(-1.0f, 1.0f));
+    for (int i = 0; i < 1000; ++i) {
+        int v = Random::range(0, 5);
+        EXPECT_GE(v, 0);
+        EXPECT_LT(v, 5);
+        float f = Random::range(40.0f, 46.0f);
+        EXPECT_GE(f, 40.0f);
+        EXPECT_LE(f, 46.0f);
+    }
+    EXPECT_EQ(Random::range(3, 3), 3);
+}
+
+TEST(LogTest, FormatAndRepeatFolding) {
+    EXPECT_EQ(format("x = {0}, z = {1}", -1.5f, -22.0f), "x = -1.5, z = -22");
+    Log::setEcho(false);
+    Log::beginCapture();
+    Log::info("same");
+    Log::info("same");
+    auto lines = Log::endCapture();
+    Log::setEcho(true);
+    EXPECT_EQ(lines.size(), 2u);
+}
+
+} // namespace
+} // namespace topbin

@@ -1,0 +1,284 @@
+// The pointer, touches and keys as game code reads them, from a scripted timeline or pushed events.
+
+#include "engine/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSource.h"
+#include "engine/input/ScriptedInput.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace topbin {
+namespace {
+
+// What the swipe reads of the pointer in one frame.
+struct PointerFrame {
+    int frame;
+    bool down, held, up;
+    Vec3 position;
+    bool operator==(const PointerFrame&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const PointerFrame& f) {
+    return os << "{frame " << f.frame << (f.down ? " down" : "") << (f.held ? " held" : "") << (f.up ? " up" : "")
+              << " at " << f.position.x << "," << f.position.y << "}";
+}
+
+std::unique_ptr<ScriptedInput> timeline(const char* json) {
+    std::string error;
+    auto source = ScriptedInput::parse(Json::parse(json), error);
+    EXPECT_TRUE(source) << error;
+    return source;
+}
+
+// Runs a timeline from the engine's start and returns the frames in which the pointer was
+// pressed, held or released.
+std::vector<PointerFrame> run(const char* json, int frames) {
+    Engine engine;
+    engine.input().setSource(timeline(json));
+    std::vector<PointerFrame> seen;
+    for (int i = 1; i <= frames; ++i) {
+        engine.frame(1.0 / 60.0);
+        bool down = Input::getMouseButtonDown(0), held = Input::getMouseButton(0), up = Input::getMouseButtonUp(0);
+        if (down || held || up) seen.push_back({i, down, held, up, Input::mousePosition()});
+    }
+    return seen;
+}
+
+class InputTest : public ::testing::Test {
+protected:
+    Engine engine;
+    static constexpr double kStep = 1.0 / 60.0;
+};
+
+TEST(InputScriptTest, EventsLandOnTheFirstFrameStartingAtOrAfterThem) {
+    // Frame k starts at k/60 s: t = 0.05 is frame 3 exactly, which summed steps reach only to a hair.
+    auto seen = run(R"([{"t": 0.05, "pointer": "down", "x": 100, "y": 200},
+                        {"t": 0.1, "pointer": "move", "x": 104, "y": 230},
+                        {"t": 0.15, "pointer": "move", "x": 110, "y": 270},
+                        {"t": 0.2, "pointer": "up", "x": 120, "y": 400}])",
+                    14);
+    const Vec3 a(100, 200, 0), b(104, 230, 0), c(110, 270, 0);
+    EXPECT_EQ(seen, (std::vector<PointerFrame>{{3, true, true, false, a},
+                                               {4, false, true, false, a},
+                                               {5, false, true, false, a},
+                                               {6, false, true, false, b},
+                                               {7, false, true, false, b},
+                                               {8, false, true, false, b},
+                                               {9, false, true, false, c},
+                                               {10, false, true, false, c},
+                                               {11, false, true, false, c},
+                                               {12, false, false, true, Vec3(120, 400, 0)}}));
+}
+
+TEST(InputScriptTest, PressesAndReleasesWithinOneFrameAreEachSeen) {
+    struct Case {
+        const char* timeline;
+        int frames;
+        std::vector<PointerFrame> expected;
+    };
+    const Case cases[] = {
+        {R"([{"t": 0.001, "pointer": "down", "x": 10, "y": 10},
+             {"t": 0.002, "pointer": "up", "x": 30, "y": 40}])",
+         8,
+         {{1, true, true, false, Vec3(10, 10, 0)}, {2, false, false, true, Vec3(30, 40, 0)}}},
+        // Two taps within one frame: four frames, in order, each at its own position.
+        {R"([{"t": 0.001, "pointer": "down", "x": 1, "y": 1}, {"t": 0.002, "pointer": "up", "x": 2, "y": 2},
+             {"t": 0.003, "pointer": "down", "x": 3, "y": 3}, {"t": 0.004, "pointer": "up", "x": 4, "y": 4}])",
+         8,
+         {{1, true, true, false, Vec3(1, 1, 0)},
+          {2, false, false, true, Vec3(2, 2, 0)},
+          {3, true, true, false, Vec3(3, 3, 0)},
+          {4, false, false, true, Vec3(4, 4, 0)}}},
+        // A move queued behind a deferred release follows it; later events keep their own time.
+        {R"([{"t": 0.001, "pointer": "down", "x": 1, "y": 1}, {"t": 0.002, "pointer": "up", "x": 2, "y": 2},
+             {"t": 0.003, "pointer": "move", "x": 9, "y": 9}, {"t": 0.1, "pointer": "down", "x": 5, "y": 5}])",
+         6,
+         {{1, true, true, false, Vec3(1, 1, 0)},
+          {2, false, false, true, Vec3(9, 9, 0)},
+          {6, true, true, false, Vec3(5, 5, 0)}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(run(c.timeline, c.frames), c.expected) << c.timeline;
+}
+
+TEST(InputScriptTest, AxesAreThisFramesMovementAndThePositionOutlivesTheRelease) {
+    Engine engine;
+    engine.input().setSource(timeline(R"([{"t": 0, "pointer": "down", "x": 100, "y": 200},
+                                          {"t": 0.02, "pointer": "move", "x": 105, "y": 230},
+                                          {"t": 0.03, "pointer": "move", "x": 110, "y": 270},
+                                          {"t": 0.04, "pointer": "up", "x": 130, "y": 300}])"));
+    engine.frame(1.0 / 60.0);
+    EXPECT_EQ(Input::getAxis("Mouse X"), 0.0f); // a press lands the pointer; it does not move it
+    engine.frame(1.0 / 60.0);                   // both moves in one frame: the axes add up
+    EXPECT_FLOAT_EQ(Input::getAxis("Mouse X"), 1.0f);
+    EXPECT_FLOAT_EQ(Input::getAxis("Mouse Y"), 7.0f);
+    engine.frame(1.0 / 60.0); // released somewhere else than the last held position
+    EXPECT_TRUE(Input::getMouseButtonUp(0));
+    EXPECT_FLOAT_EQ(Input::getAxis("Mouse X"), 2.0f);
+    for (int i = 0; i < 5; ++i) engine.frame(1.0 / 60.0);
+    EXPECT_EQ(Input::mousePosition(), Vec3(130, 300, 0));
+    EXPECT_EQ(Input::getAxis("Mouse X"), 0.0f);
+    EXPECT_FALSE(Input::getMouseButton(0));
+}
+
+TEST(ScriptedInputTest, MalformedTimelinesNameTheElement) {
+    struct Case {
+        const char* json;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"t": 0})", "the timeline must be a JSON array of pointer events"},
+        {R"([[0, "down", 1, 2]])", "element 0: expected an object with \"t\", \"pointer\", \"x\" and \"y\""},
+        {R"([{"pointer": "down", "x": 1, "y": 2}])", "element 0: missing \"t\""},
+        {R"([{"t": "0", "pointer": "down", "x": 1, "y": 2}])", "element 0: \"t\" must be a finite number"},
+        {R"([{"t": 0, "pointer": "down", "x": 1}])", "element 0: missing \"y\""},
+        {R"([{"t": 0, "pointer": "down", "x": null, "y": 2}])", "element 0: \"x\" must be a finite number"},
+        {R"([{"t": 0, "pointer": "drag", "x": 1, "y": 2}])",
+         "element 0: unknown pointer \"drag\" (expected \"down\", \"move\" or \"up\")"},
+        {R"([{"t": 0, "pointer": true, "x": 1, "y": 2}])", "element 0: \"pointer\" must be \"down\", \"move\" or \"up\""},
+        {R"([{"t": 0, "x": 1, "y": 2}])", "element 0: missing \"pointer\""},
+        {R"([{"t": 0, "pointer": "move", "x": 1, "y": 2, "button": 0}])", "element 0: unknown key \"button\""},
+        {R"([{"t": -0.5, "pointer": "move", "x": 1, "y": 2}])", "element 0: \"t\" is negative (-0.5)"},
+        {R"([{"t": 1, "pointer": "move", "x": 1, "y": 2}, {"t": 0.5, "pointer": "move", "x": 1, "y": 2}])",
+         "element 1: \"t\" goes back in time (0.5 after 1)"},
+        {R"([{"t": 0, "pointer": "up", "x": 1, "y": 2}])", "element 0: \"up\" while the pointer is not down"},
+        {R"([{"t": 0, "pointer": "down", "x": 1, "y": 2}, {"t": 1, "pointer": "move", "x": 1, "y": 2},
+             {"t": 2, "pointer": "down", "x": 1, "y": 2}])",
+         "element 2: \"down\" while the pointer is already down"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(ScriptedInput::parse(Json::parse(c.json), error), nullptr) << c.json;
+        EXPECT_EQ(error, c.error) << c.json;
+    }
+    std::string error;
+    auto ok = ScriptedInput::parse(Json::parse(R"([{"t": 0, "pointer": "move", "x": 1, "y": 2},
+                                                   {"t": 0, "pointer": "down", "x": 1.5, "y": 2}])"),
+                                   error);
+    ASSERT_TRUE(ok) << error;
+    EXPECT_EQ(ok->steps().size(), 2u);
+    EXPECT_TRUE(ScriptedInput::parse(Json::array(), error));
+}
+
+TEST(ScriptedInputTest, LoadErrorsNameTheFile) {
+    const std::string dir = ::testing::TempDir();
+    auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(dir + name) << text;
+        return dir + name;
+    };
+    std::string error;
+    const std::string bad = write("bad_timeline.json", R"([{"t": 0, "pointer": "down", "x": 1, "y": 2},
+        {"t": 0.5, "pointer": "hover", "x": 1, "y": 2}])");
+    EXPECT_EQ(ScriptedInput::load(bad, error), nullptr);
+    EXPECT_EQ(error, bad + ": element 1: unknown pointer \"hover\" (expected \"down\", \"move\" or \"up\")");
+
+    const std::string broken = write("broken_timeline.json", "[{\"t\": 0,\n \"pointer\": }]");
+    EXPECT_EQ(ScriptedInput::load(broken, error), nullptr);
+    EXPECT_EQ(error.rfind(broken + ": not valid JSON: parse error at line 2", 0), 0u) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+
+    EXPECT_EQ(ScriptedInput::load(dir + "no_such_timeline.json", error), nullptr);
+    EXPECT_EQ(error, dir + "no_such_timeline.json: cannot open the input timeline");
+
+    const std::string good = write("good_timeline.json", R"([{"t": 0.25, "pointer": "down", "x": 3, "y": 4}])");
+    auto loaded = ScriptedInput::load(good, error);
+    ASSERT_TRUE(loaded) << error;
+    EXPECT_EQ(loaded->remaining(), 1u);
+    std::remove(bad.c_str());
+    std::remove(broken.c_str());
+    std::remove(good.c_str());
+}
+
+TEST_F(InputTest, FirstFingerDrivesThePointer) {
+    engine.input().setSource(std::make_unique<EventInput>());
+    Input::pushTouch(7, TouchPhase::Began, Vec2(50, 60));
+    engine.frame(kStep);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::getTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::getTouch(0).fingerId, 7);
+    EXPECT_TRUE(Input::getMouseButtonDown(0));
+    EXPECT_EQ(Input::mousePosition(), Vec3(50, 60, 0));
+    EXPECT_EQ(Input::getAxis("Mouse X"), 0.0f); // landing is not movement
+
+    Input::pushTouch(7, TouchPhase::Moved, Vec2(55, 70));
+    engine.frame(kStep);
+    EXPECT_EQ(Input::getTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::getTouch(0).deltaPosition, Vec2(5, 10));
+    EXPECT_EQ(Input::mousePosition(), Vec3(55, 70, 0));
+    EXPECT_TRUE(Input::getMouseButton(0));
+
+    Input::pushTouch(8, TouchPhase::Began, Vec2(300, 300)); // a second finger leaves the pointer alone
+    engine.frame(kStep);
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::getTouch(0).phase, TouchPhase::Stationary);
+    EXPECT_EQ(Input::getTouch(1).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::mousePosition(), Vec3(55, 70, 0));
+
+    Input::pushTouch(7, TouchPhase::Ended, Vec2(58, 72));
+    Input::pushTouch(8, TouchPhase::Moved, Vec2(310, 300));
+    engine.frame(kStep);
+    EXPECT_EQ(Input::touchCount(), 2); // a lifted finger still counts in the frame it lifts
+    EXPECT_EQ(Input::getTouch(0).phase, TouchPhase::Ended);
+    EXPECT_TRUE(Input::getMouseButtonUp(0));
+    EXPECT_EQ(Input::mousePosition(), Vec3(58, 72, 0));
+
+    engine.frame(kStep);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::getTouch(0).fingerId, 8);
+    EXPECT_FALSE(Input::getMouseButton(0));
+
+    // A finger that lands and lifts between two frames: one frame Began, the next Ended,
+    // whether it takes the pointer (9) or not (10, while 9 holds it).
+    auto tapBetweenFrames = [&](int finger) {
+        Input::pushTouch(finger, TouchPhase::Began, Vec2(1, 1));
+        Input::pushTouch(finger, TouchPhase::Ended, Vec2(2, 2));
+        engine.frame(kStep);
+        const int last = Input::touchCount() - 1;
+        EXPECT_EQ(Input::getTouch(last).fingerId, finger);
+        EXPECT_EQ(Input::getTouch(last).phase, TouchPhase::Began);
+        engine.frame(kStep);
+        EXPECT_EQ(Input::getTouch(last).phase, TouchPhase::Ended);
+        EXPECT_EQ(Input::getTouch(last).deltaPosition, Vec2(1, 1));
+    };
+    tapBetweenFrames(9);
+    Input::pushTouch(9, TouchPhase::Began, Vec2(5, 5));
+    engine.frame(kStep);
+    tapBetweenFrames(10);
+    EXPECT_TRUE(Input::getMouseButton(0));
+}
+
+TEST_F(InputTest, KeysPressAndReleaseOnSeparateFrames) {
+    engine.input().setSource(std::make_unique<EventInput>());
+    Input::pushKey(Key::Escape, true);
+    Input::pushKey(Key::Escape, true); // auto-repeat is not a second press
+    Input::pushKey(Key::Escape, false);
+    Input::pushKey(Key::F1, true);
+    engine.frame(kStep);
+    EXPECT_TRUE(Input::getKeyDown(Key::Escape));
+    EXPECT_TRUE(Input::getKey(Key::Escape));
+    EXPECT_FALSE(Input::getKeyDown(Key::F1)); // queued behind the Escape release
+    engine.frame(kStep);
+    EXPECT_TRUE(Input::getKeyUp(Key::Escape));
+    EXPECT_FALSE(Input::getKey(Key::Escape));
+    EXPECT_TRUE(Input::getKeyDown(Key::F1));
+    engine.frame(kStep);
+    EXPECT_FALSE(Input::getKeyUp(Key::Escape));
+    EXPECT_FALSE(Input::getKeyDown(Key::F1));
+    EXPECT_TRUE(Input::getKey(Key::F1));
+}
+
+TEST_F(InputTest, ScriptedRunsIgnoreWindowEvents) {
+    engine.input().setSource(timeline(R"([{"t": 0.5, "pointer": "down", "x": 1, "y": 1}])"));
+    Input::pushPointer(PointerAction::Down, Vec2(20, 20));
+    Input::pushKey(Key::Space, true);
+    engine.frame(kStep);
+    EXPECT_FALSE(Input::getMouseButton(0));
+    EXPECT_FALSE(Input::getKey(Key::Space));
+}
+
+} // namespace
+} // namespace topbin

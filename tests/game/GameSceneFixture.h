@@ -1,0 +1,70 @@
+#pragma once
+// A fresh engine with the real "GamePlay" scene loaded headless, an in-memory store and a
+// recording of the log; frames step at a fixed 1/60 s.
+
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/SceneManager.h"
+#include "game/GameComponents.h"
+#include "game/flow/PrefKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace topbin::test {
+
+class GameScene : public ::testing::Test {
+protected:
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    void SetUp() override {
+        registerGameComponents();
+        Prefs::install(nullptr);
+        Random::seed(1);
+        Log::setEcho(false);
+        Log::beginCapture();
+    }
+    void TearDown() override {
+        engine_.reset();
+        Log::endCapture();
+        Log::setEcho(true);
+        Prefs::install(nullptr);
+    }
+
+    /// Loads the scene with "mode" set first; the scene's starts run in the first frame.
+    void load(const std::string& mode = "", const std::string& scene = "GamePlay") {
+        if (!mode.empty()) Prefs::setString(keys::kMode, mode);
+        engine_.reset();
+        engine_ = std::make_unique<Engine>();
+        std::string error;
+        ASSERT_TRUE(engine_->scenes().loadNow(scene, error)) << error;
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine_->frame(kFrame);
+    }
+    void script(const char* json) {
+        std::string error;
+        auto src = ScriptedInput::parse(nlohmann::json::parse(json), error);
+        ASSERT_TRUE(src) << error;
+        engine_->input().setSource(std::move(src));
+    }
+    bool logged(const std::string& text) const {
+        const auto& lines = Log::captured();
+        return std::find(lines.begin(), lines.end(), text) != lines.end();
+    }
+    int loggedCount(const std::string& text) const {
+        const auto& lines = Log::captured();
+        return int(std::count(lines.begin(), lines.end(), text));
+    }
+
+    std::unique_ptr<Engine> engine_;
+};
+
+} // namespace topbin::test

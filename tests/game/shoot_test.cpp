@@ -1,0 +1,312 @@
+// The shot controller in the real "GamePlay" scene: turn preparation per mode, the swipe, the
+// launch, steering and collisions.
+
+#include "GameSceneFixture.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Time.h"
+#include "engine/physics/RigidBody.h"
+#include "game/ai/ShootAI.h"
+#include "game/flow/GamePlay.h"
+#include "game/keeper/GoalDetermine.h"
+#include "game/shot/Shoot.h"
+
+#include <cmath>
+#include <vector>
+
+namespace topbin::test {
+namespace {
+
+using ShootTest = GameScene;
+
+Shoot& shoot() { return *Shoot::share; }
+Vec3 ballVelocity() { return shoot()._ball->velocity(); }
+Vec3 ballPosition() { return shoot()._ball->transform().position(); }
+
+TEST_F(ShootTest, SceneStartRaisesTurnEventsOnceInOrder) {
+    std::vector<std::string> got;
+    int owner = 0;
+    Shoot::EventChangeBallLimit.add(&owner, [&](float) { got.push_back("limit"); });
+    Shoot::EventChangeBallX.add(&owner, [&](float) { got.push_back("x"); });
+    Shoot::EventChangeBallZ.add(&owner, [&](float) { got.push_back("z"); });
+    Shoot::EventChangeSpeedZ.add(&owner, [&](float) { got.push_back("speed"); });
+    Shoot::EventDidPrepareNewTurn.add(&owner, [&] { got.push_back("turn"); });
+    load();
+    frames(3);
+    for (auto* e : {&Shoot::EventChangeBallLimit, &Shoot::EventChangeBallX, &Shoot::EventChangeBallZ,
+                    &Shoot::EventChangeSpeedZ})
+        e->removeAll(&owner);
+    Shoot::EventDidPrepareNewTurn.removeAll(&owner);
+    EXPECT_EQ(got, (std::vector<std::string>{"limit", "x", "z", "speed", "turn"}));
+    EXPECT_TRUE(logged("we have reset ball position"));
+    EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.008f);
+    EXPECT_FLOAT_EQ(Time::maximumDeltaTime(), 0.2f);
+    EXPECT_TRUE(shoot().playerInstantiated) << "the kicker is spawned";
+}
+
+TEST_F(ShootTest, BallSpotFollowsTheModeTable) {
+    struct Case {
+        const char* mode;
+        float zMin, zMax, xMin, xMax;
+    };
+    const Case cases[] = {{"freekick", -55, -44, -15, 15}, {"corner", -10, -10, -46, -40},
+                          {"penalty", -15, -15, -1, 1},    {"kickoff", -30, -16.5f, -15, 15},
+                          {"timeattack", -30, -16.5f, -15, 15}, {"", -30, -16.5f, -15, 15}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        load(c.mode);
+        frames(1);
+        for (int i = 0; i < 50; ++i) {
+            shoot().reset();
+            Vec3 p = ballPosition();
+            EXPECT_GE(p.z, c.zMin - 1e-4f);
+            EXPECT_LE(p.z, c.zMax + 1e-4f);
+            EXPECT_GE(p.x, c.xMin - 1e-4f);
+            EXPECT_LE(p.x, c.xMax + 1e-4f);
+            EXPECT_NEAR(p.y, 0.16f, 1e-5f);
+            EXPECT_EQ(shoot().BallPositionX(), p.x);
+        }
+        engine_.reset();
+    }
+}
+
+TEST_F(ShootTest, ForwardSpeedFromDistance) {
+    struct Case {
+        const char* mode;
+        float x, z, speed;
+    };
+    const Case cases[] = {
+        {"kickoff", 0, -16.5f, 18},  {"kickoff", 0, -30, 30},    {"kickoff", 0, -23.25f, 24},
+        {"kickoff", 0, -10, 18},     {"kickoff", 0, -50, 30},    {"kickoff", 0, 0, 18},
+        {"penalty", 0, -15, 30},     {"penalty", 0.5f, -15, 30}, {"penalty", 0, -14, 18},
+        {"corner", -43, -10, 30},    // corner spots are far from the origin: the far end
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " z=" + std::to_string(c.z));
+        load(c.mode);
+        frames(1);
+        float reported = -1;
+        int owner = 0;
+        Shoot::EventChangeSpeedZ.add(&owner, [&](float v) { reported = v; });
+        shoot().reset(c.x, c.z);
+        Shoot::EventChangeSpeedZ.removeAll(&owner);
+        EXPECT_TRUE(std::isfinite(shoot()._zVelocity));
+        EXPECT_NEAR(shoot()._zVelocity, c.speed, 1e-3f);
+        EXPECT_EQ(reported, shoot()._zVelocity);
+        engine_.reset();
+    }
+}
+
+TEST_F(ShootTest, ResetAtOriginYawsTheParentTo90) {
+    load();
+    frames(1);
+    shoot().reset(0, 0);
+    Transform* parent = shoot()._ball->transform().parent();
+    ASSERT_NE(parent, nullptr);
+    EXPECT_NEAR(parent->localEulerAngles().y, 90, 1e-3);
+    // Off the origin, the parent's forward points from the spot to the goal.
+    shoot().reset(-10, -20);
+    Vec3 f = parent->forward();
+    Vec3 toGoal = glm::normalize(Vec3(10, 0, 20));
+    EXPECT_NEAR(glm::dot(f, toGoal), 1, 1e-5);
+}
+
+TEST_F(ShootTest, ResetClearsTheTrailForATenthOfASecond) {
+    load();
+    frames(1);
+    shoot().reset(0, -20);
+    EXPECT_EQ(shoot()._effect->time, 0);
+    frames(5);
+    EXPECT_EQ(shoot()._effect->time, 0);
+    frames(2);
+    EXPECT_EQ(shoot()._effect->time, 1);
+}
+
+// Swipes in a 540x960 screen, from a press at (270, 150).
+struct SwipeCase {
+    const char* name;
+    const char* timeline;
+    bool shootParam; ///< the kicker's "shoot" right after the last move
+    bool launches;
+};
+
+TEST_F(ShootTest, SwipeThresholds) {
+    const SwipeCase cases[] = {
+        {"short drag", R"([{"t":0.1,"pointer":"down","x":270,"y":150},{"t":0.15,"pointer":"move","x":270,"y":220},
+                          {"t":0.2,"pointer":"up","x":270,"y":240}])", false, false},
+        {"downwards", R"([{"t":0.1,"pointer":"down","x":270,"y":500},{"t":0.15,"pointer":"move","x":270,"y":300},
+                          {"t":0.2,"pointer":"up","x":270,"y":200}])", false, false},
+        {"exactly minDistance", R"([{"t":0.1,"pointer":"down","x":270,"y":150},{"t":0.15,"pointer":"move","x":270,"y":250},
+                          {"t":0.2,"pointer":"up","x":270,"y":250}])", false, false},
+        {"long swipe up", R"([{"t":0.1,"pointer":"down","x":270,"y":150},{"t":0.15,"pointer":"move","x":270,"y":400},
+                          {"t":0.2,"pointer":"move","x":272,"y":600},{"t":0.25,"pointer":"up","x":275,"y":640}])", true, true},
+    };
+    for (const SwipeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        load("practice");
+        frames(1);
+        script(c.timeline);
+        int shots = 0;
+        int owner = 0;
+        Shoot::EventShoot.add(&owner, [&] { ++shots; });
+        frames(14); // to t = 0.25, after the last move
+        auto* anim = shoot().playerInstantiated->getComponentInChildren<Animator>();
+        ASSERT_NE(anim, nullptr);
+        EXPECT_EQ(anim->getBool("shoot"), c.shootParam);
+        frames(40);
+        Shoot::EventShoot.removeAll(&owner);
+        EXPECT_EQ(shots, c.launches ? 1 : 0);
+        EXPECT_FALSE(anim->getBool("shoot")) << "the delayed call lowers it again";
+        engine_.reset();
+    }
+}
+
+TEST_F(ShootTest, LaunchVelocityFromTheSwipe) {
+    load("practice");
+    frames(1);
+    shoot().reset(0, -20);
+    frames(1);
+    // Press, swipe 480 px up, release 10 px further than the last held point.
+    script(R"([{"t":0.1,"pointer":"down","x":270,"y":100},{"t":0.15,"pointer":"move","x":270,"y":400},
+               {"t":0.2,"pointer":"move","x":270,"y":570},{"t":0.25,"pointer":"up","x":270,"y":580}])");
+    Vec3 v0{0};
+    int owner = 0;
+    Shoot::EventShoot.add(&owner, [&] { v0 = ballVelocity(); });
+    frames(60);
+    Shoot::EventShoot.removeAll(&owner);
+    // dy = 480 px of 960: half the full-height 16.32 m/s; straight ahead at the turn's speed.
+    EXPECT_NEAR(v0.y, 8.16f, 1e-3f);
+    EXPECT_NEAR(v0.z, shoot()._zVelocity, 1e-3f);
+    EXPECT_NEAR(v0.x, 0, 0.05f);
+    EXPECT_TRUE(logged("player is shooting"));
+    EXPECT_TRUE(logged("shoot "));
+}
+
+TEST_F(ShootTest, SteeringGainsAndTheControlLimit) {
+    load("practice");
+    frames(1);
+    shoot().reset(0, -20);
+    shoot().mouseBegin(Vec3(270, 100, 0));
+    shoot().mouseMove(Vec3(270, 600, 0)); // launch
+    ASSERT_TRUE(logged("shoot "));
+    Vec3 v = ballVelocity();
+    shoot().mouseMove(Vec3(270, 500, 0)); // 100 px down: -0.6 m/s
+    EXPECT_NEAR(ballVelocity().y - v.y, -0.6f, 1e-4f);
+    v = ballVelocity();
+    shoot().mouseMove(Vec3(270, 600, 0)); // 100 px up: +1.7 m/s
+    EXPECT_NEAR(ballVelocity().y - v.y, 1.7f, 1e-4f);
+    v = ballVelocity();
+    Vec3 w = shoot()._ball->angularVelocity();
+    shoot().mouseMove(Vec3(370, 600, 0)); // 100 px right: sideways 100 * 15.04/540 * 0.8
+    EXPECT_NEAR(ballVelocity().x - v.x, 100 * 15.039999f / 540 * 0.8f, 1e-3f);
+    EXPECT_NEAR(shoot()._ball->angularVelocity().y - w.y, 100 * 15.039999f / 540, 1e-3f);
+    EXPECT_TRUE(logged("player is not shooting this time"));
+
+    // Within the control limit the call ends control without applying its movement.
+    shoot()._ball->transform().setPosition(Vec3(0, 1, -shoot()._ballControlLimit + 0.5f));
+    v = ballVelocity();
+    shoot().mouseMove(Vec3(470, 900, 0));
+    EXPECT_FALSE(shoot()._canControlBall);
+    EXPECT_EQ(ballVelocity(), v);
+    shoot().mouseMove(Vec3(100, 100, 0));
+    EXPECT_EQ(ballVelocity(), v);
+}
+
+TEST_F(ShootTest, ForwardSpeedIsHeldInFlight) {
+    load("practice");
+    frames(1);
+    shoot().reset(0, -25);
+    shoot().mouseBegin(Vec3(270, 100, 0));
+    shoot().mouseMove(Vec3(270, 500, 0));
+    frames(20);
+    Transform* parent = shoot()._ball->transform().parent();
+    Vec3 local = parent->inverseTransformDirection(ballVelocity());
+    EXPECT_NEAR(local.z, shoot()._zVelocity, 0.2f) << "held every frame against drag";
+}
+
+TEST_F(ShootTest, CollisionTagsEndTheLiveShot) {
+    struct Case {
+        const char* tag;
+        bool stops;
+        float speedFactor;
+    };
+    const Case cases[] = {{"Net", true, 1.0f / 3.0f}, {"Player", true, 1}, {"Obstacle", true, 1},
+                          {"Wall", true, 1},          {"Untagged", false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        load("practice");
+        frames(1);
+        SceneObject& other = engine_->createObject("Other");
+        other.setTag(c.tag);
+        shoot()._ball->setVelocity(Vec3(3, 6, 9));
+        int notices = 0;
+        int owner = 0;
+        Shoot::EventOnCollisionEnter.add(&owner, [&](const Collision&) { ++notices; });
+        Collision col;
+        col.gameObject = &other;
+        shoot().onCollisionEnter(col);
+        Shoot::EventOnCollisionEnter.removeAll(&owner);
+        EXPECT_EQ(notices, 1);
+        EXPECT_EQ(shoot()._isShooting, !c.stops);
+        Vec3 v = ballVelocity();
+        EXPECT_NEAR(v.x, 3 * c.speedFactor, 1e-4f);
+        EXPECT_NEAR(v.z, 9 * c.speedFactor, 1e-4f);
+        engine_.reset();
+    }
+}
+
+TEST_F(ShootTest, ABallKickedIntoTheNetHitsItAndSlows) {
+    load("practice");
+    frames(1);
+    shoot().reset(0, -20);
+    shoot().mouseBegin(Vec3(270, 100, 0));
+    shoot().mouseMove(Vec3(270, 420, 0));
+    std::vector<std::string> hits;
+    int owner = 0;
+    Shoot::EventOnCollisionEnter.add(&owner, [&](const Collision& c) { hits.push_back(c.tag()); });
+    frames(120);
+    Shoot::EventOnCollisionEnter.removeAll(&owner);
+    EXPECT_NE(std::find(hits.begin(), hits.end(), "Net"), hits.end());
+    EXPECT_LT(ballPosition().z, 2.5f) << "never through the net";
+    EXPECT_FALSE(shoot()._isShooting);
+}
+
+TEST_F(ShootTest, ShotsCountDownAfterTheKickInTheFiveModes) {
+    struct Case {
+        const char* mode;
+        int taken;
+    };
+    const Case cases[] = {{"kickoff", 1},   {"freekick", 1}, {"corner", 1},   {"penalty", 1},
+                          {"timeattack", 1}, {"challenge", 0}, {"nomiss", 0},   {"arcade", 0},
+                          {"practice", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        load(c.mode);
+        frames(1);
+        GoalDetermine::share->reset(); // only the kick's own rule counts here
+        int before = GamePlay::instance->totalShots;
+        shoot().mouseBegin(Vec3(270, 100, 0));
+        shoot().mouseMove(Vec3(270, 600, 0));
+        GoalDetermine::share->reset();
+        frames(148); // 2.47 s
+        EXPECT_EQ(GamePlay::instance->totalShots, before);
+        GoalDetermine::share->reset();
+        frames(4);
+        EXPECT_EQ(GamePlay::instance->totalShots, before - c.taken);
+        engine_.reset();
+    }
+}
+
+TEST_F(ShootTest, DisableTouchWaitsForTheEndOfTheFrame) {
+    load();
+    frames(1);
+    shoot().disableTouch();
+    EXPECT_TRUE(shoot()._enableTouch);
+    frames(1);
+    EXPECT_FALSE(shoot()._enableTouch);
+    shoot().enableTouch();
+    EXPECT_TRUE(shoot()._enableTouch);
+}
+
+} // namespace
+} // namespace topbin::test
