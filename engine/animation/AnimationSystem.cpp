@@ -55,7 +55,8 @@ void AnimationSystem::remove(Animator& animator) {
 
 size_t AnimationSystem::count() const {
     size_t n = 0;
-    for (auto& e : impl_->list) n += e.animator != nullptr;
+    for (auto& e : impl_->list)
+        n += e.animator != nullptr;
     return n;
 }
 

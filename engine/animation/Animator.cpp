@@ -27,8 +27,10 @@ void AnimatorParameters::declare(std::string name, AnimatorParameterType type) {
     Parameter p;
     p.name = std::move(name);
     p.type = type;
-    if (Parameter* old = find(p.name)) *old = std::move(p);
-    else list_.push_back(std::move(p));
+    if (Parameter* old = find(p.name))
+        *old = std::move(p);
+    else
+        list_.push_back(std::move(p));
 }
 
 AnimatorParameters::Parameter* AnimatorParameters::find(std::string_view name) {
@@ -59,7 +61,8 @@ void FieldTraits<AnimatorParameters>::read(AnimatorParameters& v, const Json& j,
 
 Json FieldTraits<AnimatorParameters>::write(const AnimatorParameters& v) {
     Json out = Json::object();
-    for (auto& p : v.all()) out[p.name] = std::string(parameterTypeName(p.type));
+    for (auto& p : v.all())
+        out[p.name] = std::string(parameterTypeName(p.type));
     return out;
 }
 
@@ -72,10 +75,12 @@ AnimatorParameters::Parameter* Animator::lookup(std::string_view name, AnimatorP
     if (std::find(warned_.begin(), warned_.end(), name) == warned_.end()) {
         warned_.emplace_back(name);
         std::string where = " (Animator of '" + gameObject().name() + "', " + call + ")";
-        if (!p) Log::warning("Parameter '" + std::string(name) + "' does not exist." + where);
+        if (!p)
+            Log::warning("Parameter '" + std::string(name) + "' does not exist." + where);
         else
-            Log::warning("Parameter '" + std::string(name) + "' is a " + std::string(parameterTypeName(p->type)) +
-                         ", not a " + std::string(parameterTypeName(want)) + "." + where);
+            Log::warning("Parameter '" + std::string(name) + "' is a " +
+                         std::string(parameterTypeName(p->type)) + ", not a " +
+                         std::string(parameterTypeName(want)) + "." + where);
     }
     return nullptr;
 }

@@ -22,6 +22,7 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
+// clang-format off
 enum class Key {
     Escape, Return, Space, Tab, Backspace, Delete,
     LeftArrow, RightArrow, UpArrow, DownArrow,
@@ -30,6 +31,7 @@ enum class Key {
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
     Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9
 };
+// clang-format on
 constexpr int kKeyCount = int(Key::Alpha9) + 1;
 
 enum class PointerAction { Down, Move, Up };

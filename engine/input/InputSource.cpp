@@ -19,9 +19,12 @@ void InputState::movePointer(Vec2 p) {
 
 bool InputState::apply(const InputEvent& e) {
     switch (e.kind) {
-    case InputEvent::Kind::Pointer: return applyPointer(e);
-    case InputEvent::Kind::Touch: return applyTouch(e);
-    case InputEvent::Kind::Key: return applyKey(e);
+    case InputEvent::Kind::Pointer:
+        return applyPointer(e);
+    case InputEvent::Kind::Touch:
+        return applyTouch(e);
+    case InputEvent::Kind::Key:
+        return applyKey(e);
     }
     return true;
 }
@@ -48,7 +51,8 @@ bool InputState::applyPointer(const InputEvent& e) {
             pointerReleased_ = pointerChanged_ = true;
         }
         break;
-    case PointerAction::Move: break;
+    case PointerAction::Move:
+        break;
     }
     movePointer(e.position);
     return true;
@@ -93,7 +97,8 @@ bool InputState::applyTouch(const InputEvent& e) {
             pointerReleased_ = pointerChanged_ = true;
         }
         return true;
-    case TouchPhase::Stationary: return true;
+    case TouchPhase::Stationary:
+        return true;
     }
     return true;
 }
@@ -132,13 +137,15 @@ void InputState::endFrame() {
             continue;
         }
         touch.deltaPosition = touch.position - t.start;
-        if (touch.phase == TouchPhase::Stationary && touch.deltaPosition != Vec2(0)) touch.phase = TouchPhase::Moved;
+        if (touch.phase == TouchPhase::Stationary && touch.deltaPosition != Vec2(0))
+            touch.phase = TouchPhase::Moved;
     }
 }
 
 void EventInput::poll(double, InputState& next) {
     size_t used = 0;
-    while (used < queue_.size() && next.apply(queue_[used])) ++used;
+    while (used < queue_.size() && next.apply(queue_[used]))
+        ++used;
     queue_.erase(queue_.begin(), queue_.begin() + std::ptrdiff_t(used));
 }
 

@@ -91,7 +91,6 @@ public:
 
 private:
     std::vector<InputEvent> queue_; ///< kept for the next frame when a frame refuses one
-
 };
 
 } // namespace topbin

@@ -50,9 +50,12 @@ bool readStep(const Json& e, double previousT, bool& held, ScriptedInput::Step& 
         return false;
     }
     const std::string& name = kind->get_ref<const std::string&>();
-    if (name == "down") step.action = PointerAction::Down;
-    else if (name == "move") step.action = PointerAction::Move;
-    else if (name == "up") step.action = PointerAction::Up;
+    if (name == "down")
+        step.action = PointerAction::Down;
+    else if (name == "move")
+        step.action = PointerAction::Move;
+    else if (name == "up")
+        step.action = PointerAction::Up;
     else {
         error = "unknown pointer \"" + name + "\" (expected \"down\", \"move\" or \"up\")";
         return false;

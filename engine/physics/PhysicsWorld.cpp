@@ -102,6 +102,8 @@ struct PhysicsWorld::Impl {
     uint64_t nextColliderId = 1;
     Vec3 gravity{0, -9.81f, 0};
     std::vector<PairKey> touching; ///< sorted: pairs in contact after the last step
+    std::vector<PairKey> now;      ///< scratch of findEnters
+    std::vector<Enter> found;      ///< scratch of findEnters: the new touches
 
     Impl() {
         world.setGravity(toBt(gravity));
@@ -438,9 +440,10 @@ struct PhysicsWorld::Impl {
     static Vec3 velocityOf(const ColliderProxy& c) { return c.body ? c.body->preStepVelocity : Vec3(0); }
 
     /// Pairs that touch after this step and did not after the last one, in manifold order.
-    std::vector<Enter> findEnters() {
-        std::vector<Enter> found; // every touching pair this step
-        auto slot = [&found](const PairKey& key) -> Enter* {
+    /// Fills `found`; the scratch vectors keep their capacity, so a steady step allocates nothing.
+    void findEnters() {
+        found.clear();
+        auto slot = [this](const PairKey& key) -> Enter* {
             for (Enter& e : found)
                 if (e.key == key) return &e;
             return nullptr;
@@ -476,13 +479,11 @@ struct PhysicsWorld::Impl {
                 cp.separation = pt.getDistance();
             }
         }
-        std::vector<PairKey> now;
-        now.reserve(found.size());
+        now.clear();
         for (const Enter& e : found) now.push_back(e.key);
         std::sort(now.begin(), now.end());
         std::erase_if(found, [this](const Enter& e) { return std::binary_search(touching.begin(), touching.end(), e.key); });
-        touching = std::move(now);
-        return found;
+        std::swap(touching, now);
     }
 
     static Notice notice(const ColliderProxy& self, const ColliderProxy& other, const Enter& e, bool flip) {
@@ -521,13 +522,13 @@ struct PhysicsWorld::Impl {
     }
 
     void collide() {
-        std::vector<Enter> enters = findEnters();
-        if (enters.empty()) return;
+        findEnters();
+        if (found.empty()) return;
         // Everything is gathered before any handler runs: a handler may disable colliders,
         // which changes Bullet's manifolds.
         std::vector<Notice> notices;
-        notices.reserve(enters.size() * 2);
-        for (const Enter& e : enters) {
+        notices.reserve(found.size() * 2);
+        for (const Enter& e : found) {
             notices.push_back(notice(*e.a, *e.b, e, false));
             notices.push_back(notice(*e.b, *e.a, e, true));
         }

@@ -8,7 +8,8 @@ namespace {
 
 Vec3 casteljau(std::span<Vec3> p, float u) {
     for (size_t n = p.size(); n > 1; --n)
-        for (size_t i = 0; i + 1 < n; ++i) p[i] = p[i] + (p[i + 1] - p[i]) * u;
+        for (size_t i = 0; i + 1 < n; ++i)
+            p[i] = p[i] + (p[i + 1] - p[i]) * u;
     return p[0];
 }
 
@@ -31,7 +32,8 @@ void Bezier::sample(const std::vector<Vec3>& control, int slices, Ease ease, std
     out.clear();
     int last = slices < 0 ? 1 : slices + 1;
     out.reserve(size_t(last) + 1);
-    for (int k = 0; k <= last; ++k) out.push_back(sample(control, float(k) / float(last), ease));
+    for (int k = 0; k <= last; ++k)
+        out.push_back(sample(control, float(k) / float(last), ease));
 }
 
 } // namespace topbin

@@ -6,6 +6,7 @@
 
 namespace topbin {
 
+// clang-format off
 enum class Ease {
     Linear,
     InQuad, OutQuad, InOutQuad,
@@ -19,6 +20,7 @@ enum class Ease {
     InElastic, OutElastic, InOutElastic,
     InBounce, OutBounce, InOutBounce
 };
+// clang-format on
 
 /// Eased progress for t in [0, 1]; t is clamped, and the ends are exact (0 and 1) for every
 /// curve. Back and elastic curves overshoot in between.

@@ -193,7 +193,8 @@ Vec3 TweenData::pathPoint(float u) const {
         float segLength = total - arc[arc.size() - 1 - kPathSteps];
         local = 1 + (segLength > 0 ? (d - total) / segLength : 0.0f);
     } else {
-        size_t j = size_t(std::upper_bound(arc.begin(), arc.end(), d) - arc.begin()); // arc[j-1] <= d < arc[j]
+        size_t j =
+            size_t(std::upper_bound(arc.begin(), arc.end(), d) - arc.begin()); // arc[j-1] <= d < arc[j]
         float span = arc[j] - arc[j - 1];
         float step = float(j - 1) + (span > 0 ? (d - arc[j - 1]) / span : 0.0f);
         seg = std::min(size_t(step) / kPathSteps, segments - 1);

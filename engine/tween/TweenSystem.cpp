@@ -56,8 +56,10 @@ TweenSystem* TweenSystem::current() { return gCurrent; }
 
 size_t TweenSystem::count() const {
     size_t n = 0;
-    for (uint32_t s : impl_->order) n += !impl_->slots[s]->finished;
-    for (uint32_t s : impl_->added) n += !impl_->slots[s]->finished;
+    for (uint32_t s : impl_->order)
+        n += !impl_->slots[s]->finished;
+    for (uint32_t s : impl_->added)
+        n += !impl_->slots[s]->finished;
     return n;
 }
 
@@ -88,12 +90,21 @@ namespace {
 
 void takeStart(TweenData& t, Transform& tr) {
     switch (t.kind) {
-    case TweenKind::Scale: t.fromV = tr.localScale(); break;
-    case TweenKind::Move: t.fromV = tr.position(); break;
-    case TweenKind::MoveLocal: t.fromV = tr.localPosition(); break;
-    case TweenKind::Rotate: t.fromQ = tr.rotation(); break;
+    case TweenKind::Scale:
+        t.fromV = tr.localScale();
+        break;
+    case TweenKind::Move:
+        t.fromV = tr.position();
+        break;
+    case TweenKind::MoveLocal:
+        t.fromV = tr.localPosition();
+        break;
+    case TweenKind::Rotate:
+        t.fromQ = tr.rotation();
+        break;
     case TweenKind::Value:
-    case TweenKind::Path: break;
+    case TweenKind::Path:
+        break;
     }
 }
 
@@ -106,12 +117,23 @@ void apply(TweenData& t, float e) {
     }
     Transform* tr = t.target.get();
     switch (t.kind) {
-    case TweenKind::Scale: tr->setLocalScale(t.fromV + (t.toV - t.fromV) * e); break;
-    case TweenKind::Move: tr->setPosition(t.fromV + (t.toV - t.fromV) * e); break;
-    case TweenKind::MoveLocal: tr->setLocalPosition(t.fromV + (t.toV - t.fromV) * e); break;
-    case TweenKind::Rotate: tr->setRotation(glm::slerp(t.fromQ, t.toQ, e)); break;
-    case TweenKind::Path: tr->setPosition(t.pathPoint(e)); break;
-    case TweenKind::Value: break;
+    case TweenKind::Scale:
+        tr->setLocalScale(t.fromV + (t.toV - t.fromV) * e);
+        break;
+    case TweenKind::Move:
+        tr->setPosition(t.fromV + (t.toV - t.fromV) * e);
+        break;
+    case TweenKind::MoveLocal:
+        tr->setLocalPosition(t.fromV + (t.toV - t.fromV) * e);
+        break;
+    case TweenKind::Rotate:
+        tr->setRotation(glm::slerp(t.fromQ, t.toQ, e));
+        break;
+    case TweenKind::Path:
+        tr->setPosition(t.pathPoint(e));
+        break;
+    case TweenKind::Value:
+        break;
     }
     if (t.onUpdate) t.onUpdate(e);
 }
@@ -192,8 +214,10 @@ void TweenSystem::stopOwner(const SceneObject& owner) {
         TweenData& t = *m.slots[s];
         if (t.owner.lock().get() == &owner) t.finished = true;
     };
-    for (uint32_t s : m.order) stopIfOwned(s);
-    for (uint32_t s : m.added) stopIfOwned(s);
+    for (uint32_t s : m.order)
+        stopIfOwned(s);
+    for (uint32_t s : m.added)
+        stopIfOwned(s);
     if (!m.advancing) m.compact();
 }
 

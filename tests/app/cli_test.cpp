@@ -13,15 +13,15 @@
 
 namespace {
 
-struct Run {
+struct Outcome {
     int code = -1;
     std::string out;
 };
 
 // Runs topbin with `args` (a shell-quoted string); stderr goes to `errFile` when given.
-Run topbin(const std::string& args, const std::string& errFile = "/dev/null") {
+Outcome topbin(const std::string& args, const std::string& errFile = "/dev/null") {
     std::string cmd = std::string(TOPBIN_EXE) + " " + args + " 2>" + errFile;
-    Run r;
+    Outcome r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     char buf[4096];
@@ -72,7 +72,7 @@ TEST_F(CliTest, BadCommandLinesAreOneLineErrorsWithExitCode2AndWriteNothing) {
     for (const char* c : cases) {
         SCOPED_TRACE(c);
         std::string err = path("err.txt");
-        Run r = topbin(prefs + c, err);
+        Outcome r = topbin(prefs + c, err);
         EXPECT_EQ(r.code, 2);
         std::string msg = slurp(err);
         EXPECT_EQ(std::count(msg.begin(), msg.end(), '\n'), 1) << msg;
@@ -80,11 +80,11 @@ TEST_F(CliTest, BadCommandLinesAreOneLineErrorsWithExitCode2AndWriteNothing) {
     }
     for (const char* file : {"bad.json", "broken.json"}) {
         SCOPED_TRACE(file);
-        Run r = topbin(prefs + "--headless --mode kickoff --input " + path(file), path("err.txt"));
+        Outcome r = topbin(prefs + "--headless --mode kickoff --input " + path(file), path("err.txt"));
         EXPECT_EQ(r.code, 2);
     }
     // Nothing was written: the store is empty (or was never created).
-    Run list = topbin(prefs + "prefs list");
+    Outcome list = topbin(prefs + "prefs list");
     EXPECT_EQ(list.code, 0);
     EXPECT_EQ(list.out, "");
 }
@@ -105,18 +105,18 @@ TEST_F(CliTest, PrefsSetGetList) {
 TEST_F(CliTest, AScriptedSwipeIsJudgedAndTheTraceRepeats) {
     std::string input = std::string(TOPBIN_FIXTURE_DIR) + "/input/swipe.json";
     std::string args = "--headless --scene GamePlay --mode practice --seed 7 --seconds 5 --trace --input " + input;
-    Run a = topbin(args);
-    Run b = topbin(args);
+    Outcome a = topbin(args);
+    Outcome b = topbin(args);
     ASSERT_EQ(a.code, 0);
     EXPECT_NE(a.out.find("event Shoot.EventShoot"), std::string::npos) << a.out;
     EXPECT_NE(a.out.find("event GoalDetermine.EventFinishShoot"), std::string::npos) << a.out;
     EXPECT_EQ(a.out, b.out) << "same seed and input, same trace";
-    Run c = topbin("--headless --scene GamePlay --mode practice --seed 8 --seconds 5 --trace --input " + input);
+    Outcome c = topbin("--headless --scene GamePlay --mode practice --seed 8 --seconds 5 --trace --input " + input);
     EXPECT_NE(a.out, c.out) << "another seed puts the first ball elsewhere";
 }
 
 TEST_F(CliTest, HelpListsTheOptions) {
-    Run r = topbin("--help");
+    Outcome r = topbin("--help");
     EXPECT_EQ(r.code, 0);
     for (const char* opt : {"--headless", "--scene", "--mode", "--prefs", "--seed", "--frames", "--seconds",
                             "--input", "--trace", "--window", "--log", "prefs list"})

@@ -66,8 +66,10 @@ TEST_F(AnimatorTest, DeclaredParametersKeepTheirTypes) {
 }
 
 TEST_F(AnimatorTest, UndeclaredOrMistypedParameterWarnsOnceAndChangesNothing) {
-    ASSERT_EQ(load(R"([{"name": "Kicker", "components": [{"type": "Animator", "parameters": {"shoot": "bool"}}]}])"),
-              "");
+    ASSERT_EQ(
+        load(
+            R"([{"name": "Kicker", "components": [{"type": "Animator", "parameters": {"shoot": "bool"}}]}])"),
+        "");
     Animator& a = animatorOf("Kicker");
     Log::beginCapture();
     a.setBool("shot", true);
@@ -95,20 +97,24 @@ TEST_F(AnimatorTest, MalformedDeclarationsStopTheLoad) {
         {R"(["shoot"])", "/parameters: expected an object of parameter names and types"},
     };
     for (const Case& c : cases) {
-        std::string error = load(std::string(R"([{"name": "K", "components": [{"type": "Animator", "parameters": )") +
-                                 c.parameters + "}]}]");
+        std::string error =
+            load(std::string(R"([{"name": "K", "components": [{"type": "Animator", "parameters": )") +
+                 c.parameters + "}]}]");
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
         EXPECT_EQ(error.rfind("test.json: ", 0), 0u) << error;
     }
 }
 
 TEST_F(AnimatorTest, PassCallsRootMotionThenIKOnTheAnimatorsObjectOnly) {
-    ASSERT_EQ(load(R"([{"name": "Keeper", "components": [{"type": "Animator"}, {"type": "HookRecorder", "label": "k"}]},
+    ASSERT_EQ(
+        load(
+            R"([{"name": "Keeper", "components": [{"type": "Animator"}, {"type": "HookRecorder", "label": "k"}]},
                       {"name": "Ball", "components": [{"type": "HookRecorder", "label": "b"}]}])"),
-              "");
+        "");
     EXPECT_EQ(engine.animation().count(), 1u);
     engine.frame(1.0 / 60.0);
-    EXPECT_EQ(gHooks, (std::vector<std::string>{"k.update", "b.update", "k.move", "k.ik0", "k.late", "b.late"}));
+    EXPECT_EQ(gHooks,
+              (std::vector<std::string>{"k.update", "b.update", "k.move", "k.ik0", "k.late", "b.late"}));
 
     // A disabled animator leaves the pass; enabled again, it rejoins.
     Animator& a = animatorOf("Keeper");
@@ -120,8 +126,10 @@ TEST_F(AnimatorTest, PassCallsRootMotionThenIKOnTheAnimatorsObjectOnly) {
     a.setEnabled(true);
     gHooks.clear();
     engine.frame(1.0 / 60.0);
-    EXPECT_EQ(gHooks, (std::vector<std::string>{"k.update", "b.update", "k.move", "k.ik0", "k.late", "b.late"}));
-    engine.find("Keeper")->getComponent<HookRecorder>()->setEnabled(false); // disabled behaviours get no hooks
+    EXPECT_EQ(gHooks,
+              (std::vector<std::string>{"k.update", "b.update", "k.move", "k.ik0", "k.late", "b.late"}));
+    engine.find("Keeper")->getComponent<HookRecorder>()->setEnabled(
+        false); // disabled behaviours get no hooks
     gHooks.clear();
     engine.frame(1.0 / 60.0);
     EXPECT_EQ(gHooks, (std::vector<std::string>{"b.update", "b.late"}));

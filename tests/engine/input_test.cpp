@@ -24,8 +24,8 @@ struct PointerFrame {
 };
 
 std::ostream& operator<<(std::ostream& os, const PointerFrame& f) {
-    return os << "{frame " << f.frame << (f.down ? " down" : "") << (f.held ? " held" : "") << (f.up ? " up" : "")
-              << " at " << f.position.x << "," << f.position.y << "}";
+    return os << "{frame " << f.frame << (f.down ? " down" : "") << (f.held ? " held" : "")
+              << (f.up ? " up" : "") << " at " << f.position.x << "," << f.position.y << "}";
 }
 
 std::unique_ptr<ScriptedInput> timeline(const char* json) {
@@ -43,7 +43,8 @@ std::vector<PointerFrame> run(const char* json, int frames) {
     std::vector<PointerFrame> seen;
     for (int i = 1; i <= frames; ++i) {
         engine.frame(1.0 / 60.0);
-        bool down = Input::getMouseButtonDown(0), held = Input::getMouseButton(0), up = Input::getMouseButtonUp(0);
+        bool down = Input::getMouseButtonDown(0), held = Input::getMouseButton(0),
+             up = Input::getMouseButtonUp(0);
         if (down || held || up) seen.push_back({i, down, held, up, Input::mousePosition()});
     }
     return seen;
@@ -102,7 +103,8 @@ TEST(InputScriptTest, PressesAndReleasesWithinOneFrameAreEachSeen) {
           {2, false, false, true, Vec3(9, 9, 0)},
           {6, true, true, false, Vec3(5, 5, 0)}}},
     };
-    for (const Case& c : cases) EXPECT_EQ(run(c.timeline, c.frames), c.expected) << c.timeline;
+    for (const Case& c : cases)
+        EXPECT_EQ(run(c.timeline, c.frames), c.expected) << c.timeline;
 }
 
 TEST(InputScriptTest, AxesAreThisFramesMovementAndThePositionOutlivesTheRelease) {
@@ -119,7 +121,8 @@ TEST(InputScriptTest, AxesAreThisFramesMovementAndThePositionOutlivesTheRelease)
     engine.frame(1.0 / 60.0); // released somewhere else than the last held position
     EXPECT_TRUE(Input::getMouseButtonUp(0));
     EXPECT_FLOAT_EQ(Input::getAxis("Mouse X"), 2.0f);
-    for (int i = 0; i < 5; ++i) engine.frame(1.0 / 60.0);
+    for (int i = 0; i < 5; ++i)
+        engine.frame(1.0 / 60.0);
     EXPECT_EQ(Input::mousePosition(), Vec3(130, 300, 0));
     EXPECT_EQ(Input::getAxis("Mouse X"), 0.0f);
     EXPECT_FALSE(Input::getMouseButton(0));
@@ -139,9 +142,11 @@ TEST(ScriptedInputTest, MalformedTimelinesNameTheElement) {
         {R"([{"t": 0, "pointer": "down", "x": null, "y": 2}])", "element 0: \"x\" must be a finite number"},
         {R"([{"t": 0, "pointer": "drag", "x": 1, "y": 2}])",
          "element 0: unknown pointer \"drag\" (expected \"down\", \"move\" or \"up\")"},
-        {R"([{"t": 0, "pointer": true, "x": 1, "y": 2}])", "element 0: \"pointer\" must be \"down\", \"move\" or \"up\""},
+        {R"([{"t": 0, "pointer": true, "x": 1, "y": 2}])",
+         "element 0: \"pointer\" must be \"down\", \"move\" or \"up\""},
         {R"([{"t": 0, "x": 1, "y": 2}])", "element 0: missing \"pointer\""},
-        {R"([{"t": 0, "pointer": "move", "x": 1, "y": 2, "button": 0}])", "element 0: unknown key \"button\""},
+        {R"([{"t": 0, "pointer": "move", "x": 1, "y": 2, "button": 0}])",
+         "element 0: unknown key \"button\""},
         {R"([{"t": -0.5, "pointer": "move", "x": 1, "y": 2}])", "element 0: \"t\" is negative (-0.5)"},
         {R"([{"t": 1, "pointer": "move", "x": 1, "y": 2}, {"t": 0.5, "pointer": "move", "x": 1, "y": 2}])",
          "element 1: \"t\" goes back in time (0.5 after 1)"},
@@ -184,7 +189,8 @@ TEST(ScriptedInputTest, LoadErrorsNameTheFile) {
     EXPECT_EQ(ScriptedInput::load(dir + "no_such_timeline.json", error), nullptr);
     EXPECT_EQ(error, dir + "no_such_timeline.json: cannot open the input timeline");
 
-    const std::string good = write("good_timeline.json", R"([{"t": 0.25, "pointer": "down", "x": 3, "y": 4}])");
+    const std::string good =
+        write("good_timeline.json", R"([{"t": 0.25, "pointer": "down", "x": 3, "y": 4}])");
     auto loaded = ScriptedInput::load(good, error);
     ASSERT_TRUE(loaded) << error;
     EXPECT_EQ(loaded->remaining(), 1u);

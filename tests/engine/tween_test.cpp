@@ -25,7 +25,8 @@ protected:
 
     // Quarter-second frames keep every expected value exact in binary.
     void frames(int n, double dt = 0.25) {
-        for (int i = 0; i < n; ++i) engine.frame(dt);
+        for (int i = 0; i < n; ++i)
+            engine.frame(dt);
     }
 };
 
@@ -35,11 +36,21 @@ TEST(EaseTest, CurvesMatchTheirEquationsAndEndExactly) {
         float t, expected;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.25f, 0.25f},      {Ease::InQuad, 0.5f, 0.25f},        {Ease::OutQuad, 0.5f, 0.75f},
-        {Ease::InCubic, 0.5f, 0.125f},     {Ease::OutCubic, 0.5f, 0.875f},     {Ease::InOutCubic, 0.25f, 0.0625f},
-        {Ease::InOutCubic, 0.75f, 0.9375f}, {Ease::InOutQuad, 0.75f, 0.875f},   {Ease::InSine, 0.5f, 1 - std::sqrt(0.5f)},
-        {Ease::InBounce, 0.5f, 0.234375f}, {Ease::OutBounce, 0.5f, 0.765625f}, {Ease::InOutBounce, 0.75f, 0.8828125f},
-        {Ease::InBack, 0.5f, -0.0876975f}, {Ease::InCubic, -1.0f, 0.0f},       {Ease::OutCubic, 2.0f, 1.0f},
+        {Ease::Linear, 0.25f, 0.25f},
+        {Ease::InQuad, 0.5f, 0.25f},
+        {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::InCubic, 0.5f, 0.125f},
+        {Ease::OutCubic, 0.5f, 0.875f},
+        {Ease::InOutCubic, 0.25f, 0.0625f},
+        {Ease::InOutCubic, 0.75f, 0.9375f},
+        {Ease::InOutQuad, 0.75f, 0.875f},
+        {Ease::InSine, 0.5f, 1 - std::sqrt(0.5f)},
+        {Ease::InBounce, 0.5f, 0.234375f},
+        {Ease::OutBounce, 0.5f, 0.765625f},
+        {Ease::InOutBounce, 0.75f, 0.8828125f},
+        {Ease::InBack, 0.5f, -0.0876975f},
+        {Ease::InCubic, -1.0f, 0.0f},
+        {Ease::OutCubic, 2.0f, 1.0f},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(evaluate(c.ease, c.t), c.expected, 1e-5f) << name(c.ease) << " at " << c.t;
@@ -64,9 +75,10 @@ TEST_F(TweenTest, ValueTweenFollowsItsEasing) {
     for (const Case& c : cases) {
         std::vector<float> seen;
         int completed = 0;
-        Tween::value(obj, 0, 10, 1).ease(c.ease).onUpdate([&](float v) { seen.push_back(v); }).onComplete([&] {
-            ++completed;
-        });
+        Tween::value(obj, 0, 10, 1)
+            .ease(c.ease)
+            .onUpdate([&](float v) { seen.push_back(v); })
+            .onComplete([&] { ++completed; });
         frames(6);
         EXPECT_EQ(seen, c.expected) << name(c.ease);
         EXPECT_EQ(completed, 1);
@@ -79,7 +91,8 @@ TEST_F(TweenTest, DelayHoldsTheStartAndTheEnd) {
     Tween::value(obj, 0, 1, 1).delay(0.5f).onUpdate([&](float v) { seen.push_back(v); }).onComplete([&] {
         completedAtFrame = frame;
     });
-    for (frame = 1; frame <= 8; ++frame) frames(1);
+    for (frame = 1; frame <= 8; ++frame)
+        frames(1);
     EXPECT_EQ(seen, (std::vector<float>{0, 0.25f, 0.5f, 0.75f, 1}));
     EXPECT_EQ(completedAtFrame, 6);
 }
@@ -93,7 +106,10 @@ TEST_F(TweenTest, CompletionMayChainTheNextTween) {
         ++completions;
         Tween::value(obj, 1, 0, 0.5f).ease(Ease::OutCubic).onUpdate([&](float a) { alpha = a; });
     };
-    Tween::value(obj, 0.5f, 1, 0.5f).ease(Ease::InCubic).onUpdate([&](float a) { alpha = a; }).onComplete(fadeOut);
+    Tween::value(obj, 0.5f, 1, 0.5f)
+        .ease(Ease::InCubic)
+        .onUpdate([&](float a) { alpha = a; })
+        .onComplete(fadeOut);
     std::vector<float> perFrame;
     for (int i = 0; i < 5; ++i) {
         frames(1);
@@ -143,10 +159,12 @@ TEST_F(TweenTest, LocalScaleTweenEndsOnItsLastFrame) {
     int completedAtFrame = 0;
     int frame = 0;
     Tween::scale(t, Vec3(0.9f, 0.9f, 1), 1.0f).onComplete([&] { completedAtFrame = frame; });
-    for (frame = 1; frame <= 30; ++frame) frames(1, 1.0 / 60.0);
+    for (frame = 1; frame <= 30; ++frame)
+        frames(1, 1.0 / 60.0);
     EXPECT_NEAR(t.localScale().x, 0.75f, 1e-5f);
     EXPECT_EQ(t.localScale().z, 1.0f);
-    for (; frame <= 61; ++frame) frames(1, 1.0 / 60.0);
+    for (; frame <= 61; ++frame)
+        frames(1, 1.0 / 60.0);
     EXPECT_EQ(completedAtFrame, 60);
     EXPECT_EQ(t.localScale(), Vec3(0.9f, 0.9f, 1));
 }
@@ -166,10 +184,12 @@ TEST_F(TweenTest, LoopsRestartOrPingPong) {
     for (const Case& c : cases) {
         std::vector<float> seen;
         int frame = 0, completedAt = 0;
-        Tween::value(obj, 0, 1, 1).loops(c.count, c.type).onUpdate([&](float v) { seen.push_back(v); }).onComplete([&] {
-            completedAt = frame;
-        });
-        for (frame = 1; frame <= 14; ++frame) frames(1);
+        Tween::value(obj, 0, 1, 1)
+            .loops(c.count, c.type)
+            .onUpdate([&](float v) { seen.push_back(v); })
+            .onComplete([&] { completedAt = frame; });
+        for (frame = 1; frame <= 14; ++frame)
+            frames(1);
         EXPECT_EQ(seen, c.expected) << c.count;
         EXPECT_EQ(completedAt, c.completedAtFrame) << c.count;
     }
@@ -183,7 +203,9 @@ TEST_F(TweenTest, StopEndsOneTweenAndStopAllOneOwner) {
     float a = -1, b = -1, c = -1;
     int completions = 0;
     auto ha = Tween::value(obj, 0, 1, 1).onUpdate([&](float v) { a = v; }).onComplete([&] { ++completions; });
-    auto hb = Tween::value(obj, 0, 1, 1).onUpdate([&](float v) { b = v; }); // a second tween does not stop the first
+    auto hb = Tween::value(obj, 0, 1, 1).onUpdate([&](float v) {
+        b = v;
+    }); // a second tween does not stop the first
     Tween::value(other, 0, 1, 1).onUpdate([&](float v) { c = v; });
     frames(1);
     Tween::stop(ha);

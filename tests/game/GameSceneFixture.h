@@ -11,6 +11,9 @@
 #include "engine/scene/SceneManager.h"
 #include "game/GameComponents.h"
 #include "game/flow/PrefKeys.h"
+#include "game/keeper/GoalKeeper.h"
+#include "game/shot/CameraManager.h"
+#include "game/shot/Shoot.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +48,12 @@ protected:
         engine_ = std::make_unique<Engine>();
         std::string error;
         ASSERT_TRUE(engine_->scenes().loadNow(scene, error)) << error;
+    }
+    /// A new turn at a given spot, as the turn driver prepares it: ball, then camera and keeper.
+    void prepare(float x, float z) {
+        Shoot::share->reset(x, z);
+        CameraManager::share->reset();
+        GoalKeeper::share->reset();
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) engine_->frame(kFrame);

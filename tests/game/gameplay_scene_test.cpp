@@ -31,7 +31,7 @@ protected:
     Result kick(const std::string& timelineFile, float ballX, float ballZ, float seconds = 6) {
         Result r;
         frames(1);
-        Shoot::share->reset(ballX, ballZ);
+        prepare(ballX, ballZ);
         script(readFile(std::string(TOPBIN_FIXTURE_DIR) + "/input/" + timelineFile).c_str());
         int owner = 0;
         GoalDetermine::EventFinishShoot.add(&owner, [&](bool goal, Area a) {
@@ -73,8 +73,8 @@ TEST_F(GamePlaySceneTest, AKickWideOfThePostIsAMiss) {
     load("challenge");
     frames(1);
     int shotsBefore = GamePlay::instance->totalShots;
-    // From far out on the right, aimed straight along the pitch: it passes wide of the far post.
-    Result r = kick("swipe.json", 12, -18);
+    // Swiped off to the right of the screen: it passes wide of the right post.
+    Result r = kick("swipe_wide.json", 3, -20);
     EXPECT_EQ(r.finishes, 1);
     EXPECT_FALSE(r.isGoal);
     EXPECT_EQ(r.area, Area::None);

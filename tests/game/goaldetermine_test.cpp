@@ -1,4 +1,4 @@
-// The goal judge in the real "GamePlay" scene, with the ball driven by hand (kinematic) so each
+// The goal judge in the real "GamePlay" scene, with the ball driven by hand (out of the physics world) so each
 // rule sees exactly the path it is about.
 
 #include "GameSceneFixture.h"
@@ -27,7 +27,7 @@ protected:
     void start(const std::string& mode) {
         load(mode);
         frames(1);
-        body().setIsKinematic(true);
+        body().setEnabled(false); // out of the simulation: the test moves it
         GoalDetermine::EventFinishShoot.add(this, [this](bool g, Area a) { results.push_back({g, a}); });
     }
     void TearDown() override {
@@ -196,7 +196,10 @@ TEST_F(GoalJudgeTest, OneResultPerKick) {
 
 TEST_F(GoalJudgeTest, GoalMarkerAndHighScoreFlash) {
     start("practice");
-    fly({0, 1, -1}, {0, 0, 12}, 8); // the goal is in
+    // Fly until the frame the goal is given.
+    Vec3 p{0, 1, -1};
+    fly(p, {0, 0, 12}, 0);
+    for (int i = 0; i < 20 && results.empty(); ++i) fly(p += Vec3(0, 0, 0.2f), {0, 0, 12}, 1, false);
     ASSERT_EQ(results.size(), 1u);
     GoalDetermine& j = judge();
     SceneObject& marker = *j._goalSuccessMarker;
@@ -206,15 +209,15 @@ TEST_F(GoalJudgeTest, GoalMarkerAndHighScoreFlash) {
     EXPECT_TRUE(j._effectTop->enabled());
     EXPECT_TRUE(j._effectCornerRight->enabled());
     EXPECT_NEAR(alpha(j._effectTop), 50.0f / 255.0f, 1e-4f);
-    frames(30); // 0.5 s: marker alpha has risen to 1, scale halfway
-    EXPECT_NEAR(markerRenderer->sharedMaterial().getColor("_TintColor").a, 1.0f, 0.05f);
-    EXPECT_NEAR(marker.transform().localScale().x, 0.75f, 0.02f);
-    frames(60); // 1.5 s: marker gone; top fading, corner held at 50/255
+    frames(15); // 0.25 s: alpha eases in (cubic) from 0.5 towards 1, scale grows linearly
+    EXPECT_NEAR(markerRenderer->sharedMaterial().getColor("_TintColor").a, 0.5f + 0.5f * 0.125f, 0.03f);
+    EXPECT_NEAR(marker.transform().localScale().x, 0.6f + 0.3f * 0.25f, 0.01f);
+    frames(75); // 1.5 s: marker gone; top fading, corner held at 50/255
     EXPECT_FALSE(marker.activeSelf());
     EXPECT_LT(alpha(j._effectTop), 50.0f / 255.0f);
     EXPECT_GT(alpha(j._effectTop), 0.0f);
     EXPECT_NEAR(alpha(j._effectCornerLeft), 50.0f / 255.0f, 1e-4f);
-    frames(40); // 2.2 s: flash over
+    frames(42); // 2.2 s: flash over
     EXPECT_FALSE(j._effectTop->enabled());
     EXPECT_FALSE(j._effectLeft->enabled());
 }

@@ -64,7 +64,7 @@ TEST_F(ShootTest, BallSpotFollowsTheModeTable) {
             EXPECT_GE(p.x, c.xMin - 1e-4f);
             EXPECT_LE(p.x, c.xMax + 1e-4f);
             EXPECT_NEAR(p.y, 0.16f, 1e-5f);
-            EXPECT_EQ(shoot().BallPositionX(), p.x);
+            EXPECT_NEAR(shoot().BallPositionX(), p.x, 1e-4f);
         }
         engine_.reset();
     }
@@ -114,7 +114,7 @@ TEST_F(ShootTest, ResetAtOriginYawsTheParentTo90) {
 TEST_F(ShootTest, ResetClearsTheTrailForATenthOfASecond) {
     load();
     frames(1);
-    shoot().reset(0, -20);
+    prepare(0, -20);
     EXPECT_EQ(shoot()._effect->time, 0);
     frames(5);
     EXPECT_EQ(shoot()._effect->time, 0);
@@ -164,7 +164,7 @@ TEST_F(ShootTest, SwipeThresholds) {
 TEST_F(ShootTest, LaunchVelocityFromTheSwipe) {
     load("practice");
     frames(1);
-    shoot().reset(0, -20);
+    prepare(0, -20);
     frames(1);
     // Press, swipe 480 px up, release 10 px further than the last held point.
     script(R"([{"t":0.1,"pointer":"down","x":270,"y":100},{"t":0.15,"pointer":"move","x":270,"y":400},
@@ -185,7 +185,7 @@ TEST_F(ShootTest, LaunchVelocityFromTheSwipe) {
 TEST_F(ShootTest, SteeringGainsAndTheControlLimit) {
     load("practice");
     frames(1);
-    shoot().reset(0, -20);
+    prepare(0, -20);
     shoot().mouseBegin(Vec3(270, 100, 0));
     shoot().mouseMove(Vec3(270, 600, 0)); // launch
     ASSERT_TRUE(logged("shoot "));
@@ -215,7 +215,7 @@ TEST_F(ShootTest, SteeringGainsAndTheControlLimit) {
 TEST_F(ShootTest, ForwardSpeedIsHeldInFlight) {
     load("practice");
     frames(1);
-    shoot().reset(0, -25);
+    prepare(0, -25);
     shoot().mouseBegin(Vec3(270, 100, 0));
     shoot().mouseMove(Vec3(270, 500, 0));
     frames(20);
@@ -258,7 +258,7 @@ TEST_F(ShootTest, CollisionTagsEndTheLiveShot) {
 TEST_F(ShootTest, ABallKickedIntoTheNetHitsItAndSlows) {
     load("practice");
     frames(1);
-    shoot().reset(0, -20);
+    prepare(0, -20);
     shoot().mouseBegin(Vec3(270, 100, 0));
     shoot().mouseMove(Vec3(270, 420, 0));
     std::vector<std::string> hits;

@@ -1,0 +1,326 @@
+// The render data that exists without a GPU: renderer bounds, procedural meshes, camera rays,
+// shared materials read from scene files, and trails.
+
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MaterialLibrary.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/scene/SceneLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace topbin {
+namespace {
+
+void expectVec(const Vec3& got, const Vec3& want, float tol = 1e-4f) {
+    EXPECT_NEAR(got.x, want.x, tol);
+    EXPECT_NEAR(got.y, want.y, tol);
+    EXPECT_NEAR(got.z, want.z, tol);
+}
+
+class RenderDataTest : public ::testing::Test {
+protected:
+    void TearDown() override { MaterialLibrary::clear(); }
+    Engine engine; // 540 x 960, portrait
+};
+
+// ---- bounds ----
+
+TEST_F(RenderDataTest, MeshRendererBoundsFollowTheTransform) {
+    struct Case {
+        const char* name;
+        Vec3 parentPos, parentEuler, parentScale;
+        Vec3 pos, euler, scale;
+        Vec3 center, extents;
+    };
+    // A box of size (2, 1, 1): local extents (1, 0.5, 0.5).
+    const Case cases[] = {
+        {"identity", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {1, 0.5f, 0.5f}},
+        {"scaled, then turned 90 about y", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {3, 1, -2}, {0, 90, 0}, {1, 2, 3},
+         {3, 1, -2}, {1.5f, 1, 1}},
+        {"turned 45 about y", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {0, 45, 0}, {1, 1, 1}, {0, 0, 0},
+         {1.06066f, 0.5f, 1.06066f}},
+        {"child of a turned, scaled parent", {0, 0, 10}, {0, 90, 0}, {2, 2, 2}, {1, 0, 0}, {0, 0, 0}, {1, 1, 1},
+         {0, 0, 8}, {1, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject& parent = engine.createObject("Parent");
+        parent.transform().setPosition(c.parentPos);
+        parent.transform().setEulerAngles(c.parentEuler);
+        parent.transform().setLocalScale(c.parentScale);
+        SceneObject& o = engine.createObject("Box", &parent.transform());
+        o.transform().setLocalPosition(c.pos);
+        o.transform().setLocalEulerAngles(c.euler);
+        o.transform().setLocalScale(c.scale);
+        auto& r = o.addComponent<MeshRenderer>();
+        r.size = {2, 1, 1};
+        Bounds b = r.bounds();
+        expectVec(b.center, c.center);
+        expectVec(b.extents, c.extents);
+        engine.destroy(parent);
+    }
+}
+
+TEST_F(RenderDataTest, ProceduralMeshesAreClosedOutwardAndTight) {
+    struct Case {
+        const char* name;
+        MeshShape shape;
+        bool solid; // convex about the origin
+        Vec3 extents;
+    };
+    const Case cases[] = {
+        {"box", {MeshKind::Box, {2, 1, 3}, 0, 0}, true, {1, 0.5f, 1.5f}},
+        {"sphere", {MeshKind::Sphere, {1, 1, 1}, 0.7f, 0}, true, {0.7f, 0.7f, 0.7f}},
+        {"cylinder", {MeshKind::Cylinder, {1, 1, 1}, 0.5f, 3}, true, {0.5f, 1.5f, 0.5f}},
+        {"capsule", {MeshKind::Capsule, {1, 1, 1}, 0.4f, 2}, true, {0.4f, 1, 0.4f}},
+        {"capsule shorter than its width", {MeshKind::Capsule, {1, 1, 1}, 0.5f, 0.6f}, true, {0.5f, 0.5f, 0.5f}},
+        {"plane", {MeshKind::Plane, {4, 9, 6}, 0, 0}, false, {2, 0, 3}},
+        {"quad", {MeshKind::Quad, {2, 3, 9}, 0, 0}, false, {1, 1.5f, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto mesh = Mesh::get(c.shape);
+        EXPECT_EQ(mesh, Mesh::get(c.shape)) << "shared";
+        const auto& v = mesh->vertices;
+        ASSERT_EQ(v.size(), mesh->normals.size());
+        ASSERT_EQ(v.size(), mesh->uv.size());
+        ASSERT_EQ(mesh->indices.size() % 3, 0u);
+        ASSERT_FALSE(mesh->indices.empty());
+        expectVec(mesh->bounds.extents, c.extents);
+        expectVec(Mesh::localBounds(c.shape).extents, c.extents);
+
+        Vec3 lo(1e9f), hi(-1e9f);
+        for (size_t i = 0; i < v.size(); ++i) {
+            lo = glm::min(lo, v[i]);
+            hi = glm::max(hi, v[i]);
+            EXPECT_NEAR(glm::length(mesh->normals[i]), 1, 1e-5f);
+            EXPECT_TRUE(mesh->uv[i].x >= 0 && mesh->uv[i].x <= 1 && mesh->uv[i].y >= 0 && mesh->uv[i].y <= 1);
+        }
+        expectVec(lo, -c.extents, 1e-5f);
+        expectVec(hi, c.extents, 1e-5f);
+
+        int wrong = 0;
+        for (size_t t = 0; t < mesh->indices.size(); t += 3) {
+            uint32_t ia = mesh->indices[t], ib = mesh->indices[t + 1], ic = mesh->indices[t + 2];
+            ASSERT_LT(std::max({ia, ib, ic}), v.size());
+            Vec3 n = glm::cross(v[ib] - v[ia], v[ic] - v[ia]);
+            Vec3 centroid = (v[ia] + v[ib] + v[ic]) / 3.0f;
+            Vec3 vertexNormals = mesh->normals[ia] + mesh->normals[ib] + mesh->normals[ic];
+            bool ok = glm::length(n) > 1e-7f && glm::dot(n, vertexNormals) > 0 && (!c.solid || glm::dot(n, centroid) > 0);
+            wrong += !ok;
+        }
+        EXPECT_EQ(wrong, 0) << "degenerate or inward triangles";
+    }
+}
+
+// ---- camera ----
+
+TEST_F(RenderDataTest, ScreenCornersMapToTheFrustumEdges) {
+    // Field of view 40 on a 540 x 960 portrait screen: half-height tan 20 = 0.36397, half-width
+    // 0.36397 * 0.5625 = 0.20473 at one metre; normalised (0.188922, 0.335861, 0.922771).
+    const float x = 0.188922f, y = 0.335861f, z = 0.922771f;
+    struct Case {
+        Vec3 pixel;
+        Vec3 local;
+    };
+    const Case corners[] = {{{0, 0, 0}, {-x, -y, z}},
+                            {{540, 0, 0}, {x, -y, z}},
+                            {{0, 960, 0}, {-x, y, z}},
+                            {{540, 960, 0}, {x, y, z}},
+                            {{270, 480, 0}, {0, 0, 1}}};
+    SceneObject& o = engine.createObject("Cam");
+    Camera& cam = o.addComponent<Camera>();
+    cam.fieldOfView = 40;
+    for (bool turned : {false, true}) {
+        SCOPED_TRACE(turned ? "at (1, 2, 3), yawed 90" : "at the origin, unturned");
+        o.transform().setPosition(turned ? Vec3(1, 2, 3) : Vec3(0));
+        o.transform().setEulerAngles(turned ? Vec3(0, 90, 0) : Vec3(0));
+        for (const Case& c : corners) {
+            Ray r = cam.screenPointToRay(c.pixel);
+            // Yawed 90: local forward is world +x, local right is world -z.
+            Vec3 want = turned ? Vec3(c.local.z, c.local.y, -c.local.x) : c.local;
+            expectVec(r.direction, want);
+            // The ray starts on the near plane.
+            EXPECT_NEAR(glm::dot(r.origin - o.transform().position(), o.transform().forward()), 0.3f, 1e-5f);
+            // And maps back to its pixel, at its distance in front of the camera.
+            Vec3 far = r.at(7);
+            Vec3 s = cam.worldToScreenPoint(far);
+            EXPECT_NEAR(s.x, c.pixel.x, 0.01f);
+            EXPECT_NEAR(s.y, c.pixel.y, 0.01f);
+            EXPECT_NEAR(s.z, glm::dot(far - o.transform().position(), o.transform().forward()), 1e-4f);
+            expectVec(cam.screenToWorldPoint({c.pixel.x, c.pixel.y, s.z}), far, 1e-3f);
+        }
+    }
+}
+
+TEST_F(RenderDataTest, OrthographicRaysAreParallel) {
+    SceneObject& o = engine.createObject("Cam");
+    o.transform().setPosition({0, 10, 0});
+    o.transform().setEulerAngles({90, 0, 0}); // looking straight down
+    Camera& cam = o.addComponent<Camera>();
+    cam.orthographic = true;
+    cam.orthographicSize = 5;
+    Ray a = cam.screenPointToRay({0, 0, 0});
+    Ray b = cam.screenPointToRay({540, 960, 0});
+    expectVec(a.direction, {0, -1, 0});
+    expectVec(b.direction, {0, -1, 0});
+    // Pitched down 90: local up is world +z. Half height 5 m, half width 5 * 0.5625.
+    expectVec(a.origin, {-2.8125f, 9.7f, -5});
+    expectVec(b.origin, {2.8125f, 9.7f, 5});
+}
+
+TEST_F(RenderDataTest, MainCameraIsTheFirstEnabledTaggedOne) {
+    auto make = [&](const char* name, bool tagged) -> Camera& {
+        SceneObject& o = engine.createObject(name);
+        if (tagged) o.setTag("MainCamera");
+        return o.addComponent<Camera>();
+    };
+    make("Untagged", false);
+    Camera& b = make("B", true);
+    b.setEnabled(false);
+    EXPECT_EQ(Camera::main(), nullptr);
+    Camera& c = make("C", true);
+    EXPECT_EQ(Camera::main(), &c);
+    b.setEnabled(true);
+    EXPECT_EQ(Camera::main(), &c) << "C was enabled first";
+    c.setEnabled(false);
+    EXPECT_EQ(Camera::main(), &b);
+    b.gameObject().setActive(false);
+    EXPECT_EQ(Camera::main(), nullptr);
+    EXPECT_EQ(Camera::allCameras().size(), 1u);
+}
+
+// ---- materials ----
+
+constexpr const char* kTwoRenderers = R"({
+  "materials": {
+    "MarkerCenter": { "shader": "Transparent/Diffuse", "color": [1, 0.5, 0.25],
+                      "texture": "Marker/center", "colors": { "_TintColor": [1, 1, 1, 0.5] } },
+    "Plain": {}
+  },
+  "objects": [
+    { "name": "A", "components": [ { "type": "MeshRenderer", "mesh": "quad", "materials": ["MarkerCenter"] } ] },
+    { "name": "B", "components": [ { "type": "MeshRenderer", "materials": ["Plain", "MarkerCenter"] } ] }
+  ]
+})";
+
+TEST_F(RenderDataTest, SceneMaterialsAreSharedByName) {
+    LoadResult r = loadSceneText(kTwoRenderers, "two.json");
+    ASSERT_TRUE(r.ok) << r.error;
+    engine.adopt(r.roots);
+    auto& a = *engine.find("A")->getComponent<MeshRenderer>();
+    auto& b = *engine.find("B")->getComponent<MeshRenderer>();
+    EXPECT_EQ(a.mesh, MeshKind::Quad);
+    Material& m = a.sharedMaterial();
+    EXPECT_EQ(&m, b.sharedMaterials().at(1).get());
+    EXPECT_EQ(&m, MaterialLibrary::get("MarkerCenter").get());
+    EXPECT_EQ(m.shader(), "Transparent/Diffuse");
+    EXPECT_TRUE(m.transparent());
+    EXPECT_EQ(m.color, (Color{1, 0.5f, 0.25f, 1}));
+    ASSERT_TRUE(m.mainTexture);
+    EXPECT_EQ(m.mainTexture->path(), "Marker/center");
+    EXPECT_EQ(m.getColor("_TintColor").a, 0.5f);
+    EXPECT_EQ(b.sharedMaterial().shader(), "Diffuse");
+    EXPECT_EQ(b.sharedMaterial().getColor("_TintColor"), Color{}) << "never set: white";
+
+    // A change through one renderer shows through the other; an own copy changes one only.
+    Color c = m.getColor("_TintColor");
+    c.a = 0.2f;
+    m.setColor("_TintColor", c);
+    EXPECT_EQ(b.sharedMaterials()[1]->getColor("_TintColor").a, 0.2f);
+    Material& own = a.material();
+    own.setColor("_Color", {0, 0, 0, 1});
+    EXPECT_EQ(&own, &a.material()) << "made once";
+    EXPECT_EQ(b.sharedMaterials()[1]->color, (Color{1, 0.5f, 0.25f, 1}));
+    EXPECT_NE(&own, MaterialLibrary::get("MarkerCenter").get());
+
+    Log::setEcho(false);
+    Log::beginCapture();
+    EXPECT_FALSE(m.setShader("Toon/Outline"));
+    auto lines = Log::endCapture();
+    Log::setEcho(true);
+    EXPECT_EQ(lines, std::vector<std::string>{"material 'MarkerCenter': unknown shader 'Toon/Outline'"});
+    EXPECT_EQ(m.shader(), "Transparent/Diffuse");
+}
+
+TEST_F(RenderDataTest, BadMaterialsAreOneLineErrorsAndChangeNothing) {
+    std::string error;
+    ASSERT_TRUE(MaterialLibrary::define("Keep", Json::parse(R"({"shader": "Unlit/Tint"})"), error)) << error;
+    auto kept = MaterialLibrary::get("Keep");
+    struct Case {
+        const char* definition;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"shader": "Toon"})", "\"shader\" must be one of Diffuse, Transparent/Diffuse, Unlit/Tint"},
+        {R"({"color": [1, 1]})", "\"color\" must be an array of 3 or 4 numbers (r, g, b[, a])"},
+        {R"({"color": "red"})", "\"color\" must be an array of 3 or 4 numbers (r, g, b[, a])"},
+        {R"({"colors": {"_TintColor": [1, 1, "x"]}})", "colour \"_TintColor\" must be an array of 3 or 4 numbers"},
+        {R"({"colors": [1, 1, 1]})", "\"colors\" must be an object of property names to colours"},
+        {R"({"texture": 3})", "\"texture\" must be a texture path or null"},
+        {R"({"colour": [1, 1, 1]})", "unknown key \"colour\" in material 'Keep'"},
+        {R"([1, 2])", "material 'Keep' must be a JSON object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.definition);
+        EXPECT_FALSE(MaterialLibrary::define("Keep", Json::parse(c.definition), error));
+        EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+        EXPECT_EQ(MaterialLibrary::get("Keep"), kept);
+    }
+    EXPECT_EQ(kept->shader(), "Unlit/Tint");
+}
+
+TEST_F(RenderDataTest, SceneNamingAnUnknownMaterialFailsToLoad) {
+    LoadResult r = loadSceneText(
+        R"({"objects": [{"name": "A", "components": [{"type": "MeshRenderer", "materials": ["Nope"]}]}]})", "bad.json");
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("unknown material 'Nope'"), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find("materials"), std::string::npos) << "names the field: " << r.error;
+}
+
+// ---- trail ----
+
+TEST_F(RenderDataTest, TrailKeepsTheLastSecondsOfPathAndClearsAtTimeZero) {
+    SceneObject& o = engine.createObject("Ball");
+    auto& trail = o.addComponent<TrailRenderer>();
+    trail.time = 0.5f;
+    trail.minVertexDistance = 0.1f;
+    const double dt = 0.05;
+    engine.frame(dt); // start
+    for (int i = 1; i <= 20; ++i) {
+        o.transform().setPosition({0, 0, 0.2f * float(i)});
+        engine.frame(dt);
+    }
+    // 0.5 s at 0.05 s a frame: the ten newest points (0.45 s old at most).
+    EXPECT_EQ(trail.positionCount(), 10);
+    EXPECT_NEAR(trail.points().back().position.z, 4.0f, 1e-5f);
+    EXPECT_NEAR(trail.points().front().position.z, 2.2f, 1e-5f);
+    Bounds b = trail.bounds();
+    EXPECT_NEAR(b.min().z, 2.2f - 0.5f, 1e-4f) << "padded by half the widest width";
+
+    o.transform().setPosition({0, 0, 4.05f}); // closer than minVertexDistance
+    engine.frame(dt);
+    EXPECT_NEAR(trail.points().back().position.z, 4.0f, 1e-5f);
+
+    trail.time = 0;
+    engine.frame(dt);
+    EXPECT_EQ(trail.positionCount(), 0);
+    o.transform().setPosition({0, 0, 9});
+    engine.frame(dt);
+    EXPECT_EQ(trail.positionCount(), 0) << "nothing while the time is 0";
+    trail.time = 1;
+    engine.frame(dt);
+    EXPECT_EQ(trail.positionCount(), 1);
+}
+
+} // namespace
+} // namespace topbin
