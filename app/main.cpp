@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
     if (!engine.scenes().loadNow(scene, error)) {
         Prefs::setString(keys::kMode, previousMode); // a refused start changes nothing
         Prefs::install(nullptr);
-        return fail(error);
+        return 2; // the loader has logged the one-line reason
     }
 
     int frames = o.frames >= 0 ? o.frames

@@ -21,6 +21,10 @@ namespace {
 std::atomic<long> gAllocations{0};
 }
 
+// We replace the global allocator to count allocations; malloc/free pair up underneath, which
+// GCC cannot see through.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t n) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1)) return p;

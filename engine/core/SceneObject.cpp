@@ -62,6 +62,12 @@ Component& SceneObject::addComponent(const TypeInfo& type) {
     return *c;
 }
 
+void SceneObject::discardUnborn() {
+    if (live_) return;
+    for (auto& c : components_) c->destroyed_ = true;
+    components_.clear();
+}
+
 SceneObject* SceneObject::find(std::string_view path) const {
     Transform* t = transform_.find(path);
     return t ? &t->gameObject() : nullptr;

@@ -59,6 +59,10 @@ public:
     /// "Parent/Child" path from the root.
     std::string path() const;
 
+    /// Frees the components of an object that never went live (a load that was refused), so
+    /// that the object and its components do not keep each other alive. No hook runs.
+    void discardUnborn();
+
     std::shared_ptr<SceneObject> shared() { return shared_from_this(); }
     Ref<SceneObject> ref() { return Ref<SceneObject>(shared_from_this()); }
     /// A Ref to this object's transform that expires with the object.

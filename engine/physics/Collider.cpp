@@ -21,6 +21,10 @@ void Collider::changed() {
     if (world_) world_->colliderChanged(*this);
 }
 
+void Collider::materialChanged() {
+    if (world_) world_->colliderMaterialChanged(*this);
+}
+
 void Collider::setIsTrigger(bool on) {
     isTrigger_ = on;
     changed();
@@ -33,12 +37,12 @@ void Collider::setCenter(const Vec3& c) {
 
 void Collider::setBounciness(float b) {
     bounciness_ = b;
-    changed();
+    materialChanged();
 }
 
 void Collider::setFriction(float f) {
     friction_ = f;
-    changed();
+    materialChanged();
 }
 
 RigidBody* Collider::attachedRigidbody() const {

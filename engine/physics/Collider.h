@@ -50,8 +50,10 @@ public:
 protected:
     /// The fields every collider has; called from each shape's describe().
     static void describeCollider(Fields& f);
-    /// Tells the world that geometry or material changed.
+    /// Tells the world that the geometry or the trigger flag changed.
     void changed();
+    /// Tells the world that bounciness or friction changed.
+    void materialChanged();
 
 private:
     friend class PhysicsWorld;

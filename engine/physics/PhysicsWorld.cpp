@@ -163,18 +163,22 @@ struct PhysicsWorld::Impl {
 
     // ---- shapes ----
 
-    /// Rebuilds the collider's shape if its geometry or its object's scale changed.
-    bool refreshShape(ColliderProxy& c) {
+    /// Whether the collider's shape must be rebuilt: new geometry, or its object's scale changed.
+    /// The shape itself is rebuilt only once nothing in Bullet uses it any more.
+    static bool shapeStale(ColliderProxy& c) {
+        if (!c.shape || c.shapeDirty) return true;
         const Transform& t = c.component->transform();
-        if (c.shape && !c.shapeDirty && t.version() == c.scaleVersion) return false;
+        if (t.version() == c.scaleVersion) return false;
         c.scaleVersion = t.version();
-        Vec3 scale = glm::abs(t.lossyScale());
-        if (c.shape && !c.shapeDirty && scale == c.builtScale) return false;
-        buildShape(c, scale);
+        if (glm::abs(t.lossyScale()) == c.builtScale) return false;
+        c.shapeDirty = true;
         return true;
     }
 
-    void buildShape(ColliderProxy& c, const Vec3& scale) {
+    static void buildShape(ColliderProxy& c) {
+        const Transform& t = c.component->transform();
+        const Vec3 scale = glm::abs(t.lossyScale());
+        c.scaleVersion = t.version();
         ColliderGeometry g = c.component->geometry();
         constexpr float kMin = 1e-4f;
         switch (g.shape) {
@@ -236,7 +240,7 @@ struct PhysicsWorld::Impl {
         b.inWorld = false;
 
         for (ColliderProxy* c : b.colliders) {
-            if (!c->shape || c->shapeDirty) refreshShape(*c);
+            if (shapeStale(*c)) buildShape(*c);
             if (c->materialDirty) applyMaterial(*c);
         }
         const ColliderProxy* only = b.colliders.size() == 1 ? b.colliders[0] : nullptr;
@@ -343,7 +347,7 @@ struct PhysicsWorld::Impl {
     }
 
     void syncStatic(ColliderProxy& c) {
-        bool rebuilt = refreshShape(c);
+        const bool stale = shapeStale(c);
         if (c.materialDirty) {
             applyMaterial(c);
             if (c.staticObject) {
@@ -352,8 +356,9 @@ struct PhysicsWorld::Impl {
             }
         }
         const Transform& t = c.component->transform();
-        if (!c.staticObject || rebuilt) {
+        if (!c.staticObject || stale) {
             removeStatic(c);
+            if (stale) buildShape(c);
             btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, c.shape.get());
             info.m_startWorldTransform = colliderPose(*c.component);
             info.m_friction = c.friction;
@@ -384,7 +389,7 @@ struct PhysicsWorld::Impl {
         for (auto& bp : bodies) {
             BodyProxy& b = *bp;
             for (ColliderProxy* c : b.colliders) {
-                if (refreshShape(*c)) b.shapeDirty = true;
+                if (shapeStale(*c)) b.shapeDirty = true;
                 if (c->materialDirty) applyMaterial(*c);
             }
             if (b.shapeDirty || !b.inWorld) {
@@ -662,6 +667,10 @@ void PhysicsWorld::colliderChanged(Collider& collider) {
     p->shapeDirty = true;
     p->materialDirty = true;
     if (p->body) p->body->shapeDirty = true;
+}
+
+void PhysicsWorld::colliderMaterialChanged(Collider& collider) {
+    if (ColliderProxy* p = collider.proxy_) p->materialDirty = true;
 }
 
 // ---- queries ----

@@ -46,8 +46,10 @@ public:
     void bodyChanged(RigidBody& body);
     void addCollider(Collider& collider);
     void removeCollider(Collider& collider);
-    /// Geometry, trigger flag or physics material changed.
+    /// Geometry or trigger flag changed.
     void colliderChanged(Collider& collider);
+    /// Bounciness or friction changed; contacts in progress go on.
+    void colliderMaterialChanged(Collider& collider);
 
 private:
     struct Impl;

@@ -143,10 +143,7 @@ bool parseJson(std::string_view text, const std::string& label, Json& out, std::
 // Components own their object and the object owns its components; only the engine may cut that
 // cycle, so the components (which never woke, so no hook runs) go to it for destruction.
 void discardObjects(const std::vector<std::shared_ptr<SceneObject>>& objects) {
-    if (!Engine::exists()) return;
-    for (auto& o : objects)
-        for (auto& c : o->components())
-            Engine::current().destroy(*c);
+    for (auto& o : objects) o->discardUnborn();
 }
 
 struct Overrides {

@@ -24,6 +24,7 @@ struct TweenSystem::Impl {
     std::vector<uint32_t> order; ///< live tweens in start order, which is the order they step
     std::vector<uint32_t> added; ///< started during an advance; they join `order` after it
     bool advancing = false;
+    int inCallback = 0; ///< callbacks run by stop(): their tween must outlive them
 
     void compact() {
         size_t kept = 0;
@@ -194,18 +195,22 @@ void TweenSystem::advance(float dt) {
 
 void TweenSystem::stop(TweenData& t, bool complete) {
     if (t.finished) return;
+    Impl& m = *impl_;
     bool alive = t.owner && (t.kind == TweenKind::Value || t.target);
+    ++m.inCallback;
     if (complete && alive) {
         if (!t.started && t.kind != TweenKind::Value) takeStart(t, *t.target);
         t.started = true;
         apply(t, evaluate(t.ease, endProgress(t)));
     }
+    bool wasRunning = !t.finished; // its update may have stopped it
     t.finished = true;
-    if (complete && alive && t.onComplete) {
+    if (complete && alive && wasRunning && t.onComplete) {
         auto f = std::move(t.onComplete);
         f();
     }
-    if (!impl_->advancing) impl_->compact();
+    --m.inCallback;
+    if (!m.advancing && m.inCallback == 0) m.compact();
 }
 
 void TweenSystem::stopOwner(const SceneObject& owner) {
@@ -218,7 +223,7 @@ void TweenSystem::stopOwner(const SceneObject& owner) {
         stopIfOwned(s);
     for (uint32_t s : m.added)
         stopIfOwned(s);
-    if (!m.advancing) m.compact();
+    if (!m.advancing && m.inCallback == 0) m.compact();
 }
 
 bool TweenSystem::hasOwner(const SceneObject& owner) const {

@@ -160,7 +160,15 @@ INSTANTIATE_TEST_SUITE_P(SpeedsOffsetsAndPhases, BallIntoPost,
                                            PostCase{30, 0.05f, 0}, PostCase{30, -0.05f, 0.12f},
                                            PostCase{30, 0.14f, 0.05f}, PostCase{30, -0.16f, 0.2f},
                                            PostCase{45, 0, 0.11f}, PostCase{45, 0.04f, 0.23f},
-                                           PostCase{45, -0.15f, 0.03f}));
+                                           PostCase{45, -0.15f, 0.03f}),
+                         [](const ::testing::TestParamInfo<PostCase>& i) {
+                             auto cm = [](float m) {
+                                 int v = int(std::lround(m * 100));
+                                 return (v < 0 ? "minus" : "") + std::to_string(std::abs(v)) + "cm";
+                             };
+                             return "v" + std::to_string(int(i.param.speed)) + "_x" + cm(i.param.lateral) + "_phase" +
+                                    cm(i.param.phase);
+                         });
 
 TEST_F(PhysicsTest, FastBallNeverPassesTheNet) {
     // The back net: a thin box 1 m behind the start of the last stretch, at several phases.
@@ -357,6 +365,26 @@ TEST_F(PhysicsTest, MovingTheTransformTeleportsTheBodyAndKeepsItsVelocity) {
     EXPECT_NEAR(body(ball).velocity().x, 5, 1e-4f);
 }
 
+TEST_F(PhysicsTest, CollidersFollowChangesOfSizeScaleAndPlace) {
+    SceneObject& ground = makeGround();
+    SceneObject& ball = makeBall({0, 0.5f, 0}, Vec3(0));
+    auto& sphere = *ball.getComponent<SphereCollider>();
+    sphere.setBounciness(0);
+    auto restY = [&] {
+        steps(int(1.5f / kStep));
+        return ball.transform().position().y;
+    };
+    EXPECT_NEAR(restY(), kBallRadius, 0.01f);
+    sphere.setRadius(0.3f); // grows into the pitch and is pushed out
+    EXPECT_NEAR(restY(), 0.3f, 0.01f);
+    ball.transform().setLocalScale(Vec3(2));
+    EXPECT_NEAR(restY(), 0.6f, 0.01f);
+    ground.transform().setPosition({0, -1.5f, 0}); // top now at -1
+    EXPECT_NEAR(restY(), -0.4f, 0.01f);
+    ground.transform().setLocalScale({1, 0.5f, 1}); // top at -1.25
+    EXPECT_NEAR(restY(), -0.65f, 0.01f);
+}
+
 TEST_F(PhysicsTest, KinematicBodyFollowsItsTransformAndPushes) {
     SceneObject& paddle = makeBox("Paddle", {0, 0, -1}, {1, 1, 0.2f});
     RigidBody& k = paddle.addComponent<RigidBody>();
@@ -376,8 +404,9 @@ TEST_F(PhysicsTest, TriggersLetBodiesThroughWithoutNotice) {
     SceneObject& zone = makeBox("Zone", {0, 0, 1}, {2, 2, 0.5f});
     zone.getComponent<BoxCollider>()->setIsTrigger(true);
     SceneObject& ball = makeBall({0, 0, 0}, {0, 0, 10}, false);
-    steps(int(0.3f / kStep));
-    EXPECT_NEAR(ball.transform().position().z, 0.3f / kStep * kStep * 10, 0.05f);
+    const int n = int(0.3f / kStep);
+    steps(n);
+    EXPECT_NEAR(ball.transform().position().z, float(n) * kStep * 10, 1e-3f) << "not slowed";
     EXPECT_TRUE(log(ball).entries.empty());
     EXPECT_TRUE(log(zone).entries.empty());
 }
