@@ -108,7 +108,8 @@ void BM_PhysicsStepBallRolling(benchmark::State& state) {
         rb.setVelocity({0, 0, 3});
     };
     roll();
-    for (int i = 0; i < 20; ++i) world.step(kStep); // settled on the pitch
+    for (int i = 0; i < 20; ++i)
+        world.step(kStep); // settled on the pitch
     int n = 0;
     long allocations = 0, steps = 0;
     for (auto _ : state) {
@@ -131,7 +132,8 @@ void BM_RaycastToPitch(benchmark::State& state) {
     buildGoal(engine);
     Ray ray{{0, 1.7f, -35}, glm::normalize(Vec3(0.1f, -0.2f, 1))};
     RaycastHit hit;
-    for (auto _ : state) benchmark::DoNotOptimize(Physics::raycast(ray, 100, hit));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Physics::raycast(ray, 100, hit));
 }
 BENCHMARK(BM_RaycastToPitch);
 

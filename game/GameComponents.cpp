@@ -7,9 +7,13 @@
 #include "game/keeper/GoalDetermine.h"
 #include "game/keeper/GoalKeeper.h"
 #include "game/keeper/Pole.h"
+#include "game/shot/BallTarget.h"
 #include "game/shot/CameraManager.h"
 #include "game/shot/RunAfter.h"
 #include "game/shot/Shoot.h"
+#include "game/shot/SlowMotion.h"
+#include "game/shot/SmoothLookAt.h"
+#include "game/shot/SwitchCamera.h"
 #include "game/sound/SoundManager.h"
 
 namespace topbin {
@@ -19,6 +23,10 @@ void registerGameComponents() {
     r.add<Shoot>("Shoot");
     r.add<ShootAI>("ShootAI");
     r.add<CameraManager>("CameraManager");
+    r.add<SmoothLookAt>("SmoothLookAt");
+    r.add<SwitchCamera>("SwitchCamera");
+    r.add<BallTarget>("BallTarget");
+    r.add<SlowMotion>("SlowMotion");
     r.add<RunAfter>("RunAfter");
     r.add<GoalDetermine>("GoalDetermine");
     r.add<Pole>("Pole");

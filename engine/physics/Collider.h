@@ -15,10 +15,10 @@ enum class ColliderShape { Sphere, Box, Capsule };
 /// A collider's shape in its object's local space, before the object's scale.
 struct ColliderGeometry {
     ColliderShape shape = ColliderShape::Box;
-    Vec3 size{1};       ///< box: full edge lengths, metres
+    Vec3 size{1};        ///< box: full edge lengths, metres
     float radius = 0.5f; ///< sphere, capsule: metres
-    float height = 2;   ///< capsule: end to end, caps included, metres
-    int direction = 1;  ///< capsule axis: 0 x, 1 y, 2 z
+    float height = 2;    ///< capsule: end to end, caps included, metres
+    int direction = 1;   ///< capsule axis: 0 x, 1 y, 2 z
 };
 
 class Collider : public Component {

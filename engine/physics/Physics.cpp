@@ -36,7 +36,9 @@ bool Physics::raycast(const Ray& ray, float maxDistance, RaycastHit& out, int la
     return Engine::current().physics().raycast(ray, maxDistance, out, layerMask);
 }
 
-Vec3 Physics::gravity() { return Engine::exists() ? Engine::current().physics().gravity() : Vec3(0, -9.81f, 0); }
+Vec3 Physics::gravity() {
+    return Engine::exists() ? Engine::current().physics().gravity() : Vec3(0, -9.81f, 0);
+}
 
 void Physics::setGravity(const Vec3& g) {
     if (Engine::exists()) Engine::current().physics().setGravity(g);

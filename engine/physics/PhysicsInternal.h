@@ -18,7 +18,9 @@ class RigidBody;
 inline btVector3 toBt(const Vec3& v) { return {v.x, v.y, v.z}; }
 inline btQuaternion toBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
 inline Vec3 toVec(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
-inline Quat toQuat(const btQuaternion& q) { return Quat(float(q.w()), float(q.x()), float(q.y()), float(q.z())); }
+inline Quat toQuat(const btQuaternion& q) {
+    return Quat(float(q.w()), float(q.x()), float(q.y()), float(q.z()));
+}
 inline btTransform toBt(const Vec3& p, const Quat& q) { return btTransform(toBt(q), toBt(p)); }
 
 /// What a Bullet collision object's user index says its user pointer is.
@@ -39,8 +41,8 @@ struct ColliderProxy {
     bool shapeDirty = true;
     bool materialDirty = true;
     Vec3 builtScale{0};
-    uint64_t scaleVersion = ~uint64_t(0); ///< transform version at the last scale check
-    uint64_t poseVersion = ~uint64_t(0);  ///< transform version at the last pose push
+    uint64_t scaleVersion = ~uint64_t(0);           ///< transform version at the last scale check
+    uint64_t poseVersion = ~uint64_t(0);            ///< transform version at the last pose push
     btTransform local = btTransform::getIdentity(); ///< pose in the body's frame (compound child)
     float friction = 0.6f;
     float restitution = 0;
@@ -63,14 +65,16 @@ struct BodyProxy {
 inline ColliderProxy* colliderOf(const btCollisionObject* object, int childIndex) {
     if (!object) return nullptr;
     switch (object->getUserIndex()) {
-    case kStaticProxy: return static_cast<ColliderProxy*>(object->getUserPointer());
+    case kStaticProxy:
+        return static_cast<ColliderProxy*>(object->getUserPointer());
     case kBodyProxy: {
         auto* b = static_cast<BodyProxy*>(object->getUserPointer());
         if (b->colliders.empty()) return nullptr;
         if (b->direct || childIndex < 0 || size_t(childIndex) >= b->colliders.size()) return b->colliders[0];
         return b->colliders[size_t(childIndex)];
     }
-    default: return nullptr;
+    default:
+        return nullptr;
     }
 }
 

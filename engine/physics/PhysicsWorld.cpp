@@ -147,10 +147,7 @@ struct PhysicsWorld::Impl {
             ColliderProxy& c = *cp;
             BodyProxy* owner = ownerOf(*c.component);
             if (owner == c.body) continue;
-            if (c.body) {
-                std::erase(c.body->colliders, &c);
-                c.body->shapeDirty = true;
-            }
+            detach(c);
             removeStatic(c);
             c.body = owner;
             if (owner) {
@@ -208,9 +205,12 @@ struct PhysicsWorld::Impl {
             float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
             float r = std::max(std::abs(g.radius) * across, kMin);
             float cylinder = std::max(std::abs(g.height) * scale[axis] - 2 * r, 0.0f);
-            if (axis == 0) c.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
-            else if (axis == 2) c.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
-            else c.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+            if (axis == 0)
+                c.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+            else if (axis == 2)
+                c.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+            else
+                c.shape = std::make_unique<btCapsuleShape>(r, cylinder);
             c.innerRadius = r;
             break;
         }
@@ -238,13 +238,20 @@ struct PhysicsWorld::Impl {
         btRigidBody& rb = *b.rb;
         if (b.inWorld) world.removeRigidBody(&rb);
         b.inWorld = false;
+        if (b.writtenVersion == ~uint64_t(0)) {
+            // First entry: start at the transform's pose, with no motion from the origin.
+            btTransform pose = poseOf(body.transform());
+            rb.setWorldTransform(pose);
+            rb.setInterpolationWorldTransform(pose);
+        }
 
         for (ColliderProxy* c : b.colliders) {
             if (shapeStale(*c)) buildShape(*c);
             if (c->materialDirty) applyMaterial(*c);
         }
         const ColliderProxy* only = b.colliders.size() == 1 ? b.colliders[0] : nullptr;
-        b.direct = only && &only->component->gameObject() == &body.gameObject() && only->component->center() == Vec3(0);
+        b.direct = only && &only->component->gameObject() == &body.gameObject() &&
+                   only->component->center() == Vec3(0);
         std::unique_ptr<btCompoundShape> old = std::move(b.compound);
         if (b.direct) {
             rb.setCollisionShape(only->shape.get());
@@ -263,8 +270,10 @@ struct PhysicsWorld::Impl {
         const float mass = kinematic ? 0.0f : std::max(body.mass(), 1e-7f);
         btVector3 inertia(0, 0, 0);
         if (!kinematic) {
-            if (b.colliders.empty()) inertia.setValue(mass * 0.1f, mass * 0.1f, mass * 0.1f);
-            else rb.getCollisionShape()->calculateLocalInertia(mass, inertia);
+            if (b.colliders.empty())
+                inertia.setValue(mass * 0.1f, mass * 0.1f, mass * 0.1f);
+            else
+                rb.getCollisionShape()->calculateLocalInertia(mass, inertia);
         }
         rb.setMassProps(mass, inertia);
 
@@ -369,8 +378,10 @@ struct PhysicsWorld::Impl {
             c.poseVersion = t.version();
         }
         int flags = c.staticObject->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
-        if (c.component->isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-        else flags &= ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        if (c.component->isTrigger())
+            flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        else
+            flags &= ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
         c.staticObject->setCollisionFlags(flags);
         if (!c.staticInWorld) {
             world.addRigidBody(c.staticObject.get());
@@ -392,15 +403,7 @@ struct PhysicsWorld::Impl {
                 if (shapeStale(*c)) b.shapeDirty = true;
                 if (c->materialDirty) applyMaterial(*c);
             }
-            if (b.shapeDirty || !b.inWorld) {
-                if (b.writtenVersion == ~uint64_t(0)) {
-                    // First entry: start at the transform's pose, no motion from the origin.
-                    btTransform pose = poseOf(b.component->transform());
-                    b.rb->setWorldTransform(pose);
-                    b.rb->setInterpolationWorldTransform(pose);
-                }
-                rebuildBody(b);
-            }
+            if (b.shapeDirty || !b.inWorld) rebuildBody(b);
             pushPose(b);
             refreshChildPoses(b);
         }
@@ -422,7 +425,8 @@ struct PhysicsWorld::Impl {
             float drag = std::max(b.component->drag(), 0.0f);
             float angularDrag = std::max(b.component->angularDrag(), 0.0f);
             if (drag > 0) rb.setLinearVelocity(rb.getLinearVelocity() * (1.0f / (1.0f + drag * dt)));
-            if (angularDrag > 0) rb.setAngularVelocity(rb.getAngularVelocity() * (1.0f / (1.0f + angularDrag * dt)));
+            if (angularDrag > 0)
+                rb.setAngularVelocity(rb.getAngularVelocity() * (1.0f / (1.0f + angularDrag * dt)));
         }
     }
 
@@ -485,9 +489,12 @@ struct PhysicsWorld::Impl {
             }
         }
         now.clear();
-        for (const Enter& e : found) now.push_back(e.key);
+        for (const Enter& e : found)
+            now.push_back(e.key);
         std::sort(now.begin(), now.end());
-        std::erase_if(found, [this](const Enter& e) { return std::binary_search(touching.begin(), touching.end(), e.key); });
+        std::erase_if(found, [this](const Enter& e) {
+            return std::binary_search(touching.begin(), touching.end(), e.key);
+        });
         std::swap(touching, now);
     }
 
@@ -522,7 +529,8 @@ struct PhysicsWorld::Impl {
         for (const Notice& n : notices) {
             SceneObject& own = n.collider->gameObject();
             send(own, n.collision);
-            if (n.rigidbody && &n.rigidbody->gameObject() != &own) send(n.rigidbody->gameObject(), n.collision);
+            if (n.rigidbody && &n.rigidbody->gameObject() != &own)
+                send(n.rigidbody->gameObject(), n.collision);
         }
     }
 
@@ -624,7 +632,8 @@ void PhysicsWorld::removeBody(RigidBody& body) {
     body.angularVelocity_ = toVec(p->rb->getAngularVelocity());
     if (p->inWorld) w.world.removeRigidBody(p->rb.get());
     p->inWorld = false;
-    for (ColliderProxy* c : p->colliders) c->body = nullptr;
+    for (ColliderProxy* c : p->colliders)
+        c->body = nullptr;
     p->colliders.clear();
     w.bodyByObject.erase(&body.gameObject());
     body.proxy_ = nullptr;
@@ -689,8 +698,9 @@ public:
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         hit = c;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal = normalInWorldSpace
+                     ? r.m_hitNormalLocal
+                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return r.m_hitFraction;
     }
 

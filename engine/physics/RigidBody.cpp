@@ -61,7 +61,9 @@ void RigidBody::setVelocity(const Vec3& v) {
     if (v != Vec3(0)) proxy_->rb->activate(true);
 }
 
-Vec3 RigidBody::angularVelocity() const { return proxy_ ? toVec(proxy_->rb->getAngularVelocity()) : angularVelocity_; }
+Vec3 RigidBody::angularVelocity() const {
+    return proxy_ ? toVec(proxy_->rb->getAngularVelocity()) : angularVelocity_;
+}
 
 void RigidBody::setAngularVelocity(const Vec3& w) {
     angularVelocity_ = freezeRotation_ ? Vec3(0) : w;
@@ -89,10 +91,18 @@ void RigidBody::addForce(const Vec3& force, ForceMode mode) {
     if (!proxy_ || isKinematic_) return;
     btRigidBody& rb = *proxy_->rb;
     switch (mode) {
-    case ForceMode::Force: rb.applyCentralForce(toBt(force)); break;
-    case ForceMode::Acceleration: rb.applyCentralForce(toBt(force) / rb.getInvMass()); break;
-    case ForceMode::Impulse: rb.applyCentralImpulse(toBt(force)); break;
-    case ForceMode::VelocityChange: rb.setLinearVelocity(rb.getLinearVelocity() + toBt(force)); break;
+    case ForceMode::Force:
+        rb.applyCentralForce(toBt(force));
+        break;
+    case ForceMode::Acceleration:
+        rb.applyCentralForce(toBt(force) / rb.getInvMass());
+        break;
+    case ForceMode::Impulse:
+        rb.applyCentralImpulse(toBt(force));
+        break;
+    case ForceMode::VelocityChange:
+        rb.setLinearVelocity(rb.getLinearVelocity() + toBt(force));
+        break;
     }
     rb.activate(true);
 }
@@ -101,12 +111,18 @@ void RigidBody::addTorque(const Vec3& torque, ForceMode mode) {
     if (!proxy_ || isKinematic_ || freezeRotation_) return;
     btRigidBody& rb = *proxy_->rb;
     switch (mode) {
-    case ForceMode::Force: rb.applyTorque(toBt(torque)); break;
+    case ForceMode::Force:
+        rb.applyTorque(toBt(torque));
+        break;
     case ForceMode::Acceleration:
         rb.applyTorque(rb.getInvInertiaTensorWorld().inverse() * toBt(torque));
         break;
-    case ForceMode::Impulse: rb.applyTorqueImpulse(toBt(torque)); break;
-    case ForceMode::VelocityChange: rb.setAngularVelocity(rb.getAngularVelocity() + toBt(torque)); break;
+    case ForceMode::Impulse:
+        rb.applyTorqueImpulse(toBt(torque));
+        break;
+    case ForceMode::VelocityChange:
+        rb.setAngularVelocity(rb.getAngularVelocity() + toBt(torque));
+        break;
     }
     rb.activate(true);
 }

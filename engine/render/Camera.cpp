@@ -82,7 +82,8 @@ Vec3 Camera::worldToScreenPoint(const Vec3& world) const {
     float distance = glm::dot(world - t.position(), t.forward());
     if (clip.w == 0) return {0, 0, distance};
     Vec3 ndc = Vec3(clip) / clip.w;
-    return {(ndc.x + 1) * 0.5f * float(Screen::width()), (ndc.y + 1) * 0.5f * float(Screen::height()), distance};
+    return {(ndc.x + 1) * 0.5f * float(Screen::width()), (ndc.y + 1) * 0.5f * float(Screen::height()),
+            distance};
 }
 
 Vec3 Camera::screenToWorldPoint(const Vec3& pixel) const {

@@ -49,7 +49,8 @@ bool MaterialLibrary::define(const std::string& name, const Json& def, std::stri
         if (key == "shader") {
             if (!v.is_string() || !Material::isKnownShader(v.get<std::string>())) {
                 std::string known;
-                for (auto s : Material::shaderNames()) known += (known.empty() ? "" : ", ") + std::string(s);
+                for (auto s : Material::shaderNames())
+                    known += (known.empty() ? "" : ", ") + std::string(s);
                 error = "\"shader\" must be one of " + known;
                 return false;
             }
@@ -87,7 +88,8 @@ void MaterialLibrary::clear() { library().clear(); }
 
 std::vector<std::string> MaterialLibrary::names() {
     std::vector<std::string> out;
-    for (auto& [n, m] : library()) out.push_back(n);
+    for (auto& [n, m] : library())
+        out.push_back(n);
     return out;
 }
 

@@ -9,7 +9,8 @@ namespace topbin {
 
 namespace {
 
-constexpr std::array<std::string_view, 6> kKindNames = {"box", "sphere", "plane", "cylinder", "capsule", "quad"};
+constexpr std::array<std::string_view, 6> kKindNames = {"box",      "sphere",  "plane",
+                                                        "cylinder", "capsule", "quad"};
 // Multiples of four, so that vertices lie on the extremes of each axis and the bounds are tight.
 constexpr int kSegments = 16;
 constexpr int kRings = 12;
@@ -68,14 +69,16 @@ void ringRows(Builder& b, float r, const std::vector<std::pair<float, float>>& r
 
 void sphere(Builder& b, float r) {
     std::vector<std::pair<float, float>> rows;
-    for (int i = 0; i <= kRings; ++i) rows.push_back({kPi * float(i) / kRings, 0.0f});
+    for (int i = 0; i <= kRings; ++i)
+        rows.push_back({kPi * float(i) / kRings, 0.0f});
     ringRows(b, r, rows);
 }
 
 void capsule(Builder& b, float r, float height) {
     float half = std::max(height * 0.5f - r, 0.0f);
     std::vector<std::pair<float, float>> rows;
-    for (int i = 0; i <= kRings / 2; ++i) rows.push_back({kPi * float(i) / kRings, half});
+    for (int i = 0; i <= kRings / 2; ++i)
+        rows.push_back({kPi * float(i) / kRings, half});
     for (int i = kRings / 2; i <= kRings; ++i) {
         if (i == kRings / 2 && half <= 0) continue; // no band between the halves
         rows.push_back({kPi * float(i) / kRings, -half});
@@ -107,8 +110,10 @@ void cylinder(Builder& b, float r, float h) {
                   {0.5f + 0.5f * std::cos(phi), 0.5f + 0.5f * std::sin(phi)});
         }
         for (uint32_t j = 0; j < uint32_t(kSegments); ++j) {
-            if (sign > 0) b.tri(c, c + 2 + j, c + 1 + j);
-            else b.tri(c, c + 1 + j, c + 2 + j);
+            if (sign > 0)
+                b.tri(c, c + 2 + j, c + 1 + j);
+            else
+                b.tri(c, c + 1 + j, c + 2 + j);
         }
     }
 }
@@ -130,12 +135,18 @@ Bounds Mesh::localBounds(const MeshShape& s) {
     Vec3 size = glm::abs(s.size);
     float r = std::abs(s.radius), h = std::abs(s.height);
     switch (s.kind) {
-    case MeshKind::Box: return {Vec3(0), size * 0.5f};
-    case MeshKind::Sphere: return {Vec3(0), Vec3(r)};
-    case MeshKind::Plane: return {Vec3(0), Vec3(size.x * 0.5f, 0, size.z * 0.5f)};
-    case MeshKind::Cylinder: return {Vec3(0), Vec3(r, h * 0.5f, r)};
-    case MeshKind::Capsule: return {Vec3(0), Vec3(r, std::max(h * 0.5f, r), r)};
-    case MeshKind::Quad: return {Vec3(0), Vec3(size.x * 0.5f, size.y * 0.5f, 0)};
+    case MeshKind::Box:
+        return {Vec3(0), size * 0.5f};
+    case MeshKind::Sphere:
+        return {Vec3(0), Vec3(r)};
+    case MeshKind::Plane:
+        return {Vec3(0), Vec3(size.x * 0.5f, 0, size.z * 0.5f)};
+    case MeshKind::Cylinder:
+        return {Vec3(0), Vec3(r, h * 0.5f, r)};
+    case MeshKind::Capsule:
+        return {Vec3(0), Vec3(r, std::max(h * 0.5f, r), r)};
+    case MeshKind::Quad:
+        return {Vec3(0), Vec3(size.x * 0.5f, size.y * 0.5f, 0)};
     }
     return {};
 }
@@ -152,14 +163,24 @@ std::shared_ptr<const Mesh> Mesh::get(const MeshShape& s) {
     Vec3 e = lb.extents;
     float r = std::abs(s.radius);
     switch (s.kind) {
-    case MeshKind::Box: box(b, e); break;
-    case MeshKind::Sphere: sphere(b, r); break;
+    case MeshKind::Box:
+        box(b, e);
+        break;
+    case MeshKind::Sphere:
+        sphere(b, r);
+        break;
     case MeshKind::Plane:
         flat(b, {-e.x, 0, -e.z}, {e.x, 0, -e.z}, {e.x, 0, e.z}, {-e.x, 0, e.z}, {0, 1, 0});
         break;
-    case MeshKind::Cylinder: cylinder(b, r, e.y * 2); break;
-    case MeshKind::Capsule: capsule(b, r, std::abs(s.height)); break;
-    case MeshKind::Quad: flat(b, {-e.x, -e.y, 0}, {e.x, -e.y, 0}, {e.x, e.y, 0}, {-e.x, e.y, 0}, {0, 0, -1}); break;
+    case MeshKind::Cylinder:
+        cylinder(b, r, e.y * 2);
+        break;
+    case MeshKind::Capsule:
+        capsule(b, r, std::abs(s.height));
+        break;
+    case MeshKind::Quad:
+        flat(b, {-e.x, -e.y, 0}, {e.x, -e.y, 0}, {e.x, e.y, 0}, {-e.x, e.y, 0}, {0, 0, -1});
+        break;
     }
     b.m.bounds = lb;
     auto mesh = std::make_shared<const Mesh>(std::move(b.m));

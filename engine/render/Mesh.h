@@ -27,10 +27,10 @@ struct MeshShape {
 class Mesh {
 public:
     std::vector<Vec3> vertices;
-    std::vector<Vec3> normals; ///< unit, one per vertex
-    std::vector<Vec2> uv;      ///< one per vertex, 0..1
+    std::vector<Vec3> normals;     ///< unit, one per vertex
+    std::vector<Vec2> uv;          ///< one per vertex, 0..1
     std::vector<uint32_t> indices; ///< triangles
-    Bounds bounds;             ///< local
+    Bounds bounds;                 ///< local
 
     /// The mesh for a shape, shared by everything that asks for the same one.
     static std::shared_ptr<const Mesh> get(const MeshShape& shape);

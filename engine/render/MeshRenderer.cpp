@@ -28,7 +28,8 @@ Bounds MeshRenderer::bounds() const {
     Vec3 center = Vec3(m * Vec4(local.center, 1));
     Vec3 extents(0);
     for (int axis = 0; axis < 3; ++axis)
-        for (int k = 0; k < 3; ++k) extents[axis] += std::abs(m[k][axis]) * local.extents[k];
+        for (int k = 0; k < 3; ++k)
+            extents[axis] += std::abs(m[k][axis]) * local.extents[k];
     return {center, extents};
 }
 

@@ -36,7 +36,8 @@ Material& Renderer::material() {
 }
 
 std::vector<MaterialRef>& Renderer::materials() {
-    for (size_t i = 0; i < materials_.size(); ++i) ownCopy(i);
+    for (size_t i = 0; i < materials_.size(); ++i)
+        ownCopy(i);
     return materials_;
 }
 

@@ -25,13 +25,15 @@ void TrailRenderer::lateUpdate() {
     if (!emitting || time <= 0) return;
     Vec3 here = transform().position();
     float gap = std::max(minVertexDistance, 0.0f);
-    if (points_.empty() || sqrMagnitude(here - points_.back().position) >= gap * gap) points_.push_back({here, now});
+    if (points_.empty() || sqrMagnitude(here - points_.back().position) >= gap * gap)
+        points_.push_back({here, now});
 }
 
 Bounds TrailRenderer::bounds() const {
     if (points_.empty()) return {transform().position(), Vec3(0)};
     Bounds b{points_.front().position, Vec3(0)};
-    for (const Point& p : points_) b.encapsulate(p.position);
+    for (const Point& p : points_)
+        b.encapsulate(p.position);
     b.encapsulate(transform().position());
     Vec3 pad(std::max(startWidth, endWidth) * 0.5f);
     return {b.center, b.extents + pad};

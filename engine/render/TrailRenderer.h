@@ -12,11 +12,11 @@ class TrailRenderer : public Renderer {
 public:
     static void describe(Fields& f);
 
-    float time = 5;                  ///< seconds a point stays; 0 clears the trail at once
-    bool emitting = true;            ///< adds points while the object moves
-    float minVertexDistance = 0.1f;  ///< metres between points
-    float startWidth = 1;            ///< metres at the object
-    float endWidth = 0;              ///< metres at the oldest point
+    float time = 5;                 ///< seconds a point stays; 0 clears the trail at once
+    bool emitting = true;           ///< adds points while the object moves
+    float minVertexDistance = 0.1f; ///< metres between points
+    float startWidth = 1;           ///< metres at the object
+    float endWidth = 0;             ///< metres at the oldest point
 
     struct Point {
         Vec3 position{0};

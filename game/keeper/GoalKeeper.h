@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/SceneObject.h"
 
 #include <memory>
 
@@ -17,6 +18,7 @@ public:
 
     /// 1 until the ball touches the keeper or a post in this turn, then 0.
     int _isTouchedTheBall = 1;
+    Ref<Transform> _ball; ///< the ball the keeper watches
 
     void awake() override;
     /// Back to the idle stance for a new turn.

@@ -3,6 +3,7 @@
 #include "engine/core/Screen.h"
 #include "engine/physics/RigidBody.h"
 #include "game/shot/Shoot.h"
+#include "game/shot/SmoothLookAt.h"
 
 #include <cmath>
 
@@ -13,7 +14,53 @@ void CameraManager::awake() {
     if (_cameraMain) _cameraMainComponent = _cameraMain->getComponentShared<Camera>();
 }
 
-void CameraManager::start() { updateCameraFOV(); }
+void CameraManager::start() {
+    updateCameraFOV();
+    Shoot::EventShoot.add(this, &CameraManager::eventShoot);
+}
+
+void CameraManager::onDestroy() { Shoot::EventShoot.remove(this, &CameraManager::eventShoot); }
+
+void CameraManager::eventShoot() { MoveCameraWhenShoot(); }
+
+void CameraManager::MoveCameraWhenShoot() {
+    if (_isCameraMoving) return;
+    _isCameraMoving = true;
+    if (!_cameraMain || !alive(Shoot::share) || !Shoot::share->_ball) return;
+    Transform& ball = Shoot::share->_ball->transform();
+    if (auto* look = _cameraMain->getComponent<SmoothLookAt>()) look->target = ball.gameObject().transformRef();
+    Vec3 b = ball.position();
+    _tweenCamera = Tween::move(_cameraMain->transform(), Vec3(b.x * testXZ, testY, b.z * testXZ), 3.0f)
+                       .ease(Ease::Linear)
+                       .onComplete([this] { cameraFinishMoving(); });
+}
+
+void CameraManager::cameraFinishMoving() {}
+
+void CameraManager::introMovement(std::function<void()> callback, Ref<Transform> target) {
+    EventBeginIntroMovement();
+    if (!_cameraMain || !target) return;
+    Vec3 t = target->position();
+    Vec3 p0(0, 1.5f, -60), p1((t.x + 0) * 0.5f, 6, (t.z - 60) * 0.5f), p2 = t;
+    Transform& cam = _cameraMain->transform();
+    cam.setLocalEulerAngles(Vec3(0));
+    cam.setPosition(p0);
+    Tween::path(cam, {p0, p1, p2}, 6.0f).ease(Ease::InOutQuad).onComplete([callback] {
+        if (callback) callback();
+        EventEndIntroMovement();
+    });
+    Tween::rotate(cam, target->rotation(), 6.0f).ease(Ease::InOutQuad);
+}
+
+void CameraManager::turnOn() {
+    if (_cameraMain) _cameraMain->setActive(true);
+    if (_cameraBack) _cameraBack->setActive(false);
+}
+
+void CameraManager::turnOff() {
+    if (_cameraMain) _cameraMain->setActive(false);
+    if (_cameraBack) _cameraBack->setActive(false);
+}
 
 void CameraManager::updateCameraFOV() {
     const bool portrait = Screen::width() < Screen::height();
@@ -24,6 +71,11 @@ void CameraManager::updateCameraFOV() {
 }
 
 void CameraManager::reset() {
+    if (_tweenCamera) Tween::stop(_tweenCamera);
+    _tweenCamera.reset();
+    if (_cameraMain)
+        if (auto* look = _cameraMain->getComponent<SmoothLookAt>()) look->target = nullptr;
+    _isCameraMoving = false;
     updateCameraFOV();
     if (!alive(Shoot::share) || !Shoot::share->_ball) return;
     Vec3 b = Shoot::share->_ball->transform().position();
@@ -52,6 +104,11 @@ void CameraManager::describe(Fields& f) {
     f.field("yBackCamera", &CameraManager::yBackCamera);
     f.field("cameraMainDistanceToBall", &CameraManager::cameraMainDistanceToBall);
     f.field("cameraMainY", &CameraManager::cameraMainY);
+    f.field("testXZ", &CameraManager::testXZ);
+    f.field("testY", &CameraManager::testY);
+    f.method("cameraFinishMoving", &CameraManager::cameraFinishMoving);
+    f.method("turnOn", &CameraManager::turnOn);
+    f.method("turnOff", &CameraManager::turnOff);
 }
 
 } // namespace topbin

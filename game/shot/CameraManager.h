@@ -6,6 +6,9 @@
 #include "engine/core/Event.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
+#include "engine/tween/Tween.h"
+
+#include <functional>
 
 #include <memory>
 #include <vector>
@@ -16,6 +19,8 @@ class CameraManager : public Component {
 public:
     static inline std::shared_ptr<CameraManager> share;
     static inline Event<> EventReset{"CameraManager.EventReset"};
+    static inline Event<> EventBeginIntroMovement{"CameraManager.EventBeginIntroMovement"};
+    static inline Event<> EventEndIntroMovement{"CameraManager.EventEndIntroMovement"};
 
     Ref<SceneObject> _cameraMain;         ///< carries the main camera
     Ref<SceneObject> _cameraBack;         ///< the camera behind the goal; may be absent
@@ -24,8 +29,18 @@ public:
 
     void awake() override;
     void start() override;
-    /// Places the cameras for the current ball spot.
+    void onDestroy() override;
+    /// Places the cameras for the current ball spot and stops the shot-follow move.
     void reset();
+    void eventShoot();
+    /// Glides the camera up and forward after the kick, once per turn, looking at the ball.
+    void MoveCameraWhenShoot();
+    void cameraFinishMoving();
+    /// Flies the main camera along a curve to `target` in 6 s, then calls `callback`.
+    void introMovement(std::function<void()> callback, Ref<Transform> target);
+    void turnOn();
+    void turnOff();
+    bool isCameraMoving() const { return _isCameraMoving; }
     /// Portrait or landscape field of view on every perspective camera of _camerasMain.
     void updateCameraFOV();
 
@@ -37,6 +52,10 @@ private:
     float yBackCamera = 1;                  ///< metres
     float cameraMainDistanceToBall = -5;    ///< metres along ball -> origin; negative is behind
     float cameraMainY = 1.7f;               ///< metres
+    bool _isCameraMoving = false;
+    TweenHandle _tweenCamera;
+    float testXZ = 0.8f;                    ///< the follow move ends at the spot scaled by this
+    float testY = 5;                        ///< metres: and at this height
 };
 
 } // namespace topbin

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,10 @@ struct ContactLog : Component {
     std::function<void(const Collision&)> onEnter;
 
     void onCollisionEnter(const Collision& c) override {
-        Entry e{c.gameObject->name(), c.tag(), c.rigidbody != nullptr, transform().position(), c.relativeVelocity, {}};
-        for (int i = 0; i < c.contactCount; ++i) e.contacts.push_back(c.contact(i));
+        Entry e{c.gameObject->name(), c.tag(), c.rigidbody != nullptr, transform().position(),
+                c.relativeVelocity,   {}};
+        for (int i = 0; i < c.contactCount; ++i)
+            e.contacts.push_back(c.contact(i));
         entries.push_back(e);
         if (onEnter) onEnter(c);
     }
@@ -103,6 +106,10 @@ struct PostCase {
     float phase;   // extra start distance, so that the last step before contact ends anywhere
 };
 
+void PrintTo(const PostCase& c, std::ostream* os) {
+    *os << c.speed << " m/s, " << c.lateral << " m aside, " << c.phase << " m further back";
+}
+
 class BallIntoPost : public PhysicsTest, public ::testing::WithParamInterface<PostCase> {};
 
 TEST_P(BallIntoPost, HitsOnceAndNeverTunnels) {
@@ -117,8 +124,10 @@ TEST_P(BallIntoPost, HitsOnceAndNeverTunnels) {
     steps(int(0.4f / kStep), [&] {
         Vec3 p = ball.transform().position();
         front = std::max(front, p.z + kBallRadius);
-        EXPECT_FALSE(std::abs(p.x) < half && std::abs(p.z) < half) << "ball centre inside the post at z=" << p.z;
-        bool besidePost = std::abs(p.x) > half + 0.5f * kBallRadius && std::abs(prev.x) > half + 0.5f * kBallRadius;
+        EXPECT_FALSE(std::abs(p.x) < half && std::abs(p.z) < half)
+            << "ball centre inside the post at z=" << p.z;
+        bool besidePost =
+            std::abs(p.x) > half + 0.5f * kBallRadius && std::abs(prev.x) > half + 0.5f * kBallRadius;
         EXPECT_FALSE(prev.z < -half && p.z > half && !besidePost) << "jumped through the post";
         prev = p;
     });
@@ -155,8 +164,9 @@ TEST_P(BallIntoPost, HitsOnceAndNeverTunnels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SpeedsOffsetsAndPhases, BallIntoPost,
-                         ::testing::Values(PostCase{12, 0, 0}, PostCase{12, 0.05f, 0.07f}, PostCase{12, 0.14f, 0.16f},
-                                           PostCase{30, 0, 0}, PostCase{30, 0, 0.07f}, PostCase{30, 0, 0.16f},
+                         ::testing::Values(PostCase{12, 0, 0}, PostCase{12, 0.05f, 0.07f},
+                                           PostCase{12, 0.14f, 0.16f}, PostCase{30, 0, 0},
+                                           PostCase{30, 0, 0.07f}, PostCase{30, 0, 0.16f},
                                            PostCase{30, 0.05f, 0}, PostCase{30, -0.05f, 0.12f},
                                            PostCase{30, 0.14f, 0.05f}, PostCase{30, -0.16f, 0.2f},
                                            PostCase{45, 0, 0.11f}, PostCase{45, 0.04f, 0.23f},
@@ -166,8 +176,8 @@ INSTANTIATE_TEST_SUITE_P(SpeedsOffsetsAndPhases, BallIntoPost,
                                  int v = int(std::lround(m * 100));
                                  return (v < 0 ? "minus" : "") + std::to_string(std::abs(v)) + "cm";
                              };
-                             return "v" + std::to_string(int(i.param.speed)) + "_x" + cm(i.param.lateral) + "_phase" +
-                                    cm(i.param.phase);
+                             return "v" + std::to_string(int(i.param.speed)) + "_x" + cm(i.param.lateral) +
+                                    "_phase" + cm(i.param.phase);
                          });
 
 TEST_F(PhysicsTest, FastBallNeverPassesTheNet) {
@@ -193,7 +203,7 @@ TEST_F(PhysicsTest, FastBallNeverPassesTheNet) {
 
 struct RayCase {
     const char* name;
-    int blockerLayer;   // -1: no blocker
+    int blockerLayer; // -1: no blocker
     int mask;
     bool blockerEnabled;
     bool blockerActive;
@@ -206,7 +216,8 @@ TEST_F(PhysicsTest, RayThroughScreenCentreHitsGroundOrTheFirstCountedCollider) {
         {"nothing in the way", -1, kDefaultRaycastLayers, true, true, 100, "Ground"},
         {"blocker on the default layer", 0, kDefaultRaycastLayers, true, true, 100, "Blocker"},
         {"blocker on Ignore Raycast", kIgnoreRaycastLayer, kDefaultRaycastLayers, true, true, 100, "Ground"},
-        {"Ignore Raycast with every layer asked", kIgnoreRaycastLayer, kAllLayers, true, true, 100, "Blocker"},
+        {"Ignore Raycast with every layer asked", kIgnoreRaycastLayer, kAllLayers, true, true, 100,
+         "Blocker"},
         {"blocker's collider disabled", 0, kDefaultRaycastLayers, false, true, 100, "Ground"},
         {"blocker's object inactive", 0, kDefaultRaycastLayers, true, false, 100, "Ground"},
         {"mask without layer 0", 0, 1 << 5, true, true, 100, ""},
@@ -283,7 +294,8 @@ TEST_F(PhysicsTest, StaticColliderOnAChildTakesItsParentsPose) {
     goal.transform().setPosition({2, 0, 5});
     goal.transform().setEulerAngles({0, 90, 0});
     goal.transform().setLocalScale({2, 1, 1});
-    SceneObject& pole = makeBox("PoleLeft", {0, 1.22f, 0.5f}, {0.12f, 2.44f, 0.12f}, "Obstacle", &goal.transform());
+    SceneObject& pole =
+        makeBox("PoleLeft", {0, 1.22f, 0.5f}, {0.12f, 2.44f, 0.12f}, "Obstacle", &goal.transform());
     // World centre (2.5, 1.22, 5); 0.12 m wide in x, 0.24 m deep in z: front face at z = 4.88.
     SceneObject& ball = makeBall({2.5f, 1, 3}, {0, 0, 20}, false);
 
@@ -329,6 +341,28 @@ TEST_F(PhysicsTest, ChildCollidersShapeTheirBodyAndBothObjectsHearTheTouch) {
     steps(int(0.5f / kStep));
     EXPECT_LT(bell.transform().position().y, 0.0f);
     EXPECT_EQ(engine.physics().colliderCount(), 1);
+}
+
+TEST_F(PhysicsTest, ColliderChangesHandsWhenABodyComesAndGoes) {
+    SceneObject& crate = makeBox("Crate", {0, 5, 0}, Vec3(1));
+    steps(5);
+    EXPECT_EQ(crate.transform().position().y, 5) << "static";
+    RigidBody& rb = crate.addComponent<RigidBody>();
+    steps(25);
+    EXPECT_EQ(crate.getComponent<BoxCollider>()->attachedRigidbody(), &rb);
+    float fallen = crate.transform().position().y;
+    EXPECT_LT(fallen, 4.9f);
+    rb.setEnabled(false); // static again, where it is
+    EXPECT_EQ(crate.getComponent<BoxCollider>()->attachedRigidbody(), nullptr);
+    steps(25);
+    EXPECT_EQ(crate.transform().position().y, fallen);
+    EXPECT_EQ(engine.physics().objectCount(), 1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({{0, 10, 0}, {0, -1, 0}}, 20, hit));
+    EXPECT_NEAR(hit.point.y, fallen + 0.5f, 1e-3f);
+    rb.setEnabled(true);
+    steps(5);
+    EXPECT_LT(crate.transform().position().y, fallen) << "falls on";
 }
 
 // ---- touches ----
@@ -393,7 +427,8 @@ TEST_F(PhysicsTest, KinematicBodyFollowsItsTransformAndPushes) {
     for (int i = 1; i <= 40; ++i) {
         paddle.transform().setPosition({0, 0, -1 + 0.04f * float(i)}); // 5 m/s
         steps(1);
-        EXPECT_NEAR(paddle.transform().position().z, -1 + 0.04f * float(i), 1e-5f) << "physics never moves it";
+        EXPECT_NEAR(paddle.transform().position().z, -1 + 0.04f * float(i), 1e-5f)
+            << "physics never moves it";
     }
     EXPECT_EQ(log(ball).entries.size(), 1u);
     EXPECT_GT(body(ball).velocity().z, 4.0f);

@@ -42,13 +42,42 @@ TEST_F(RenderDataTest, MeshRendererBoundsFollowTheTransform) {
     };
     // A box of size (2, 1, 1): local extents (1, 0.5, 0.5).
     const Case cases[] = {
-        {"identity", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {1, 0.5f, 0.5f}},
-        {"scaled, then turned 90 about y", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {3, 1, -2}, {0, 90, 0}, {1, 2, 3},
-         {3, 1, -2}, {1.5f, 1, 1}},
-        {"turned 45 about y", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {0, 45, 0}, {1, 1, 1}, {0, 0, 0},
+        {"identity",
+         {0, 0, 0},
+         {0, 0, 0},
+         {1, 1, 1},
+         {0, 0, 0},
+         {0, 0, 0},
+         {1, 1, 1},
+         {0, 0, 0},
+         {1, 0.5f, 0.5f}},
+        {"scaled, then turned 90 about y",
+         {0, 0, 0},
+         {0, 0, 0},
+         {1, 1, 1},
+         {3, 1, -2},
+         {0, 90, 0},
+         {1, 2, 3},
+         {3, 1, -2},
+         {1.5f, 1, 1}},
+        {"turned 45 about y",
+         {0, 0, 0},
+         {0, 0, 0},
+         {1, 1, 1},
+         {0, 0, 0},
+         {0, 45, 0},
+         {1, 1, 1},
+         {0, 0, 0},
          {1.06066f, 0.5f, 1.06066f}},
-        {"child of a turned, scaled parent", {0, 0, 10}, {0, 90, 0}, {2, 2, 2}, {1, 0, 0}, {0, 0, 0}, {1, 1, 1},
-         {0, 0, 8}, {1, 1, 2}},
+        {"child of a turned, scaled parent",
+         {0, 0, 10},
+         {0, 90, 0},
+         {2, 2, 2},
+         {1, 0, 0},
+         {0, 0, 0},
+         {1, 1, 1},
+         {0, 0, 8},
+         {1, 1, 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -81,7 +110,10 @@ TEST_F(RenderDataTest, ProceduralMeshesAreClosedOutwardAndTight) {
         {"sphere", {MeshKind::Sphere, {1, 1, 1}, 0.7f, 0}, true, {0.7f, 0.7f, 0.7f}},
         {"cylinder", {MeshKind::Cylinder, {1, 1, 1}, 0.5f, 3}, true, {0.5f, 1.5f, 0.5f}},
         {"capsule", {MeshKind::Capsule, {1, 1, 1}, 0.4f, 2}, true, {0.4f, 1, 0.4f}},
-        {"capsule shorter than its width", {MeshKind::Capsule, {1, 1, 1}, 0.5f, 0.6f}, true, {0.5f, 0.5f, 0.5f}},
+        {"capsule shorter than its width",
+         {MeshKind::Capsule, {1, 1, 1}, 0.5f, 0.6f},
+         true,
+         {0.5f, 0.5f, 0.5f}},
         {"plane", {MeshKind::Plane, {4, 9, 6}, 0, 0}, false, {2, 0, 3}},
         {"quad", {MeshKind::Quad, {2, 3, 9}, 0, 0}, false, {1, 1.5f, 0}},
     };
@@ -114,7 +146,8 @@ TEST_F(RenderDataTest, ProceduralMeshesAreClosedOutwardAndTight) {
             Vec3 n = glm::cross(v[ib] - v[ia], v[ic] - v[ia]);
             Vec3 centroid = (v[ia] + v[ib] + v[ic]) / 3.0f;
             Vec3 vertexNormals = mesh->normals[ia] + mesh->normals[ib] + mesh->normals[ic];
-            bool ok = glm::length(n) > 1e-7f && glm::dot(n, vertexNormals) > 0 && (!c.solid || glm::dot(n, centroid) > 0);
+            bool ok = glm::length(n) > 1e-7f && glm::dot(n, vertexNormals) > 0 &&
+                      (!c.solid || glm::dot(n, centroid) > 0);
             wrong += !ok;
         }
         EXPECT_EQ(wrong, 0) << "degenerate or inward triangles";
@@ -263,7 +296,8 @@ TEST_F(RenderDataTest, BadMaterialsAreOneLineErrorsAndChangeNothing) {
         {R"({"shader": "Toon"})", "\"shader\" must be one of Diffuse, Transparent/Diffuse, Unlit/Tint"},
         {R"({"color": [1, 1]})", "\"color\" must be an array of 3 or 4 numbers (r, g, b[, a])"},
         {R"({"color": "red"})", "\"color\" must be an array of 3 or 4 numbers (r, g, b[, a])"},
-        {R"({"colors": {"_TintColor": [1, 1, "x"]}})", "colour \"_TintColor\" must be an array of 3 or 4 numbers"},
+        {R"({"colors": {"_TintColor": [1, 1, "x"]}})",
+         "colour \"_TintColor\" must be an array of 3 or 4 numbers"},
         {R"({"colors": [1, 1, 1]})", "\"colors\" must be an object of property names to colours"},
         {R"({"texture": 3})", "\"texture\" must be a texture path or null"},
         {R"({"colour": [1, 1, 1]})", "unknown key \"colour\" in material 'Keep'"},
@@ -281,7 +315,8 @@ TEST_F(RenderDataTest, BadMaterialsAreOneLineErrorsAndChangeNothing) {
 
 TEST_F(RenderDataTest, SceneNamingAnUnknownMaterialFailsToLoad) {
     LoadResult r = loadSceneText(
-        R"({"objects": [{"name": "A", "components": [{"type": "MeshRenderer", "materials": ["Nope"]}]}]})", "bad.json");
+        R"({"objects": [{"name": "A", "components": [{"type": "MeshRenderer", "materials": ["Nope"]}]}]})",
+        "bad.json");
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find("unknown material 'Nope'"), std::string::npos) << r.error;
     EXPECT_NE(r.error.find("materials"), std::string::npos) << "names the field: " << r.error;

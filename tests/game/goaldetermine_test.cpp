@@ -11,6 +11,7 @@
 #include "game/keeper/GoalKeeper.h"
 #include "game/keeper/Pole.h"
 #include "game/shot/Shoot.h"
+#include "game/shot/SlowMotion.h"
 
 #include <vector>
 
@@ -28,6 +29,7 @@ protected:
         load(mode);
         frames(1);
         body().setEnabled(false); // out of the simulation: the test moves it
+        SlowMotion::share->setEnabled(false); // the tests set the time scale themselves
         GoalDetermine::EventFinishShoot.add(this, [this](bool g, Area a) { results.push_back({g, a}); });
     }
     void TearDown() override {
