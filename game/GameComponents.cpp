@@ -1,12 +1,14 @@
 #include "game/GameComponents.h"
 
 #include "engine/core/Reflection.h"
+#include "game/ai/DemoShoot.h"
 #include "game/ai/ShootAI.h"
 #include "game/flow/GamePlay.h"
 #include "game/flow/menumanager.h"
 #include "game/keeper/GoalDetermine.h"
 #include "game/keeper/GoalKeeper.h"
 #include "game/keeper/Pole.h"
+#include "game/shot/AutoResetAfterShootFinish.h"
 #include "game/shot/BallTarget.h"
 #include "game/shot/CameraManager.h"
 #include "game/shot/RunAfter.h"
@@ -14,6 +16,7 @@
 #include "game/shot/SlowMotion.h"
 #include "game/shot/SmoothLookAt.h"
 #include "game/shot/SwitchCamera.h"
+#include "game/sound/SimpleSoundLogic.h"
 #include "game/sound/SoundManager.h"
 
 namespace topbin {
@@ -34,6 +37,9 @@ void registerGameComponents() {
     r.add<GamePlay>("GamePlay");
     r.add<menumanager>("menumanager");
     r.add<SoundManager>("SoundManager");
+    r.add<SimpleSoundLogic>("SimpleSoundLogic");
+    r.add<DemoShoot>("DemoShoot");
+    r.add<AutoResetAfterShootFinish>("AutoResetAfterShootFinish");
 }
 
 } // namespace topbin

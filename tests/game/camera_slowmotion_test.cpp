@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
+#include "game/keeper/GoalDetermine.h"
 #include "game/shot/CameraManager.h"
 #include "game/shot/SlowMotion.h"
 #include "game/shot/SmoothLookAt.h"
@@ -48,6 +49,7 @@ TEST_F(CameraRigTest, FollowMoveRunsOncePerTurnAndResetStopsIt) {
     prepare(0, -20);
     CameraManager& rig = *CameraManager::share;
     auto* look = rig._cameraMain->getComponent<SmoothLookAt>();
+    GoalDetermine::share->setEnabled(false); // the ball stays put: no result, no next turn
     Shoot::EventShoot();
     EXPECT_TRUE(rig.isCameraMoving());
     EXPECT_TRUE(look->target);

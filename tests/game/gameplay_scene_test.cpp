@@ -2,6 +2,7 @@
 
 #include "GameSceneFixture.h"
 
+#include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
 #include "game/flow/GamePlay.h"
 #include "game/keeper/GoalDetermine.h"
@@ -24,6 +25,9 @@ struct Result {
     int finishes = 0;
     bool isGoal = false;
     Area area = Area::None;
+    bool stillShooting = true; ///< the shot controller's live flag when the result arrived
+    float resultAt = -1;       ///< scaled seconds
+    std::vector<float> turnsAt; ///< turns prepared after the kick
 };
 
 class GamePlaySceneTest : public GameScene {
@@ -38,9 +42,13 @@ protected:
             ++r.finishes;
             r.isGoal = goal;
             r.area = a;
+            r.stillShooting = Shoot::share->_isShooting;
+            r.resultAt = Time::time();
         });
+        Shoot::EventDidPrepareNewTurn.add(&owner, [&] { r.turnsAt.push_back(Time::time()); });
         frames(int(seconds * 60));
         GoalDetermine::EventFinishShoot.removeAll(&owner);
+        Shoot::EventDidPrepareNewTurn.removeAll(&owner);
         return r;
     }
 };
@@ -53,7 +61,11 @@ TEST_F(GamePlaySceneTest, AStraightKickIsJudgedAsAGoal) {
     EXPECT_EQ(GamePlay::instance->goals, 1);
     EXPECT_EQ(GamePlay::instance->score, 20);
     EXPECT_TRUE(logged("Goal happen 1"));
-    EXPECT_FALSE(Shoot::share->_isShooting);
+    EXPECT_FALSE(r.stillShooting);
+    // The next turn is prepared 1.5 s after the result.
+    ASSERT_EQ(r.turnsAt.size(), 1u);
+    EXPECT_NEAR(r.turnsAt[0] - r.resultAt, 1.5f, 0.02f);
+    EXPECT_TRUE(Shoot::share->_isShooting);
 }
 
 TEST_F(GamePlaySceneTest, FingerMovementInFlightBendsTheBall) {

@@ -1,0 +1,37 @@
+#include "game/ai/DemoShoot.h"
+
+#include "engine/core/Time.h"
+#include "game/ai/ShootAI.h"
+#include "game/keeper/GoalDetermine.h"
+#include "game/keeper/GoalKeeper.h"
+#include "game/shot/CameraManager.h"
+#include "game/shot/SlowMotion.h"
+
+namespace topbin {
+
+void DemoShoot::awake() { share = std::static_pointer_cast<DemoShoot>(shared()); }
+
+// The defensive wall joins the scenes later; until then the flag is only remembered.
+void DemoShoot::IsWallKick(bool value) { _isWallKick = value; }
+
+void DemoShoot::Reset(bool shouldRandomNewPos) {
+    if (ShootAI* ai = ShootAI::shareAI.get()) {
+        if (shouldRandomNewPos) ai->reset();
+        else ai->reset(ai->BallPositionX(), ai->BallPositionZ());
+    }
+    if (alive(SlowMotion::share)) SlowMotion::share->reset();
+    Time::setTimeScale(1);
+    if (alive(GoalKeeper::share)) GoalKeeper::share->reset();
+    if (alive(GoalDetermine::share)) GoalDetermine::share->_goalCheck = false;
+    if (alive(CameraManager::share)) CameraManager::share->reset();
+}
+
+void DemoShoot::describe(Fields& f) {
+    f.field("initialGKLevel", &DemoShoot::initialGKLevel);
+    f.field("_isWallKick", &DemoShoot::_isWallKick);
+    f.method("OnClick_NewTurnRandomPosition", &DemoShoot::OnClick_NewTurnRandomPosition);
+    f.method("OnClick_NewTurnSamePosition", &DemoShoot::OnClick_NewTurnSamePosition);
+    f.method("IsWallKick", static_cast<void (DemoShoot::*)(bool)>(&DemoShoot::IsWallKick));
+}
+
+} // namespace topbin

@@ -1,0 +1,31 @@
+#pragma once
+// The practice driver: the player shoots turn after turn; buttons for a new or the same spot.
+
+#include "engine/core/Component.h"
+
+#include <memory>
+
+namespace topbin {
+
+class DemoShoot : public Component {
+public:
+    static inline std::shared_ptr<DemoShoot> share;
+
+    int initialGKLevel = 2; ///< the keeper level to start with
+
+    bool IsWallKick() const { return _isWallKick; }
+    void IsWallKick(bool value);
+
+    void awake() override;
+    /// Prepares the next turn: ball (new or same spot), slow motion, keeper, judge, camera.
+    void Reset(bool shouldRandomNewPos);
+    void OnClick_NewTurnRandomPosition() { Reset(true); }
+    void OnClick_NewTurnSamePosition() { Reset(false); }
+
+    static void describe(Fields& f);
+
+private:
+    bool _isWallKick = false;
+};
+
+} // namespace topbin
