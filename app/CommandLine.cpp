@@ -36,7 +36,10 @@ const char* usageText() {
            "                      {\"t\": s, \"pointer\": \"down\"|\"move\"|\"up\", \"x\": px, \"y\": px}\n"
            "                      (pixels from the bottom-left of the screen)\n"
            "  --trace             print every event raised, one line each, to stdout\n"
-           "  --window WxH        screen size in pixels (default 540x960, portrait)\n"
+           "  --window WxH        window size in pixels (default 540x960, portrait)\n"
+           "  --fullscreen        start in full screen (F11 switches)\n"
+           "  --screenshot FILE   write a PNG of the last frame when the run ends (not headless;\n"
+           "                      F12 writes one to the current folder at any time)\n"
            "  --log FILE          also append the log to FILE\n"
            "  --help              this text\n";
 }
@@ -71,6 +74,15 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
             o.headless = true;
         } else if (a == "--trace") {
             o.trace = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--screenshot") {
+            if (!(v = need(i, a))) return std::nullopt;
+            if (v->empty()) {
+                error = "--screenshot needs a file name";
+                return std::nullopt;
+            }
+            o.screenshot = *v;
         } else if (a == "--scene") {
             if (!(v = need(i, a))) return std::nullopt;
             o.scene = *v;
@@ -120,6 +132,10 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
             error = "unknown option '" + a + "' (see --help)";
             return std::nullopt;
         }
+    }
+    if (o.headless && !o.screenshot.empty()) {
+        error = "--screenshot needs a window: a headless run draws nothing";
+        return std::nullopt;
     }
     return o;
 }

@@ -20,6 +20,8 @@ struct Options {
     std::string input;      ///< scripted pointer timeline
     bool trace = false;
     int width = 540, height = 960;
+    bool fullscreen = false;
+    std::string screenshot; ///< PNG of the last frame (window runs only)
     std::string log;
     std::vector<std::string> prefsCommand; ///< "list" | "get KEY" | "set KEY VALUE"
 };

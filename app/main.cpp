@@ -2,6 +2,7 @@
 // first scene and runs frames.
 
 #include "app/CommandLine.h"
+#include "app/WindowedRun.h"
 #include "engine/Engine.h"
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
@@ -83,8 +84,6 @@ int main(int argc, char** argv) {
     if (!o.log.empty() && !Log::setFile(o.log)) return fail("cannot write the log file '" + o.log + "'");
     if (!o.prefsCommand.empty()) return runPrefsCommand(o);
     if (!o.mode.empty() && !keys::modes::isPlayable(o.mode)) return fail("unknown mode '" + o.mode + "' (see --help)");
-    if (!o.headless)
-        return fail("this build has no window yet; run it headless, e.g. topbin --headless --scene GamePlay --trace");
 
     registerGameComponents();
     Engine engine({o.width, o.height});
@@ -116,15 +115,25 @@ int main(int argc, char** argv) {
         return 2; // the loader has logged the one-line reason
     }
 
-    int frames = o.frames >= 0 ? o.frames
-                 : o.seconds >= 0 ? int(o.seconds / kHeadlessFrame + 0.5)
-                                  : kDefaultHeadlessFrames;
-    for (int i = 0; i < frames; ++i) engine.frame(kHeadlessFrame);
+    int code = 0;
+    if (o.headless) {
+        int frames = o.frames >= 0 ? o.frames
+                     : o.seconds >= 0 ? int(o.seconds / kHeadlessFrame + 0.5)
+                                      : kDefaultHeadlessFrames;
+        for (int i = 0; i < frames; ++i) engine.frame(kHeadlessFrame);
+    } else {
+        WindowOptions w;
+        w.width = o.width, w.height = o.height, w.fullscreen = o.fullscreen;
+        w.screenshot = o.screenshot;
+        w.frames = o.frames, w.seconds = o.seconds;
+        w.windowInput = o.input.empty(); // a scripted timeline keeps driving the pointer
+        code = runWindowed(engine, w);
+    }
 
     engine.applicationQuit();
     Prefs::commit();
     Log::flush();
     std::fflush(stdout);
     Prefs::install(nullptr);
-    return 0;
+    return code;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationSystem.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Screen.h"
@@ -13,6 +14,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/Ui.h"
 
 #include <algorithm>
 #include <cassert>
@@ -30,6 +32,8 @@ Engine::Engine(EngineConfig config) {
     registerPhysicsComponents();
     registerRenderComponents();
     registerAnimationComponents();
+    registerAudioComponents();
+    registerUiComponents();
     objects_.reserve(256);
     components_.reserve(512);
     scheduler_ = std::make_unique<Scheduler>();

@@ -7,7 +7,9 @@
 namespace topbin {
 
 namespace {
-constexpr std::array<std::string_view, 3> kShaders = {"Diffuse", "Transparent/Diffuse", "Unlit/Tint"};
+// "Unlit/Texture" is opaque and ignores the light: the sky.
+constexpr std::array<std::string_view, 4> kShaders = {"Diffuse", "Transparent/Diffuse", "Unlit/Tint",
+                                                      "Unlit/Texture"};
 constexpr std::string_view kColorProperty = "_Color";
 } // namespace
 

@@ -22,6 +22,14 @@ public:
     std::string name;
     Color color{1, 1, 1, 1}; ///< the "_Color" property
     TextureRef mainTexture;  ///< the "_MainTex" property
+    /// Draw order: lower first. -1 takes the shader's: kQueueGeometry, or kQueueTransparent for
+    /// blended shaders. Queues up to kQueueOpaqueLast draw opaque (near to far); later ones blend,
+    /// far to near within a queue (markings on the grass: 2900, under every other blend).
+    int renderQueue = -1;
+    static constexpr int kQueueGeometry = 2000, kQueueOpaqueLast = 2500, kQueueTransparent = 3000;
+    int queue() const { return renderQueue >= 0 ? renderQueue : blended() ? kQueueTransparent : kQueueGeometry; }
+    /// Drawn with alpha blending: the "Transparent/" shaders and "Unlit/Tint".
+    bool blended() const { return transparent() || shader_ == "Unlit/Tint"; }
 
     const std::string& shader() const { return shader_; }
     /// Switches to a known shader; an unknown name is logged and changes nothing.

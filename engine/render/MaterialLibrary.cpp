@@ -64,6 +64,12 @@ bool MaterialLibrary::define(const std::string& name, const Json& def, std::stri
                 return false;
             }
             m->mainTexture = Texture::load(v.get<std::string>());
+        } else if (key == "renderQueue") {
+            if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 5000) {
+                error = "\"renderQueue\" must be a whole number from 0 to 5000";
+                return false;
+            }
+            m->renderQueue = v.get<int>();
         } else if (key == "colors") {
             if (!v.is_object()) {
                 error = "\"colors\" must be an object of property names to colours";
@@ -75,7 +81,7 @@ bool MaterialLibrary::define(const std::string& name, const Json& def, std::stri
                 m->setColor(c.key(), col);
             }
         } else {
-            error = "unknown key \"" + key + "\" in material '" + name + "' (shader, color, texture, colors)";
+            error = "unknown key \"" + key + "\" in material '" + name + "' (shader, color, texture, colors, renderQueue)";
             return false;
         }
     }

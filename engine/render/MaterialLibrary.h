@@ -4,7 +4,8 @@
 //   "materials": { "MarkerCenter": { "shader": "Transparent/Diffuse", "color": [1, 1, 1, 1],
 //                                    "texture": "Marker/center",
 //                                    "colors": { "_TintColor": [1, 1, 1, 0.5] } } }
-// Every key is optional: "shader" defaults to "Diffuse", colours to white, "texture" to none.
+// Every key is optional: "shader" defaults to "Diffuse", colours to white, "texture" to none,
+// "renderQueue" (a whole number, see Material) to the shader's.
 
 #include "engine/core/Reflection.h"
 #include "engine/render/Material.h"

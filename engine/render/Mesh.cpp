@@ -9,8 +9,8 @@ namespace topbin {
 
 namespace {
 
-constexpr std::array<std::string_view, 6> kKindNames = {"box",      "sphere",  "plane",
-                                                        "cylinder", "capsule", "quad"};
+constexpr std::array<std::string_view, 9> kKindNames = {"box",  "sphere", "plane", "cylinder", "capsule",
+                                                        "quad", "dome",   "stand", "net"};
 // Multiples of four, so that vertices lie on the extremes of each axis and the bounds are tight.
 constexpr int kSegments = 16;
 constexpr int kRings = 12;
@@ -127,6 +127,85 @@ void flat(Builder& b, const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3
     b.tri(i, i + 3, i + 2);
 }
 
+/// A box whose texture coordinates are metres along each face, so a texture tiles evenly on
+/// panels of any size.
+void netBox(Builder& b, const Vec3& half) {
+    const std::array<std::pair<Vec3, Vec3>, 6> faces = {{{{1, 0, 0}, {0, 0, -1}},
+                                                         {{-1, 0, 0}, {0, 0, 1}},
+                                                         {{0, 1, 0}, {1, 0, 0}},
+                                                         {{0, -1, 0}, {1, 0, 0}},
+                                                         {{0, 0, 1}, {1, 0, 0}},
+                                                         {{0, 0, -1}, {-1, 0, 0}}}};
+    for (auto& [n, u] : faces) {
+        Vec3 v = glm::cross(n, u);
+        auto corner = [&](float su, float sv) {
+            Vec3 p = (n + u * su + v * sv) * half;
+            return b.add(p, n, {glm::dot(p, u), glm::dot(p, v)});
+        };
+        uint32_t i = corner(-1, -1);
+        corner(1, -1);
+        corner(1, 1);
+        corner(-1, 1);
+        b.tri(i, i + 1, i + 2);
+        b.tri(i, i + 2, i + 3);
+    }
+}
+
+/// The sky seen from inside: from the zenith down to a little below the horizon, so that no
+/// gap shows under distant things. v runs 0 at the zenith to 1 at the horizon (and stays 1 below).
+constexpr int kDomeSegments = 24;
+constexpr int kDomeRows = 8;          ///< zenith to horizon
+constexpr float kDomeSkirt = 0.2f;    ///< radians below the horizon
+
+void dome(Builder& b, float r) {
+    const uint32_t first = uint32_t(b.m.vertices.size());
+    const int rows = kDomeRows + 1;
+    for (int i = 0; i <= rows; ++i) {
+        float theta = i <= kDomeRows ? kPi * 0.5f * float(i) / kDomeRows : kPi * 0.5f + kDomeSkirt;
+        for (int j = 0; j <= kDomeSegments; ++j) {
+            float phi = 2 * kPi * float(j) / kDomeSegments;
+            Vec3 out(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
+            b.add(out * r, -out, {float(j) / kDomeSegments, std::min(float(i) / kDomeRows, 1.0f)});
+        }
+    }
+    const uint32_t stride = kDomeSegments + 1;
+    for (int i = 0; i < rows; ++i)
+        for (uint32_t j = 0; j < uint32_t(kDomeSegments); ++j) {
+            uint32_t a = first + uint32_t(i) * stride + j, c = a + stride;
+            if (i > 0) b.tri(a, c, a + 1); // the zenith row is one point
+            b.tri(a + 1, c, c + 1);
+        }
+}
+
+/// A wedge of seats: the slope rises from the front bottom edge (-z) to the back top edge (+z).
+/// The slope's v runs down from its top edge, so a picture of a crowd stands upright on it.
+void stand(Builder& b, const Vec3& e) {
+    const float slope = std::sqrt(4 * e.y * e.y + 4 * e.z * e.z);
+    const Vec3 up = glm::normalize(Vec3(0, 2 * e.z, -2 * e.y));
+    const Vec3 fl(-e.x, -e.y, -e.z), fr(e.x, -e.y, -e.z), bl(-e.x, -e.y, e.z), br(e.x, -e.y, e.z);
+    const Vec3 tl(-e.x, e.y, e.z), tr(e.x, e.y, e.z);
+    auto quad = [&](Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, Vec3 n, Vec2 t0, Vec2 t1, Vec2 t2, Vec2 t3) {
+        uint32_t i = b.add(p0, n, t0);
+        b.add(p1, n, t1);
+        b.add(p2, n, t2);
+        b.add(p3, n, t3);
+        b.tri(i, i + 1, i + 2);
+        b.tri(i, i + 2, i + 3);
+    };
+    quad(fl, tl, tr, fr, up, {-e.x, slope}, {-e.x, 0}, {e.x, 0}, {e.x, slope});                   // seats
+    quad(br, tr, tl, bl, {0, 0, 1}, {e.x, 2 * e.y}, {e.x, 0}, {-e.x, 0}, {-e.x, 2 * e.y});        // back wall
+    quad(fl, fr, br, bl, {0, -1, 0}, {-e.x, 0}, {e.x, 0}, {e.x, 2 * e.z}, {-e.x, 2 * e.z});       // floor
+    for (float side : {-1.0f, 1.0f}) {
+        Vec3 n(side, 0, 0);
+        Vec3 f(side * e.x, -e.y, -e.z), bb(side * e.x, -e.y, e.z), t(side * e.x, e.y, e.z);
+        uint32_t i = b.add(f, n, {0, 2 * e.y});
+        b.add(bb, n, {2 * e.z, 2 * e.y});
+        b.add(t, n, {2 * e.z, 0});
+        if (side > 0) b.tri(i, i + 2, i + 1);
+        else b.tri(i, i + 1, i + 2);
+    }
+}
+
 } // namespace
 
 std::span<const std::string_view> enumNames(MeshKind*) { return kKindNames; }
@@ -147,6 +226,13 @@ Bounds Mesh::localBounds(const MeshShape& s) {
         return {Vec3(0), Vec3(r, std::max(h * 0.5f, r), r)};
     case MeshKind::Quad:
         return {Vec3(0), Vec3(size.x * 0.5f, size.y * 0.5f, 0)};
+    case MeshKind::Dome: {
+        float below = r * std::sin(kDomeSkirt);
+        return Bounds::fromMinMax(Vec3(-r, -below, -r), Vec3(r, r, r));
+    }
+    case MeshKind::Stand:
+    case MeshKind::Net:
+        return {Vec3(0), size * 0.5f};
     }
     return {};
 }
@@ -180,6 +266,15 @@ std::shared_ptr<const Mesh> Mesh::get(const MeshShape& s) {
         break;
     case MeshKind::Quad:
         flat(b, {-e.x, -e.y, 0}, {e.x, -e.y, 0}, {e.x, e.y, 0}, {-e.x, e.y, 0}, {0, 0, -1});
+        break;
+    case MeshKind::Dome:
+        dome(b, r);
+        break;
+    case MeshKind::Stand:
+        stand(b, e);
+        break;
+    case MeshKind::Net:
+        netBox(b, e);
         break;
     }
     b.m.bounds = lb;

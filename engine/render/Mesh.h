@@ -1,6 +1,8 @@
 #pragma once
-// Procedural meshes: box, sphere, plane, cylinder, capsule and quad, built from a few sizes.
-// Triangles wind so that cross(b - a, c - a) points out of the surface.
+// Procedural meshes: box, sphere, plane, cylinder, capsule and quad, built from a few sizes; and
+// for the stadium: dome (the sky, seen from inside), stand (a wedge of seats) and net (a box
+// whose texture tiles by the metre, so that one material fits every panel).
+// Triangles wind so that cross(b - a, c - a) points out of the surface (into the dome).
 
 #include "engine/core/Math.h"
 
@@ -12,14 +14,15 @@
 
 namespace topbin {
 
-enum class MeshKind { Box, Sphere, Plane, Cylinder, Capsule, Quad };
+enum class MeshKind { Box, Sphere, Plane, Cylinder, Capsule, Quad, Dome, Stand, Net };
 std::span<const std::string_view> enumNames(MeshKind*);
 
 /// What a procedural mesh is built from; metres, in the object's local space.
 struct MeshShape {
     MeshKind kind = MeshKind::Box;
-    Vec3 size{1};        ///< box: edge lengths; plane: x and z (normal +y); quad: x and y (normal -z)
-    float radius = 0.5f; ///< sphere, cylinder, capsule
+    Vec3 size{1};        ///< box, net: edge lengths; plane: x and z (normal +y); quad: x and y (normal -z);
+                         ///< stand: length (x), height (y) and depth (z), seats facing -z
+    float radius = 0.5f; ///< sphere, cylinder, capsule, dome
     float height = 2;    ///< cylinder, capsule: end to end along y
     bool operator==(const MeshShape&) const = default;
 };
@@ -28,7 +31,7 @@ class Mesh {
 public:
     std::vector<Vec3> vertices;
     std::vector<Vec3> normals;     ///< unit, one per vertex
-    std::vector<Vec2> uv;          ///< one per vertex, 0..1
+    std::vector<Vec2> uv;          ///< one per vertex, 0..1; stand and net: metres
     std::vector<uint32_t> indices; ///< triangles
     Bounds bounds;                 ///< local
 

@@ -1,0 +1,110 @@
+#include "app/WindowedRun.h"
+
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSource.h"
+#include "engine/platform/Window.h"
+#include "engine/render/gl/GlRenderer.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+
+#include <unistd.h>
+
+namespace topbin {
+
+namespace {
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "topbin: %s\n", message.c_str());
+    return 2;
+}
+
+/// "topbin-20250101-120000-123.png" in the current directory.
+std::string timestampedName() {
+    auto now = std::chrono::system_clock::now();
+    std::time_t t = std::chrono::system_clock::to_time_t(now);
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "topbin-%04d%02d%02d-%02d%02d%02d-%03d.png", tm.tm_year + 1900, tm.tm_mon + 1,
+                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, int(ms));
+    return buf;
+}
+
+} // namespace
+
+int runWindowed(Engine& engine, const WindowOptions& o) {
+    std::string error;
+    if (!o.screenshot.empty()) {
+        // Find out now, not after the whole run, that the picture cannot be written.
+        std::filesystem::path dir = std::filesystem::path(o.screenshot).parent_path();
+        if (dir.empty()) dir = ".";
+        if (!std::filesystem::is_directory(dir) || ::access(dir.c_str(), W_OK) != 0)
+            return fail("cannot write the screenshot '" + o.screenshot + "': no writable folder '" + dir.string() + "'");
+    }
+    WindowConfig config;
+    config.width = o.width;
+    config.height = o.height;
+    config.fullscreen = o.fullscreen;
+    config.vsync = o.vsync;
+    auto window = Window::open(config, error);
+    if (!window) return fail(error);
+    GlRenderer renderer;
+    if (!renderer.init(error)) return fail(error);
+    if (o.windowInput) engine.input().setSource(std::make_unique<EventInput>());
+
+    auto draw = [&] {
+        renderer.render(engine, window->drawableWidth(), window->drawableHeight());
+        window->drawOverlay();
+    };
+    engine.setRenderHook(draw);
+
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    auto last = start;
+    int frames = 0;
+    int code = 0;
+    bool saved = false;
+    auto save = [&](const std::string& path) {
+        if (GlRenderer::saveScreenshot(path, window->drawableWidth(), window->drawableHeight(), error)) return true;
+        Log::error(error);
+        return false;
+    };
+    while (true) {
+        window->pollEvents(engine);
+        if (window->closeRequested()) break;
+        auto now = Clock::now();
+        // The first frame has no previous one: it counts as one frame of a 60 Hz screen.
+        double dt = frames == 0 ? 1.0 / 60.0 : std::chrono::duration<double>(now - last).count();
+        last = now;
+        engine.frame(dt);
+        ++frames;
+        const bool lastFrame = (o.frames >= 0 && frames >= o.frames) ||
+                               (o.seconds >= 0 && std::chrono::duration<double>(Clock::now() - start).count() >= o.seconds);
+        // Read before the swap: the back buffer holds this frame only until then.
+        if (window->takeScreenshotRequest()) {
+            std::string name = timestampedName();
+            if (save(name)) Log::info("screenshot " + name);
+        }
+        if (lastFrame && !o.screenshot.empty()) {
+            if (!save(o.screenshot)) code = 2;
+            saved = true;
+        }
+        window->swap();
+        if (lastFrame) break;
+    }
+    if (!o.screenshot.empty() && !saved) {
+        // Closed from outside: the swapped frame is gone, so draw the final state once more.
+        draw();
+        if (!save(o.screenshot)) code = 2;
+    }
+    engine.setRenderHook(nullptr);
+    return code;
+}
+
+} // namespace topbin

@@ -1,0 +1,25 @@
+#pragma once
+// Running the game in a window: the real clock, SDL's events as input, the OpenGL renderer.
+
+#include <string>
+
+namespace topbin {
+
+class Engine;
+
+struct WindowOptions {
+    int width = 540, height = 960; ///< pixels
+    bool fullscreen = false;
+    std::string screenshot; ///< PNG of the last frame, written when the run ends; empty: none
+    int frames = -1;        ///< stop after this many frames; -1: no limit
+    double seconds = -1;    ///< stop after this many real seconds; -1: no limit
+    bool windowInput = true; ///< the window's mouse, touches and keys drive the game (not a script)
+    bool vsync = true;
+};
+
+/// Opens the window, runs frames until the window closes or a limit is reached, and writes the
+/// screenshot if asked. Returns the process exit code: 0, or 2 with a one-line message on stderr
+/// when no window or no OpenGL 3.3 can be had.
+int runWindowed(Engine& engine, const WindowOptions& options);
+
+} // namespace topbin

@@ -1,0 +1,131 @@
+#include "engine/audio/AudioClip.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/AssetPaths.h"
+
+#include <SDL2/SDL.h>
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb/stb_vorbis.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+namespace topbin {
+namespace {
+
+struct Decoded {
+    std::vector<int16_t> samples;
+    int frequency = 0;
+    int channels = 0;
+};
+
+// One sample of any of SDL's PCM formats as a 16-bit value.
+int16_t toS16(const uint8_t* p, SDL_AudioFormat format) {
+    const int bits = SDL_AUDIO_BITSIZE(format);
+    const bool big = SDL_AUDIO_ISBIGENDIAN(format);
+    uint32_t raw = 0;
+    for (int i = 0; i < bits / 8; ++i) raw |= uint32_t(p[big ? bits / 8 - 1 - i : i]) << (8 * i);
+    if (SDL_AUDIO_ISFLOAT(format)) {
+        float f;
+        std::memcpy(&f, &raw, sizeof f);
+        f = f > 1 ? 1 : (f < -1 ? -1 : f);
+        return int16_t(f * 32767.0f);
+    }
+    if (bits == 8) return SDL_AUDIO_ISSIGNED(format) ? int16_t(int8_t(raw) * 256) : int16_t((int(raw) - 128) * 256);
+    if (bits == 16) return int16_t(uint16_t(raw));
+    return int16_t(int32_t(raw) >> 16);
+}
+
+bool decodeWav(const std::string& file, Decoded& out, std::string& error) {
+    SDL_AudioSpec spec;
+    Uint8* buffer = nullptr;
+    Uint32 bytes = 0;
+    if (!SDL_LoadWAV(file.c_str(), &spec, &buffer, &bytes)) {
+        error = SDL_GetError();
+        return false;
+    }
+    const int sampleBytes = SDL_AUDIO_BITSIZE(spec.format) / 8;
+    if (sampleBytes <= 0 || spec.channels == 0) {
+        SDL_FreeWAV(buffer);
+        error = "unsupported sample format";
+        return false;
+    }
+    out.frequency = spec.freq;
+    out.channels = spec.channels;
+    size_t count = bytes / size_t(sampleBytes);
+    count -= count % spec.channels;
+    out.samples.resize(count);
+    for (size_t i = 0; i < count; ++i) out.samples[i] = toS16(buffer + i * size_t(sampleBytes), spec.format);
+    SDL_FreeWAV(buffer);
+    return true;
+}
+
+bool decodeOgg(const std::string& file, Decoded& out, std::string& error) {
+    int channels = 0, rate = 0;
+    short* data = nullptr;
+    int frames = stb_vorbis_decode_filename(file.c_str(), &channels, &rate, &data);
+    if (frames < 0 || !data || channels <= 0) {
+        std::free(data);
+        error = "not a readable Ogg Vorbis file";
+        return false;
+    }
+    out.frequency = rate;
+    out.channels = channels;
+    out.samples.assign(data, data + size_t(frames) * size_t(channels));
+    std::free(data);
+    return true;
+}
+
+std::map<std::string, AudioClipRef, std::less<>>& cache() {
+    static std::map<std::string, AudioClipRef, std::less<>> c;
+    return c;
+}
+
+} // namespace
+
+AudioClip::AudioClip(std::string name, std::vector<int16_t> samples, int frequency, int channels, bool missing)
+    : name_(std::move(name)), samples_(std::move(samples)), frequency_(frequency), channels_(channels),
+      missing_(missing) {}
+
+AudioClip::~AudioClip() { AudioSystem::forgetClip(this); }
+
+AudioClipRef AudioClip::load(std::string_view path) {
+    auto& c = cache();
+    if (auto it = c.find(path); it != c.end()) return it->second;
+
+    std::string problem;
+    Decoded d;
+    if (!isSafeAssetPath(path)) {
+        problem = "bad sound path '" + std::string(path) + "', playing silence";
+    } else if (std::string file = Resources::find(path, ResourceKind::Sound); file.empty()) {
+        problem = "missing sound '" + std::string(path) + "', playing silence";
+    } else {
+        std::string error;
+        bool ok = file.ends_with(".ogg") ? decodeOgg(file, d, error) : decodeWav(file, d, error);
+        if (!ok) problem = "cannot read sound '" + std::string(path) + "' (" + file + ": " + error + "), playing silence";
+    }
+    AudioClipRef clip;
+    if (problem.empty()) {
+        clip = std::make_shared<AudioClip>(std::string(path), std::move(d.samples), d.frequency, d.channels, false);
+    } else {
+        // Cached like a real clip, so that the warning comes once per path.
+        Log::warning(problem);
+        clip = std::make_shared<AudioClip>(std::string(path), std::vector<int16_t>{}, 44100, 1, true);
+    }
+    c.emplace(std::string(path), clip);
+    return clip;
+}
+
+AudioClipRef AudioClip::fromSamples(std::string name, std::vector<int16_t> samples, int frequency, int channels) {
+    if (channels < 1) channels = 1;
+    samples.resize(samples.size() - samples.size() % size_t(channels));
+    return std::make_shared<AudioClip>(std::move(name), std::move(samples), frequency, channels, false);
+}
+
+void AudioClip::clearCache() { cache().clear(); }
+
+} // namespace topbin

@@ -1,0 +1,68 @@
+#pragma once
+// A sound by resource path ("Sound/shoot"), decoded once into 16-bit samples. The samples are
+// the clip's truth on every device: its length is what the null device plays too.
+
+#include "engine/core/Reflection.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace topbin {
+
+class AudioClip {
+public:
+    /// The clip for `path`, decoded on first use and cached by path. A missing or unreadable
+    /// file, or an unsafe path, gives a silent clip of no length and one warning.
+    static std::shared_ptr<AudioClip> load(std::string_view path);
+    /// A clip built in memory from interleaved samples (frequency in Hz, 1 or 2 channels).
+    static std::shared_ptr<AudioClip> fromSamples(std::string name, std::vector<int16_t> samples, int frequency,
+                                                  int channels);
+    /// Forgets the cached clips (tests); clips still referenced stay alive.
+    static void clearCache();
+
+    AudioClip(std::string name, std::vector<int16_t> samples, int frequency, int channels, bool missing);
+    ~AudioClip();
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
+
+    /// The resource path it was loaded by.
+    const std::string& name() const { return name_; }
+    /// Seconds.
+    float length() const { return frequency_ > 0 ? float(double(frames()) / frequency_) : 0.0f; }
+    double lengthAsDouble() const { return frequency_ > 0 ? double(frames()) / frequency_ : 0.0; }
+    int frequency() const { return frequency_; }
+    int channels() const { return channels_; }
+    /// Samples per channel.
+    int64_t frames() const { return channels_ > 0 ? int64_t(samples_.size()) / channels_ : 0; }
+    /// Interleaved, channel by channel.
+    const std::vector<int16_t>& samples() const { return samples_; }
+    /// Stands in (silently) for a file that was missing or unreadable.
+    bool missing() const { return missing_; }
+
+private:
+    std::string name_;
+    std::vector<int16_t> samples_;
+    int frequency_;
+    int channels_;
+    bool missing_;
+};
+
+using AudioClipRef = std::shared_ptr<AudioClip>;
+
+/// A clip field is its resource path, or null for none.
+template <> struct FieldTraits<AudioClipRef> {
+    static void read(AudioClipRef& v, const Json& j, FieldContext& c) {
+        if (j.is_null()) {
+            v = nullptr;
+            return;
+        }
+        if (!j.is_string() || j.get<std::string>().empty()) c.fail("expected a sound path or null");
+        v = AudioClip::load(j.get<std::string>());
+    }
+    static Json write(const AudioClipRef& v) { return v ? Json(v->name()) : Json(nullptr); }
+};
+
+} // namespace topbin

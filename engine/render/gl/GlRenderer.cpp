@@ -1,0 +1,616 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#include "engine/Engine.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/render/gl/Shaders.h"
+#include "engine/render/gl/Textures.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+namespace topbin {
+
+namespace {
+
+struct GpuMesh {
+    MeshShape shape;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+};
+
+struct Vertex {
+    Vec3 position;
+    Vec3 normal;
+    Vec2 uv;
+};
+
+/// Uniform locations of one program; -1 where the program has none.
+struct ProgramInfo {
+    GLuint id = 0;
+    GLint model = -1, viewProj = -1, normalMatrix = -1, uvTransform = -1, mainTex = -1, color = -1;
+    GLint toLight = -1, lightColor = -1, skyAmbient = -1, groundAmbient = -1, cameraPos = -1;
+    GLint fogColor = -1, fogRange = -1, blob = -1, strength = -1;
+};
+
+enum class Pass { Opaque, Blended };
+
+struct DrawItem {
+    const MeshRenderer* renderer = nullptr;
+    const TrailRenderer* trail = nullptr;
+    const Material* material = nullptr;
+    const GpuMesh* mesh = nullptr;
+    gl::Program program = gl::Program::Lit;
+    int queue = Material::kQueueGeometry;
+    GLuint texture = 0;
+    float distance = 0; ///< squared, camera to bounds centre
+};
+
+struct Blob {
+    Vec3 center{0};
+    float radius = 0;
+    float strength = 0;
+};
+
+// The scene's ambient light: a sky above and a sunlit pitch below.
+constexpr Vec3 kSkyAmbient{0.55f, 0.62f, 0.72f};
+constexpr Vec3 kGroundAmbient{0.36f, 0.40f, 0.30f};
+constexpr Vec3 kFogColor{0.74f, 0.84f, 0.93f};
+constexpr Vec2 kFogRange{90.0f, 420.0f}; ///< metres: no haze before, all haze after
+constexpr float kBlobLift = 0.012f;       ///< metres above the ground
+constexpr float kBlobStrength = 0.55f;
+
+/// Frustum planes (a, b, c, d) with normals pointing inside, from a view-projection matrix.
+std::array<Vec4, 6> frustumPlanes(const Mat4& m) {
+    Vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+    Vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    Vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+    Vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    return {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+}
+
+bool visible(const std::array<Vec4, 6>& planes, const Bounds& b) {
+    for (const Vec4& p : planes) {
+        Vec3 n(p);
+        float reach = std::abs(n.x) * b.extents.x + std::abs(n.y) * b.extents.y + std::abs(n.z) * b.extents.z;
+        if (glm::dot(n, b.center) + p.w + reach < 0) return false;
+    }
+    return true;
+}
+
+/// "_MainTex_ST": texture tiling (x, y) and offset (z, w), as a material colour property.
+Vec4 uvTransformOf(const Material& m) {
+    for (auto& [name, c] : m.colors())
+        if (name == "_MainTex_ST") return {c.r, c.g, c.b, c.a};
+    return {1, 1, 0, 0};
+}
+
+} // namespace
+
+struct GlRenderer::Impl {
+    std::array<ProgramInfo, size_t(gl::Program::Count)> programs;
+    std::vector<std::unique_ptr<GpuMesh>> meshes;
+    gl::TextureCache textures;
+    GLuint blobVao = 0, blobVbo = 0;
+    GLuint trailVao = 0, trailVbo = 0;
+    std::vector<Vertex> trailVertices;
+    std::vector<MeshRenderer*> renderers;
+    std::vector<TrailRenderer*> trails;
+    std::vector<Camera*> cameras;
+    std::vector<DrawItem> opaque, blended;
+    std::vector<Blob> blobs;
+    RenderStats* stats = nullptr;
+    Material fallbackMaterial{"Default", "Diffuse"};
+    Material trailMaterial{"Trail", "Unlit/Tint"};
+    std::vector<Light*> lights;
+    std::vector<Animator*> animators;
+    std::vector<RigidBody*> bodies;
+    std::vector<MeshRenderer*> parts;
+    std::vector<std::pair<Vec3, float>> line; ///< a trail's points and ages
+    // The multisampled target and its size.
+    int samples = 4;
+    GLuint msFbo = 0, msColor = 0, msDepth = 0;
+    int msWidth = 0, msHeight = 0, msSamples = 0;
+
+    void releaseTarget() {
+        if (msFbo) glDeleteFramebuffers(1, &msFbo);
+        if (msColor) glDeleteRenderbuffers(1, &msColor);
+        if (msDepth) glDeleteRenderbuffers(1, &msDepth);
+        msFbo = msColor = msDepth = 0;
+        msWidth = msHeight = msSamples = 0;
+    }
+
+    /// Binds the multisampled target of that size, making it first; false when it cannot be had.
+    bool bindTarget(int w, int h) {
+        if (msFbo && msWidth == w && msHeight == h && msSamples == samples) {
+            glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
+            return true;
+        }
+        releaseTarget();
+        glGenRenderbuffers(1, &msColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, msColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+        glGenRenderbuffers(1, &msDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, msDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
+        glGenFramebuffers(1, &msFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msDepth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::warning("multisampling is not available here; drawing without it");
+            releaseTarget();
+            samples = 1;
+            return false;
+        }
+        msWidth = w, msHeight = h, msSamples = samples;
+        return true;
+    }
+
+    Impl() { trailMaterial.setColor("_TintColor", {1, 1, 1, 0.5f}); }
+
+    ~Impl() {
+        releaseTarget();
+        for (auto& m : meshes) {
+            glDeleteVertexArrays(1, &m->vao);
+            glDeleteBuffers(1, &m->vbo);
+            glDeleteBuffers(1, &m->ibo);
+        }
+        glDeleteVertexArrays(1, &blobVao);
+        glDeleteBuffers(1, &blobVbo);
+        glDeleteVertexArrays(1, &trailVao);
+        glDeleteBuffers(1, &trailVbo);
+        for (auto& p : programs)
+            if (p.id) glDeleteProgram(p.id);
+    }
+
+    const GpuMesh& meshFor(const MeshRenderer& r) {
+        const MeshShape s = r.shape();
+        for (auto& m : meshes)
+            if (m->shape == s) return *m;
+        const Mesh& cpu = r.sharedMesh();
+        auto g = std::make_unique<GpuMesh>();
+        g->shape = s;
+        std::vector<Vertex> v(cpu.vertices.size());
+        for (size_t i = 0; i < v.size(); ++i)
+            v[i] = {cpu.vertices[i], cpu.normals[i], cpu.uv[i]};
+        glGenVertexArrays(1, &g->vao);
+        glBindVertexArray(g->vao);
+        glGenBuffers(1, &g->vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, g->vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(Vertex)), v.data(), GL_STATIC_DRAW);
+        glGenBuffers(1, &g->ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(cpu.indices.size() * sizeof(uint32_t)), cpu.indices.data(),
+                     GL_STATIC_DRAW);
+        vertexLayout();
+        glBindVertexArray(0);
+        g->indexCount = GLsizei(cpu.indices.size());
+        meshes.push_back(std::move(g));
+        return *meshes.back();
+    }
+
+    static void vertexLayout() {
+        glEnableVertexAttribArray(gl::kPositionAttribute);
+        glVertexAttribPointer(gl::kPositionAttribute, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offsetof(Vertex, position)));
+        glEnableVertexAttribArray(gl::kNormalAttribute);
+        glVertexAttribPointer(gl::kNormalAttribute, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+        glEnableVertexAttribArray(gl::kUvAttribute);
+        glVertexAttribPointer(gl::kUvAttribute, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+    }
+
+    void makeDynamicBuffers() {
+        // The blob is one quad spanning -1..1 in x and z, facing up.
+        const Vertex quad[6] = {{{-1, 0, -1}, {0, 1, 0}, {0, 0}}, {{-1, 0, 1}, {0, 1, 0}, {0, 1}},
+                                {{1, 0, 1}, {0, 1, 0}, {1, 1}},   {{-1, 0, -1}, {0, 1, 0}, {0, 0}},
+                                {{1, 0, 1}, {0, 1, 0}, {1, 1}},   {{1, 0, -1}, {0, 1, 0}, {1, 0}}};
+        glGenVertexArrays(1, &blobVao);
+        glBindVertexArray(blobVao);
+        glGenBuffers(1, &blobVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, blobVbo);
+        glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+        vertexLayout();
+        glGenVertexArrays(1, &trailVao);
+        glBindVertexArray(trailVao);
+        glGenBuffers(1, &trailVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, trailVbo);
+        glBufferData(GL_ARRAY_BUFFER, 0, nullptr, GL_STREAM_DRAW);
+        vertexLayout();
+        glBindVertexArray(0);
+    }
+
+    static ProgramInfo locate(GLuint id) {
+        ProgramInfo p;
+        p.id = id;
+        auto at = [id](const char* name) { return glGetUniformLocation(id, name); };
+        p.model = at("uModel");
+        p.viewProj = at("uViewProj");
+        p.normalMatrix = at("uNormalMatrix");
+        p.uvTransform = at("uUvTransform");
+        p.mainTex = at("uMainTex");
+        p.color = at("uColor");
+        p.toLight = at("uToLight");
+        p.lightColor = at("uLightColor");
+        p.skyAmbient = at("uSkyAmbient");
+        p.groundAmbient = at("uGroundAmbient");
+        p.cameraPos = at("uCameraPos");
+        p.fogColor = at("uFogColor");
+        p.fogRange = at("uFogRange");
+        p.blob = at("uBlob");
+        p.strength = at("uStrength");
+        return p;
+    }
+
+    /// Where a material draws: its program, its pass, and the colour the program multiplies by.
+    static void classify(const Material& m, gl::Program& program, Pass& pass, Color& color) {
+        const std::string& s = m.shader();
+        pass = m.queue() <= Material::kQueueOpaqueLast ? Pass::Opaque : Pass::Blended;
+        if (s == "Unlit/Tint") program = gl::Program::Unlit, color = m.getColor("_TintColor");
+        else if (s == "Unlit/Texture") program = gl::Program::Unlit, color = m.color;
+        else program = gl::Program::Lit, color = m.color;
+    }
+
+    void collect(const Engine& engine, const Camera& cam, const Mat4& viewProj) {
+        opaque.clear();
+        blended.clear();
+        const Vec3 eye = cam.transform().position();
+        const auto planes = frustumPlanes(viewProj);
+        renderers.clear();
+        engine.findComponents(renderers);
+        for (MeshRenderer* r : renderers) {
+            if (!r->isActiveAndEnabled()) continue;
+            Bounds b = r->bounds();
+            if (!visible(planes, b)) continue;
+            const GpuMesh& mesh = meshFor(*r);
+            if (mesh.indexCount == 0) continue;
+            const float d = sqrMagnitude(b.center - eye);
+            auto add = [&](const Material& m) {
+                DrawItem item;
+                item.renderer = r;
+                item.material = &m;
+                item.mesh = &mesh;
+                Pass pass;
+                Color unused;
+                classify(m, item.program, pass, unused);
+                item.queue = m.queue();
+                item.texture = textures.get(m.mainTexture.get());
+                item.distance = d;
+                (pass == Pass::Opaque ? opaque : blended).push_back(item);
+            };
+            const auto& mats = r->sharedMaterials();
+            bool any = false;
+            for (const MaterialRef& m : mats)
+                if (m) add(*m), any = true;
+            if (!any) add(fallbackMaterial);
+        }
+        trails.clear();
+        engine.findComponents(trails);
+        for (TrailRenderer* t : trails) {
+            if (!t->isActiveAndEnabled() || t->points().empty() || t->time <= 0) continue;
+            DrawItem item;
+            item.trail = t;
+            const auto& mats = t->sharedMaterials();
+            item.material = !mats.empty() && mats[0] ? mats[0].get() : &trailMaterial;
+            item.queue = std::max(item.material->queue(), Material::kQueueOpaqueLast + 1);
+            item.distance = sqrMagnitude(t->bounds().center - eye);
+            blended.push_back(item);
+        }
+        // Opaque: fewest state changes, then near to far so that hidden pixels are not shaded.
+        std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+            if (a.queue != b.queue) return a.queue < b.queue;
+            if (a.program != b.program) return a.program < b.program;
+            if (a.texture != b.texture) return a.texture < b.texture;
+            return a.distance < b.distance;
+        });
+        std::stable_sort(blended.begin(), blended.end(), [](const DrawItem& a, const DrawItem& b) {
+            if (a.queue != b.queue) return a.queue < b.queue;
+            return a.distance > b.distance;
+        });
+    }
+
+    void collectBlobs(const Engine& engine) {
+        blobs.clear();
+        // Characters: one blob under each animated figure, as wide as its body.
+        animators.clear();
+        engine.findComponents(animators);
+        for (Animator* a : animators) {
+            SceneObject& o = a->gameObject();
+            if (!o.activeInHierarchy()) continue;
+            parts.clear();
+            o.getComponentsInChildren(parts);
+            bool any = false;
+            Bounds all;
+            for (MeshRenderer* p : parts) {
+                if (!p->isActiveAndEnabled()) continue;
+                Bounds b = p->bounds();
+                if (!any) all = b, any = true;
+                all.encapsulate(b.min()), all.encapsulate(b.max());
+            }
+            if (!any) continue;
+            Vec3 feet = o.transform().position();
+            float radius = std::clamp(std::max(all.extents.x, all.extents.z) * 1.3f, 0.25f, 1.2f);
+            float lift = std::max(all.min().y - feet.y, 0.0f);
+            blobs.push_back({Vec3(feet.x, kBlobLift, feet.z), radius, kBlobStrength / (1 + lift)});
+        }
+        // Free bodies that are drawn (the ball): the blob shrinks and fades as it rises.
+        bodies.clear();
+        engine.findComponents(bodies);
+        for (RigidBody* body : bodies) {
+            if (body->isKinematic() || !body->isActiveAndEnabled()) continue;
+            auto* r = body->gameObject().getComponent<MeshRenderer>();
+            if (!r || !r->isActiveAndEnabled()) continue;
+            Bounds b = r->bounds();
+            float size = std::max(b.extents.x, b.extents.z);
+            float height = std::max(b.min().y, 0.0f);
+            float fade = 1.0f / (1.0f + height * 0.6f);
+            blobs.push_back({Vec3(b.center.x, kBlobLift, b.center.z), size * (1.5f + height * 0.15f),
+                             kBlobStrength * fade});
+        }
+    }
+
+    void frameUniforms(const ProgramInfo& p, const Mat4& viewProj, const Vec3& eye, const Vec3& toLight,
+                       const Vec3& lightColor) {
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        if (p.mainTex >= 0) glUniform1i(p.mainTex, 0);
+        if (p.toLight >= 0) glUniform3fv(p.toLight, 1, glm::value_ptr(toLight));
+        if (p.lightColor >= 0) glUniform3fv(p.lightColor, 1, glm::value_ptr(lightColor));
+        if (p.skyAmbient >= 0) glUniform3fv(p.skyAmbient, 1, glm::value_ptr(kSkyAmbient));
+        if (p.groundAmbient >= 0) glUniform3fv(p.groundAmbient, 1, glm::value_ptr(kGroundAmbient));
+        if (p.cameraPos >= 0) glUniform3fv(p.cameraPos, 1, glm::value_ptr(eye));
+        if (p.fogColor >= 0) glUniform3fv(p.fogColor, 1, glm::value_ptr(kFogColor));
+        if (p.fogRange >= 0) glUniform2fv(p.fogRange, 1, glm::value_ptr(kFogRange));
+    }
+
+    void drawMesh(const DrawItem& item, GLuint& boundTexture, gl::Program& bound) {
+        const ProgramInfo& p = programs[size_t(item.program)];
+        if (bound != item.program) {
+            glUseProgram(p.id);
+            bound = item.program;
+        }
+        if (boundTexture != item.texture) {
+            glBindTexture(GL_TEXTURE_2D, item.texture);
+            boundTexture = item.texture;
+        }
+        const Mat4& model = item.renderer->transform().localToWorldMatrix();
+        glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(model));
+        if (p.normalMatrix >= 0) {
+            glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(model)));
+            glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(n));
+        }
+        gl::Program program;
+        Pass pass;
+        Color c;
+        classify(*item.material, program, pass, c);
+        glUniform4f(p.color, c.r, c.g, c.b, c.a);
+        Vec4 st = uvTransformOf(*item.material);
+        glUniform4fv(p.uvTransform, 1, glm::value_ptr(st));
+        glBindVertexArray(item.mesh->vao);
+        glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats->drawCalls;
+        stats->triangles += item.mesh->indexCount / 3;
+    }
+
+    void drawTrail(const DrawItem& item, const Vec3& eye, const Mat4& viewProj, gl::Program& bound) {
+        const TrailRenderer& t = *item.trail;
+        const auto& pts = t.points();
+        const double now = Time::timeAsDouble();
+        const float life = std::max(t.time, 1e-4f);
+        // Oldest to newest, then the object itself, so the ribbon reaches the ball.
+        line.clear();
+        for (const auto& p : pts)
+            line.push_back({p.position, std::clamp(float(now - p.time) / life, 0.0f, 1.0f)});
+        Vec3 head = t.transform().position();
+        if (sqrMagnitude(head - line.back().first) > 1e-6f) line.push_back({head, 0.0f});
+        if (line.size() < 2) return;
+        trailVertices.clear();
+        for (size_t i = 0; i < line.size(); ++i) {
+            Vec3 p = line[i].first;
+            Vec3 along = line[std::min(i + 1, line.size() - 1)].first - line[i > 0 ? i - 1 : 0].first;
+            Vec3 side = normalizedOrZero(glm::cross(along, eye - p));
+            if (side == Vec3(0)) side = Vec3(1, 0, 0);
+            float age = line[i].second;
+            float half = 0.5f * (t.startWidth + (t.endWidth - t.startWidth) * age);
+            trailVertices.push_back({p - side * half, Vec3(0, 1, 0), {age, -1}});
+            trailVertices.push_back({p + side * half, Vec3(0, 1, 0), {age, 1}});
+        }
+        const ProgramInfo& prog = programs[size_t(gl::Program::Trail)];
+        if (bound != gl::Program::Trail) {
+            glUseProgram(prog.id);
+            bound = gl::Program::Trail;
+        }
+        glUniformMatrix4fv(prog.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        const Material& m = *item.material;
+        Color c = m.shader() == "Unlit/Tint" ? m.getColor("_TintColor") : m.color;
+        glUniform4f(prog.color, c.r, c.g, c.b, c.a);
+        glBindVertexArray(trailVao);
+        glBindBuffer(GL_ARRAY_BUFFER, trailVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(trailVertices.size() * sizeof(Vertex)), trailVertices.data(),
+                     GL_STREAM_DRAW);
+        glDisable(GL_CULL_FACE);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, GLsizei(trailVertices.size()));
+        glEnable(GL_CULL_FACE);
+        ++stats->drawCalls;
+        stats->triangles += int(trailVertices.size()) - 2;
+    }
+
+    void drawBlobs(const Mat4& viewProj) {
+        if (blobs.empty()) return;
+        const ProgramInfo& p = programs[size_t(gl::Program::Blob)];
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glBindVertexArray(blobVao);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1, -4);
+        glDisable(GL_CULL_FACE);
+        for (const Blob& b : blobs) {
+            glUniform4f(p.blob, b.center.x, b.center.y, b.center.z, b.radius);
+            glUniform1f(p.strength, b.strength);
+            glDrawArrays(GL_TRIANGLES, 0, 6);
+            ++stats->drawCalls;
+            stats->triangles += 2;
+        }
+        glEnable(GL_CULL_FACE);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    void drawCamera(const Engine& engine, const Camera& cam, bool first) {
+        const Mat4 viewProj = cam.projectionMatrix() * cam.viewMatrix();
+        const Vec3 eye = cam.transform().position();
+        if (first) {
+            const Color& bg = cam.backgroundColor;
+            glClearColor(bg.r, bg.g, bg.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        } else {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        // The sun: the first light that is on; without one, light from above.
+        Vec3 toLight = glm::normalize(Vec3(0.3f, 1, -0.4f));
+        Vec3 lightColor(1);
+        lights.clear();
+        engine.findComponents(lights);
+        for (Light* l : lights)
+            if (l->isActiveAndEnabled()) {
+                toLight = -normalizedOrZero(l->direction());
+                lightColor = Vec3(l->color.r, l->color.g, l->color.b) * l->intensity;
+                break;
+            }
+        for (auto& p : programs)
+            frameUniforms(p, viewProj, eye, toLight, lightColor);
+
+        collect(engine, cam, viewProj);
+        GLuint boundTexture = 0;
+        gl::Program bound = gl::Program::Count;
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glActiveTexture(GL_TEXTURE0);
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        for (const DrawItem& item : opaque)
+            drawMesh(item, boundTexture, bound);
+
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        // Ground shadows go over the pitch and its markings, under everything else that blends.
+        collectBlobs(engine);
+        bool blobsDrawn = false;
+        for (const DrawItem& item : blended) {
+            if (!blobsDrawn && item.queue >= Material::kQueueTransparent) {
+                drawBlobs(viewProj);
+                blobsDrawn = true;
+                bound = gl::Program::Count;
+            }
+            if (item.trail) drawTrail(item, eye, viewProj, bound);
+            else drawMesh(item, boundTexture, bound);
+        }
+        if (!blobsDrawn) drawBlobs(viewProj);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glBindVertexArray(0);
+    }
+};
+
+GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) { impl_->stats = &stats_; }
+
+GlRenderer::~GlRenderer() = default;
+
+bool GlRenderer::init(std::string& error) {
+    for (size_t i = 0; i < size_t(gl::Program::Count); ++i) {
+        GLuint id = gl::buildProgram(gl::Program(i), error);
+        if (!id) return false;
+        impl_->programs[i] = Impl::locate(id);
+    }
+    impl_->makeDynamicBuffers();
+    impl_->textures.init();
+    return true;
+}
+
+void GlRenderer::setSamples(int samples) {
+    GLint most = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    impl_->samples = std::clamp(samples, 1, std::max(int(most), 1));
+}
+
+int GlRenderer::samples() const { return impl_->samples; }
+
+void GlRenderer::render(const Engine& engine, int width, int height) {
+    stats_ = {};
+    if (width <= 0 || height <= 0) return;
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    const bool multisampled = impl_->samples > 1 && impl_->bindTarget(width, height);
+    glViewport(0, 0, width, height);
+    // World triangles wind so their outward cross product faces the viewer; the view's
+    // handedness flip makes that clockwise on screen.
+    glFrontFace(GL_CW);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    auto& cams = impl_->cameras;
+    cams.clear();
+    for (Camera* c : Camera::allCameras())
+        if (c->isActiveAndEnabled()) cams.push_back(c);
+    std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    if (cams.empty()) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (size_t i = 0; i < cams.size(); ++i)
+        impl_->drawCamera(engine, *cams[i], i == 0);
+    stats_.cameras = int(cams.size());
+    if (multisampled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->msFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(target));
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+    }
+}
+
+std::vector<uint8_t> GlRenderer::readPixels(int width, int height) {
+    std::vector<uint8_t> px(size_t(width) * size_t(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    // GL's rows run bottom to top; images run top to bottom.
+    const size_t row = size_t(width) * 4;
+    std::vector<uint8_t> tmp(row);
+    for (int y = 0; y < height / 2; ++y) {
+        uint8_t* a = px.data() + size_t(y) * row;
+        uint8_t* b = px.data() + size_t(height - 1 - y) * row;
+        std::memcpy(tmp.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, tmp.data(), row);
+    }
+    return px;
+}
+
+bool GlRenderer::saveScreenshot(const std::string& path, int width, int height, std::string& error) {
+    std::vector<uint8_t> px = readPixels(width, height);
+    // The picture is opaque whatever the blending left in the alpha channel.
+    for (size_t i = 3; i < px.size(); i += 4)
+        px[i] = 255;
+    if (!stbi_write_png(path.c_str(), width, height, 4, px.data(), width * 4)) {
+        error = "cannot write the screenshot '" + path + "'";
+        return false;
+    }
+    return true;
+}
+
+} // namespace topbin

@@ -1,0 +1,55 @@
+#pragma once
+// Draws the live scene with OpenGL: every enabled camera in depth order, the opaque meshes
+// (grouped by shader and texture, near to far), soft ground shadows under the ball and the
+// characters, then the blended meshes and trails far to near. Meshes are uploaded once per shape
+// and textures once per resource path. Needs a current GL context; headless runs never make one.
+
+#include "engine/core/Math.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/gl/Gl.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace topbin {
+
+class Engine;
+
+struct RenderStats {
+    int drawCalls = 0;
+    int triangles = 0;
+    int cameras = 0;
+};
+
+class GlRenderer {
+public:
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    /// Compiles the shaders; false with a one-line `error` if the driver refuses them.
+    bool init(std::string& error);
+    /// Draws one frame of the engine's scene into the bound framebuffer, `width` x `height` pixels.
+    void render(const Engine& engine, int width, int height);
+    /// The last frame's counts.
+    const RenderStats& stats() const { return stats_; }
+    /// Multisampling: the scene is drawn at `samples` per pixel (1: off) into a buffer of the
+    /// renderer's own, then resolved into the bound framebuffer. Clamped to what the driver offers.
+    void setSamples(int samples);
+    int samples() const;
+
+    /// The bound framebuffer's pixels, RGBA8, top row first.
+    static std::vector<uint8_t> readPixels(int width, int height);
+    /// Writes the bound framebuffer to a PNG file; false with `error` if it cannot.
+    static bool saveScreenshot(const std::string& path, int width, int height, std::string& error);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    RenderStats stats_;
+};
+
+} // namespace topbin

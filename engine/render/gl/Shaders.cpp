@@ -1,0 +1,172 @@
+#include "engine/render/gl/Shaders.h"
+
+#include <array>
+#include <vector>
+
+namespace topbin::gl {
+
+namespace {
+
+// Meshes: world position, normal and texture coordinates (tiled by the material's "_MainTex_ST").
+constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMatrix;
+uniform vec4 uUvTransform;
+out vec3 vNormal;
+out vec2 vUv;
+out vec3 vWorld;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+    gl_Position = uViewProj * world;
+}
+)";
+
+// Lambert from the sun plus a sky-over-ground ambient; far things fade into the haze.
+constexpr const char* kLitFragment = R"(
+in vec3 vNormal;
+in vec2 vUv;
+in vec3 vWorld;
+uniform sampler2D uMainTex;
+uniform vec4 uColor;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    vec4 albedo = texture(uMainTex, vUv) * uColor;
+    float diffuse = max(dot(n, uToLight), 0.0);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y);
+    vec3 c = albedo.rgb * (ambient + uLightColor * diffuse);
+    float fog = clamp((distance(vWorld, uCameraPos) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    fragColor = vec4(mix(c, uFogColor, fog), albedo.a);
+}
+)";
+
+constexpr const char* kUnlitFragment = R"(
+in vec3 vNormal;
+in vec2 vUv;
+in vec3 vWorld;
+uniform sampler2D uMainTex;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uMainTex, vUv) * uColor;
+}
+)";
+
+// A soft dark disc on the ground: the quad spans -1..1 and fades out towards its rim.
+constexpr const char* kBlobVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uViewProj;
+uniform vec4 uBlob; // centre x, y, z, radius
+out vec2 vLocal;
+void main() {
+    vLocal = aPosition.xz;
+    gl_Position = uViewProj * vec4(uBlob.xyz + vec3(aPosition.x, 0.0, aPosition.z) * uBlob.w, 1.0);
+}
+)";
+
+constexpr const char* kBlobFragment = R"(
+in vec2 vLocal;
+uniform float uStrength;
+out vec4 fragColor;
+void main() {
+    float r = length(vLocal);
+    float a = uStrength * (1.0 - smoothstep(0.15, 1.0, r));
+    fragColor = vec4(0.0, 0.02, 0.0, a);
+}
+)";
+
+// Trail ribbon: uv.x is the age (0 new, 1 gone), uv.y runs -1..1 across the ribbon.
+constexpr const char* kTrailVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProj;
+out vec2 vUv;
+void main() {
+    vUv = aUv;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kTrailFragment = R"(
+in vec2 vUv;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+    float fade = 1.0 - vUv.x;
+    float edge = 1.0 - vUv.y * vUv.y;
+    fragColor = vec4(uColor.rgb, uColor.a * fade * fade * edge);
+}
+)";
+
+GLuint compile(GLenum type, const char* body, std::string& error) {
+    GLuint s = glCreateShader(type);
+    const char* parts[] = {kShaderHeader, body};
+    glShaderSource(s, 2, parts, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint n = 0;
+        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &n);
+        std::vector<char> log(size_t(n > 0 ? n : 1), '\0');
+        glGetShaderInfoLog(s, GLsizei(log.size()), nullptr, log.data());
+        std::string text(log.data());
+        for (char& c : text)
+            if (c == '\n') c = ' ';
+        error = "shader does not compile: " + text;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+} // namespace
+
+GLuint buildProgram(Program which, std::string& error) {
+    static constexpr std::array<std::pair<const char*, const char*>, size_t(Program::Count)> kSources = {{
+        {kMeshVertex, kLitFragment},
+        {kMeshVertex, kUnlitFragment},
+        {kBlobVertex, kBlobFragment},
+        {kTrailVertex, kTrailFragment},
+    }};
+    auto [vs, fs] = kSources[size_t(which)];
+    GLuint v = compile(GL_VERTEX_SHADER, vs, error);
+    if (!v) return 0;
+    GLuint f = compile(GL_FRAGMENT_SHADER, fs, error);
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        error = std::string("shader program does not link: ") + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+} // namespace topbin::gl

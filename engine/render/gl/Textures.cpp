@@ -1,0 +1,66 @@
+#include "engine/render/gl/Textures.h"
+
+#include "engine/render/Texture.h"
+#include "engine/resources/Resources.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace topbin::gl {
+
+namespace {
+// EXT_texture_filter_anisotropic: the same tokens on desktop GL and GLES.
+constexpr GLenum kTextureMaxAnisotropy = 0x84FE;
+constexpr GLenum kMaxTextureMaxAnisotropy = 0x84FF;
+constexpr float kAnisotropy = 4;
+} // namespace
+
+TextureCache::~TextureCache() {
+    for (auto& [path, id] : byPath_)
+        glDeleteTextures(1, &id);
+    if (white_) glDeleteTextures(1, &white_);
+}
+
+void TextureCache::init() {
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        const char* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, GLuint(i)));
+        if (name && std::strcmp(name, "GL_EXT_texture_filter_anisotropic") == 0) {
+            GLfloat most = 1;
+            glGetFloatv(kMaxTextureMaxAnisotropy, &most);
+            anisotropy_ = std::clamp(float(most), 1.0f, kAnisotropy);
+        }
+    }
+    const unsigned char white[4] = {255, 255, 255, 255};
+    white_ = upload(1, 1, white);
+}
+
+GLuint TextureCache::get(const Texture* texture) {
+    if (!texture) return white_;
+    auto it = byPath_.find(texture->path());
+    if (it != byPath_.end()) return it->second;
+    // A missing file comes back as the loader's stand-in, so it is read once, not every frame.
+    const ImageData& image = Resources::loadImage(texture->path());
+    GLuint id = upload(image.width, image.height, image.pixels.data());
+    byPath_.emplace(texture->path(), id);
+    return id;
+}
+
+GLuint TextureCache::upload(int width, int height, const unsigned char* rgba) const {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    if (anisotropy_ > 1) glTexParameterf(GL_TEXTURE_2D, kTextureMaxAnisotropy, anisotropy_);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return id;
+}
+
+} // namespace topbin::gl

@@ -1,0 +1,37 @@
+#pragma once
+// GL textures by resource path: each path is read and uploaded once (with mipmaps, repeating),
+// the first time something draws with it.
+
+#include "engine/render/gl/Gl.h"
+
+#include <string>
+#include <unordered_map>
+
+namespace topbin {
+class Texture;
+}
+
+namespace topbin::gl {
+
+class TextureCache {
+public:
+    TextureCache() = default;
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    /// Makes the white texture that stands for "no texture" and finds out whether the driver
+    /// filters anisotropically (the pitch seen at a grazing angle stays sharp); needs a context.
+    void init();
+    /// The GL texture for a texture handle; the white one for none.
+    GLuint get(const Texture* texture);
+    /// Uploads RGBA8 pixels, top row first, as a mipmapped repeating texture.
+    GLuint upload(int width, int height, const unsigned char* rgba) const;
+
+private:
+    GLuint white_ = 0;
+    float anisotropy_ = 1; ///< 1: the driver has no anisotropic filtering
+    std::unordered_map<std::string, GLuint> byPath_;
+};
+
+} // namespace topbin::gl

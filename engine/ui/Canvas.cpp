@@ -1,0 +1,139 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/UiPainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace topbin {
+namespace {
+
+constexpr std::string_view kMatchNames[] = {"Expand", "Shrink", "MatchWidthOrHeight"};
+constexpr Vec2 kDefaultReference{1080, 1920};
+
+bool usable(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y) && v.x > 0 && v.y > 0; }
+
+void visit(const SceneObject& obj, const ScreenRect& parent, bool isCanvas, float scale, Vec2 screen,
+           const std::function<void(Widget&, const WidgetView&)>& fn) {
+    ScreenRect rect = parent;
+    if (!isCanvas)
+        if (const UiRect* r = obj.getComponent<UiRect>()) rect = r->place(parent, scale);
+    for (auto& c : obj.components())
+        if (auto* w = dynamic_cast<Widget*>(c.get()); w && w->enabled() && !w->destroyed())
+            fn(*w, WidgetView{rect, scale, screen});
+    for (Transform* t : obj.transform().children()) {
+        const SceneObject& child = t->gameObject();
+        if (child.activeSelf() && !child.destroyed()) visit(child, rect, false, scale, screen, fn);
+    }
+}
+
+} // namespace
+
+std::span<const std::string_view> enumNames(ScreenMatchMode*) { return kMatchNames; }
+
+void Canvas::awake() {
+    if (!usable(referenceResolution)) {
+        Log::error(
+            "Canvas '" + gameObject().path() + "': referenceResolution must be two positive numbers, not [" +
+            toText(referenceResolution.x) + ", " + toText(referenceResolution.y) + "]; using [1080, 1920]");
+        referenceResolution = kDefaultReference;
+    }
+}
+
+Vec2 Canvas::referenceFor(Vec2 screen) const {
+    Vec2 ref = usable(referenceResolution) ? referenceResolution : kDefaultReference;
+    if (turnWithScreen && (ref.x < ref.y) != (screen.x < screen.y) && ref.x != ref.y) std::swap(ref.x, ref.y);
+    return ref;
+}
+
+float Canvas::scaleFor(Vec2 screen) const {
+    if (!usable(screen)) return 0;
+    const Vec2 ref = referenceFor(screen);
+    const float sx = screen.x / ref.x, sy = screen.y / ref.y;
+    switch (screenMatchMode) {
+    case ScreenMatchMode::Shrink:
+        return std::max(sx, sy);
+    case ScreenMatchMode::MatchWidthOrHeight: {
+        float t = std::isfinite(matchWidthOrHeight) ? std::clamp(matchWidthOrHeight, 0.0f, 1.0f) : 0.0f;
+        return std::exp2(std::log2(sx) * (1 - t) + std::log2(sy) * t);
+    }
+    default:
+        return std::min(sx, sy);
+    }
+}
+
+std::optional<ScreenRect> Canvas::rectOf(const SceneObject& obj, Vec2 screen) const {
+    std::vector<const SceneObject*> chain; // obj up to (not including) the canvas's object
+    const SceneObject* o = &obj;
+    while (o && o != &gameObject()) {
+        chain.push_back(o);
+        o = o->parent();
+    }
+    if (!o) return std::nullopt;
+    const float scale = scaleFor(screen);
+    ScreenRect rect{Vec2(0), screen};
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        if (const UiRect* r = (*it)->getComponent<UiRect>()) rect = r->place(rect, scale);
+    return rect;
+}
+
+void Canvas::forEachWidget(Vec2 screen, const std::function<void(Widget&, const WidgetView&)>& fn) const {
+    const float scale = scaleFor(screen);
+    if (scale <= 0) return;
+    visit(gameObject(), ScreenRect{Vec2(0), screen}, true, scale, screen, fn);
+}
+
+void Canvas::paint(UiPainter& painter, Vec2 screen) const {
+    forEachWidget(screen, [&](Widget& w, const WidgetView& view) { w.paint(painter, view); });
+}
+
+std::vector<Canvas*> Canvas::drawOrder() {
+    std::vector<Canvas*> all, out;
+    if (!Engine::exists()) return out;
+    Engine::current().findComponents<Canvas>(all);
+    for (Canvas* c : all)
+        if (c->isActiveAndEnabled() && of(c->gameObject()) == c) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    return out;
+}
+
+Canvas* Canvas::of(const SceneObject& obj) {
+    Canvas* outer = nullptr;
+    for (const SceneObject* o = &obj; o; o = o->parent())
+        if (Canvas* c = o->getComponent<Canvas>()) outer = c;
+    return outer;
+}
+
+std::optional<WidgetView> Canvas::viewOf(const Widget& widget, Vec2 screen) {
+    if (!widget.isActiveAndEnabled()) return std::nullopt;
+    Canvas* canvas = of(widget.gameObject());
+    if (!canvas || !canvas->isActiveAndEnabled()) return std::nullopt;
+    const float scale = canvas->scaleFor(screen);
+    std::optional<ScreenRect> rect = canvas->rectOf(widget.gameObject(), screen);
+    if (!rect || scale <= 0) return std::nullopt;
+    return WidgetView{*rect, scale, screen};
+}
+
+void Canvas::paintAll(UiPainter& painter, Vec2 screen) {
+    for (Canvas* c : drawOrder())
+        c->paint(painter, screen);
+    if (Dropdown* d = Dropdown::opened())
+        if (auto view = viewOf(*d, screen)) d->paintList(painter, *view);
+}
+
+Vec2 Canvas::screenSize() { return Vec2(float(Screen::width()), float(Screen::height())); }
+
+void Canvas::describe(Fields& f) {
+    f.field("referenceResolution", &Canvas::referenceResolution);
+    f.field("screenMatchMode", &Canvas::screenMatchMode);
+    f.field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+    f.field("turnWithScreen", &Canvas::turnWithScreen);
+    f.field("sortOrder", &Canvas::sortOrder);
+}
+
+} // namespace topbin

@@ -1,0 +1,361 @@
+#include "engine/ui/UiSystem.h"
+
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Theme.h"
+#include "engine/ui/UiPainter.h"
+#include "engine/ui/UiPointer.h"
+
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include <cfloat>
+#include <cmath>
+#include <fstream>
+#include <unordered_set>
+#include <vector>
+
+namespace topbin {
+namespace {
+
+// The shader dialect of the GL renderer: the same GLES 3.0 subset on both.
+#if defined(TOPBIN_GLES)
+constexpr const char* kGlslVersion = "#version 300 es";
+#else
+constexpr const char* kGlslVersion = "#version 330 core";
+#endif
+// Type is drawn from the nearest baked size at or above the wanted one, so big labels stay crisp.
+constexpr float kFontSizes[] = {24, 48, 96};
+constexpr float kDebugFontSize = 24; ///< ImGui's own windows (tuning panels)
+// Debian's fonts-dejavu-core; Liberation when a system has that instead.
+constexpr const char* kFontFiles[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf",
+    "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf",
+};
+
+struct UiState {
+    bool initialized = false;
+    SDL_Window* window = nullptr;
+    std::function<uint32_t(const std::string&)> textures;
+    std::string fontFile;
+    std::vector<ImFont*> fonts;   ///< one per kFontSizes
+    bool touchMouseTaken = false; ///< the mouse events SDL makes from a touch belong to the UI
+    std::unordered_set<std::string> missingTextures;
+};
+
+UiState& ui() {
+    static UiState s;
+    return s;
+}
+
+ImU32 rgba(Color c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
+ImVec4 vec4(Color c) { return ImVec4(c.r, c.g, c.b, c.a); }
+
+class ImGuiPainter final : public UiPainter {
+public:
+    ImGuiPainter(ImDrawList& list, Vec2 screen, Vec2 display)
+        : list_(list), screen_(screen), k_(display.x / screen.x, display.y / screen.y) {}
+
+    void fillRect(const ScreenRect& r, Color c, float rounding) override {
+        if (r.width() <= 0 || r.height() <= 0 || c.a <= 0) return;
+        list_.AddRectFilled(topLeft(r), bottomRight(r), rgba(c), rounding * k_.y);
+    }
+    void strokeRect(const ScreenRect& r, Color c, float rounding, float thickness) override {
+        if (r.width() <= 0 || r.height() <= 0 || c.a <= 0) return;
+        list_.AddRect(topLeft(r), bottomRight(r), rgba(c), rounding * k_.y, 0, thickness * k_.y);
+    }
+    void image(const ScreenRect& r, const std::string& path, Color tint, float rounding) override {
+        const uint32_t id = ui().textures ? ui().textures(path) : 0;
+        if (id == 0) {
+            if (ui().missingTextures.insert(path).second)
+                Log::warning("UI: no texture for '" + path + "'; drawn as a plain colour");
+            fillRect(r, tint, rounding);
+            return;
+        }
+        if (r.width() <= 0 || r.height() <= 0) return;
+        list_.AddImageRounded(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(id)), topLeft(r),
+                              bottomRight(r), ImVec2(0, 0), ImVec2(1, 1), rgba(tint), rounding * k_.y);
+    }
+    void fillCircle(Vec2 centre, float radius, Color c) override {
+        if (radius <= 0 || c.a <= 0) return;
+        list_.AddCircleFilled(at(centre), radius * k_.y, rgba(c));
+    }
+    void fillTriangle(Vec2 a, Vec2 b, Vec2 c, Color color) override {
+        ImVec2 p = at(a), q = at(b), r = at(c);
+        // ImGui's anti-aliased fill wants clockwise points on its y-down screen.
+        if ((q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x) < 0) std::swap(q, r);
+        list_.AddTriangleFilled(p, q, r, rgba(color));
+    }
+    void text(const ScreenRect& r, std::string_view s, float size, Color c, TextAnchor anchor) override {
+        const float px = size * k_.y;
+        if (s.empty() || px < 1 || c.a <= 0) return;
+        ImFont* font = pick(px);
+        std::vector<std::string_view> lines;
+        for (size_t start = 0;;) {
+            size_t nl = s.find('\n', start);
+            lines.push_back(s.substr(start, nl == std::string_view::npos ? nl : nl - start));
+            if (nl == std::string_view::npos) break;
+            start = nl + 1;
+        }
+        const ImVec2 tl = topLeft(r), br = bottomRight(r);
+        const int column = int(anchor) % 3, row = int(anchor) / 3;
+        const float block = px * float(lines.size());
+        float y = row == 0 ? tl.y : row == 1 ? (tl.y + br.y - block) * 0.5f : br.y - block;
+        for (std::string_view line : lines) {
+            const char* b = line.data();
+            const char* e = b + line.size();
+            const float w = font->CalcTextSizeA(px, FLT_MAX, 0, b, e).x;
+            const float x = column == 0 ? tl.x : column == 1 ? (tl.x + br.x - w) * 0.5f : br.x - w;
+            list_.AddText(font, px, ImVec2(std::round(x), std::round(y)), rgba(c), b, e);
+            y += px;
+        }
+    }
+
+private:
+    ImVec2 at(Vec2 p) const { return ImVec2(p.x * k_.x, (screen_.y - p.y) * k_.y); }
+    ImVec2 topLeft(const ScreenRect& r) const { return at({r.min.x, r.max.y}); }
+    ImVec2 bottomRight(const ScreenRect& r) const { return at({r.max.x, r.min.y}); }
+    static ImFont* pick(float px) {
+        const auto& fonts = ui().fonts;
+        for (size_t i = 0; i < fonts.size(); ++i)
+            if (kFontSizes[i] >= px) return fonts[i];
+        return fonts.back();
+    }
+
+    ImDrawList& list_;
+    Vec2 screen_;
+    Vec2 k_; ///< ImGui units per screen pixel
+};
+
+bool readable(const char* path) { return std::ifstream(path, std::ios::binary).good(); }
+
+void loadFonts() {
+    UiState& s = ui();
+    ImGuiIO& io = ImGui::GetIO();
+    s.fontFile.clear();
+    for (const char* f : kFontFiles)
+        if (readable(f)) {
+            s.fontFile = f;
+            break;
+        }
+    if (s.fontFile.empty())
+        Log::warning("UI: no DejaVu or Liberation font installed (package fonts-dejavu-core); using ImGui's "
+                     "built-in font");
+    s.fonts.clear();
+    for (float size : kFontSizes) {
+        ImFontConfig config;
+        config.OversampleH =
+            size >= 48 ? 1 : 2; // big glyphs need no sub-pixel help, and keep the atlas small
+        ImFont* font = nullptr;
+        if (!s.fontFile.empty()) font = io.Fonts->AddFontFromFileTTF(s.fontFile.c_str(), size, &config);
+        if (!font) {
+            config.SizePixels = size;
+            font = io.Fonts->AddFontDefault(&config);
+        }
+        s.fonts.push_back(font);
+    }
+    for (size_t i = 0; i < s.fonts.size(); ++i)
+        if (kFontSizes[i] == kDebugFontSize) io.FontDefault = s.fonts[i];
+}
+
+// ImGui's own windows (tuning panels) get the game's colours and finger-sized controls.
+void applyTheme() {
+    ImGui::StyleColorsDark();
+    ImGuiStyle& st = ImGui::GetStyle();
+    st.WindowRounding = 14;
+    st.ChildRounding = 10;
+    st.FrameRounding = 12;
+    st.PopupRounding = 12;
+    st.GrabRounding = 12;
+    st.ScrollbarRounding = 12;
+    st.TabRounding = 10;
+    st.WindowPadding = ImVec2(16, 16);
+    st.FramePadding = ImVec2(16, 12);
+    st.ItemSpacing = ImVec2(14, 12);
+    st.ItemInnerSpacing = ImVec2(10, 8);
+    st.TouchExtraPadding = ImVec2(4, 4);
+    st.GrabMinSize = 30;
+    st.ScrollbarSize = 26;
+    st.WindowBorderSize = 0;
+    ImVec4* c = st.Colors;
+    c[ImGuiCol_WindowBg] = vec4(theme::kPanel);
+    c[ImGuiCol_PopupBg] = vec4(theme::kPanel);
+    c[ImGuiCol_TitleBg] = c[ImGuiCol_TitleBgCollapsed] = vec4(theme::shade(theme::kPanel, 0.8f));
+    c[ImGuiCol_TitleBgActive] = vec4(theme::kPanel);
+    c[ImGuiCol_FrameBg] = vec4(theme::kTrack);
+    c[ImGuiCol_FrameBgHovered] = vec4(theme::lighten(theme::kTrack, 0.12f));
+    c[ImGuiCol_FrameBgActive] = vec4(theme::lighten(theme::kTrack, 0.2f));
+    c[ImGuiCol_Button] = vec4(theme::kPrimary);
+    c[ImGuiCol_ButtonHovered] = vec4(theme::lighten(theme::kPrimary, 0.12f));
+    c[ImGuiCol_ButtonActive] = vec4(theme::shade(theme::kPrimary, 0.8f));
+    c[ImGuiCol_SliderGrab] = vec4(theme::kAccent);
+    c[ImGuiCol_SliderGrabActive] = vec4(theme::lighten(theme::kAccent, 0.2f));
+    c[ImGuiCol_CheckMark] = vec4(theme::kAccent);
+    c[ImGuiCol_Header] = vec4(theme::shade(theme::kAccent, 0.8f));
+    c[ImGuiCol_HeaderHovered] = vec4(theme::kAccent);
+    c[ImGuiCol_HeaderActive] = vec4(theme::lighten(theme::kAccent, 0.2f));
+    c[ImGuiCol_Text] = vec4(theme::kText);
+}
+
+/// Window coordinates (top-left origin) to Screen's pixels (bottom-left origin).
+Vec2 toScreen(float x, float y) {
+    const Vec2 screen = Canvas::screenSize();
+    int w = 0, h = 0;
+    if (ui().window) SDL_GetWindowSize(ui().window, &w, &h);
+    const float sx = w > 0 ? screen.x / float(w) : 1, sy = h > 0 ? screen.y / float(h) : 1;
+    return {x * sx, screen.y - y * sy};
+}
+
+Vec2 fingerToScreen(const SDL_TouchFingerEvent& f) {
+    const Vec2 screen = Canvas::screenSize();
+    return {f.x * screen.x, (1 - f.y) * screen.y};
+}
+
+bool mouseEvent(const SDL_Event& e) {
+    const ImGuiIO& io = ImGui::GetIO();
+    UiState& s = ui();
+    switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN: {
+        const Vec2 p = toScreen(float(e.button.x), float(e.button.y));
+        // SDL's copy of a touch: the finger's own events press the widgets; this only agrees.
+        if (e.button.which == SDL_TOUCH_MOUSEID) {
+            if (e.button.button == SDL_BUTTON_LEFT)
+                s.touchMouseTaken = io.WantCaptureMouse || UiPointer::hitTest(p) != nullptr;
+            return s.touchMouseTaken;
+        }
+        if (io.WantCaptureMouse) return true; // over an ImGui window, which lies above the canvases
+        if (e.button.button != SDL_BUTTON_LEFT) return UiPointer::holds(UiPointer::kMouse);
+        return UiPointer::down(UiPointer::kMouse, p);
+    }
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) return s.touchMouseTaken;
+        return UiPointer::move(UiPointer::kMouse, toScreen(float(e.motion.x), float(e.motion.y))) ||
+               (io.WantCaptureMouse && (e.motion.state & SDL_BUTTON_LMASK));
+    case SDL_MOUSEBUTTONUP: {
+        if (e.button.which == SDL_TOUCH_MOUSEID) {
+            const bool taken = s.touchMouseTaken;
+            if (e.button.button == SDL_BUTTON_LEFT) s.touchMouseTaken = false;
+            return taken;
+        }
+        if (e.button.button != SDL_BUTTON_LEFT)
+            return UiPointer::holds(UiPointer::kMouse) || io.WantCaptureMouse;
+        const bool ours = UiPointer::up(UiPointer::kMouse, toScreen(float(e.button.x), float(e.button.y)));
+        return ours || io.WantCaptureMouse;
+    }
+    case SDL_MOUSEWHEEL:
+        return io.WantCaptureMouse;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool UiSystem::init(SDL_Window* window, void* glContext) {
+    UiState& s = ui();
+    if (s.initialized) return true;
+    if (!window || !glContext) {
+        Log::error("UI: no window or GL context to draw into");
+        return false;
+    }
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr; // nothing of ImGui's own is saved between runs
+    io.LogFilename = nullptr;
+    if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext)) {
+        Log::error("UI: ImGui's SDL2 backend refused the window");
+        ImGui::DestroyContext();
+        return false;
+    }
+    if (!ImGui_ImplOpenGL3_Init(kGlslVersion)) {
+        Log::error("UI: ImGui's OpenGL 3 backend found no usable OpenGL 3.3");
+        ImGui_ImplSDL2_Shutdown();
+        ImGui::DestroyContext();
+        return false;
+    }
+    s.window = window;
+    applyTheme();
+    loadFonts();
+    s.initialized = true;
+    return true;
+}
+
+bool UiSystem::processEvent(const SDL_Event& e) {
+    UiState& s = ui();
+    if (!s.initialized) return false;
+    ImGui_ImplSDL2_ProcessEvent(&e);
+    const ImGuiIO& io = ImGui::GetIO();
+    switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEWHEEL:
+        return mouseEvent(e);
+    case SDL_FINGERDOWN:
+        return UiPointer::down(int64_t(e.tfinger.fingerId), fingerToScreen(e.tfinger));
+    case SDL_FINGERMOTION:
+        return UiPointer::move(int64_t(e.tfinger.fingerId), fingerToScreen(e.tfinger));
+    case SDL_FINGERUP:
+        return UiPointer::up(int64_t(e.tfinger.fingerId), fingerToScreen(e.tfinger));
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+        return io.WantCaptureKeyboard;
+    case SDL_WINDOWEVENT:
+        // A press whose release happens in another window would stay held for ever.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            UiPointer::reset();
+            s.touchMouseTaken = false;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void UiSystem::draw() {
+    if (!ui().initialized) return;
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    const ImGuiIO& io = ImGui::GetIO();
+    const Vec2 screen = Canvas::screenSize();
+    if (Engine::exists() && screen.x > 0 && screen.y > 0 && io.DisplaySize.x > 0 && io.DisplaySize.y > 0) {
+        // Canvases go under every ImGui window, which stay free for tuning panels.
+        ImGuiPainter painter(*ImGui::GetBackgroundDrawList(), screen,
+                             Vec2(io.DisplaySize.x, io.DisplaySize.y));
+        Canvas::paintAll(painter, screen);
+    }
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void UiSystem::shutdown() {
+    UiState& s = ui();
+    if (!s.initialized) return;
+    UiPointer::reset();
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+    s.initialized = false;
+    s.window = nullptr;
+    s.fonts.clear();
+    s.touchMouseTaken = false;
+    s.missingTextures.clear();
+}
+
+bool UiSystem::initialized() { return ui().initialized; }
+
+void UiSystem::setTextureProvider(std::function<uint32_t(const std::string&)> provider) {
+    ui().textures = std::move(provider);
+    ui().missingTextures.clear();
+}
+
+const std::string& UiSystem::fontFile() { return ui().fontFile; }
+
+} // namespace topbin

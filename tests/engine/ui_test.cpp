@@ -1,0 +1,597 @@
+// UI widgets headless: bindings from scene files, layout on portrait and landscape screens,
+// presses and what they reach, and the scoreboard template.
+
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiPointer.h"
+#include "game/GameComponents.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace topbin {
+namespace {
+
+std::vector<std::string> gHeard;
+
+// Handlers of every argument kind; each call is heard as "<object> <what>".
+struct Receiver : Component {
+    void open(std::string what) { heard("open " + what); }
+    void setSpeed(float v) { heard("speed " + toText(v)); }
+    void setFlag(bool v) { heard(std::string("flag ") + (v ? "true" : "false")); }
+    void setLevel(int v) { heard("level " + toText(v)); }
+    void ping() { heard("ping"); }
+    void heard(const std::string& what) { gHeard.push_back(gameObject().name() + " " + what); }
+    static void describe(Fields& f) {
+        f.method("open", &Receiver::open);
+        f.method("setSpeed", &Receiver::setSpeed);
+        f.method("setFlag", &Receiver::setFlag);
+        f.method("setLevel", &Receiver::setLevel);
+        f.method("ping", &Receiver::ping);
+    }
+};
+
+class UiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ComponentRegistry::instance().add<Receiver>("Receiver");
+        gHeard.clear();
+        Log::setEcho(false);
+        Log::beginCapture();
+        engine_ = std::make_unique<Engine>(EngineConfig{540, 960});
+    }
+    void TearDown() override {
+        UiPointer::reset();
+        engine_.reset();
+        Log::endCapture();
+        Log::setEcho(true);
+    }
+
+    /// Loads the objects (the inside of a scene's "objects" array) and makes them live.
+    LoadResult load(const std::string& objects) {
+        LoadResult r = loadSceneText("{\"objects\": [" + objects + "]}", "ui.json");
+        if (r.ok) engine_->adopt(r.roots);
+        return r;
+    }
+    void loadOk(const std::string& objects) {
+        LoadResult r = load(objects);
+        ASSERT_TRUE(r.ok) << r.error;
+    }
+    template <class T> T& get(const std::string& path) {
+        SceneObject* o = engine_->find(path);
+        if (!o) ADD_FAILURE() << "no object " << path;
+        T* t = o ? o->getComponent<T>() : nullptr;
+        if (!t) throw std::runtime_error("no such component on " + path);
+        return *t;
+    }
+    static Vec2 centre() { return {270, 480}; }
+
+    std::unique_ptr<Engine> engine_;
+};
+
+// ---- bindings ----
+
+struct BindingCase {
+    const char* widget; ///< a component entry
+    const char* use;    ///< click, toggle, slide (to 3/4), choose (option 2)
+    std::vector<std::string> heard;
+};
+
+TEST_F(UiTest, BindingsPassTheirArgumentOrTheWidgetsValue) {
+    const BindingCase cases[] = {
+        {R"({"type": "Button", "onClick": {"call": "Receiver.open", "arg": "shop"}})",
+         "click",
+         {"Menu open shop"}},
+        {R"({"type": "Button", "onClick": {"call": "Receiver.setSpeed", "arg": 2}})",
+         "click",
+         {"Menu speed 2"}},
+        {R"({"type": "Button", "onClick": {"call": "Receiver.setSpeed", "arg": 0.5}})",
+         "click",
+         {"Menu speed 0.5"}},
+        {R"({"type": "Button", "onClick": {"call": "Receiver.setFlag", "arg": false}})",
+         "click",
+         {"Menu flag false"}},
+        {R"({"type": "Button", "onClick": {"call": "Receiver.setLevel", "arg": -3}})",
+         "click",
+         {"Menu level -3"}},
+        {R"({"type": "Button", "onClick": [{"call": "Receiver.ping"}, {"call": "Receiver.open", "arg": "wheel"}]})",
+         "click",
+         {"Menu ping", "Menu open wheel"}},
+        {R"({"type": "Button", "onClick": null})", "click", {}},
+        {R"({"type": "Toggle", "onValueChanged": {"call": "Receiver.setFlag"}})",
+         "toggle",
+         {"Menu flag true"}},
+        {R"({"type": "Toggle", "onValueChanged": {"call": "Receiver.open", "arg": "ismusic"}})",
+         "toggle",
+         {"Menu open ismusic"}},
+        {R"({"type": "Toggle", "onValueChanged": {"call": "Receiver.ping"}})", "toggle", {"Menu ping"}},
+        {R"({"type": "Slider", "onValueChanged": {"call": "Receiver.setSpeed"}})",
+         "slide",
+         {"Menu speed 0.75"}},
+        // 7.5 to an int handler rounds, it does not truncate.
+        {R"({"type": "Slider", "maxValue": 10, "onValueChanged": {"call": "Receiver.setLevel"}})",
+         "slide",
+         {"Menu level 8"}},
+        {R"({"type": "Slider", "maxValue": 10, "wholeNumbers": true, "onValueChanged": {"call": "Receiver.setSpeed"}})",
+         "slide",
+         {"Menu speed 8"}},
+        {R"({"type": "Dropdown", "options": ["a", "b", "c"], "onValueChanged": {"call": "Receiver.setLevel"}})",
+         "choose",
+         {"Menu level 2"}},
+        {R"({"type": "Dropdown", "options": ["a", "b", "c"], "onValueChanged": {"call": "Receiver.setSpeed"}})",
+         "choose",
+         {"Menu speed 2"}},
+    };
+    for (const BindingCase& c : cases) {
+        SCOPED_TRACE(c.widget);
+        gHeard.clear();
+        loadOk(std::string(R"({"name": "Menu", "components": [{"type": "Receiver"}]},
+                               {"name": "Canvas", "components": [{"type": "Canvas"}],
+                                "children": [{"name": "W", "components": [)") +
+               c.widget + "]}]}");
+        SceneObject& w = *engine_->find("Canvas/W");
+        const std::string use = c.use;
+        if (use == "click") {
+            EXPECT_TRUE(w.getComponent<Button>()->click());
+        }
+        if (use == "toggle") {
+            EXPECT_TRUE(w.getComponent<Toggle>()->press());
+        }
+        if (use == "slide") w.getComponent<Slider>()->setNormalizedValue(0.75f);
+        if (use == "choose") w.getComponent<Dropdown>()->setValue(2);
+        EXPECT_EQ(gHeard, c.heard);
+        EXPECT_TRUE(Log::captured().empty()) << Log::captured().front();
+        engine_->destroyScene();
+    }
+}
+
+TEST_F(UiTest, TargetPathPicksTheObjectAndOtherwiseTheFirstLiveComponentAnswers) {
+    loadOk(R"({"name": "First", "components": [{"type": "Receiver"}]},
+              {"name": "Menu", "children": [{"name": "Second", "components": [{"type": "Receiver"}]}]},
+              {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+                {"name": "Any", "components": [{"type": "Button", "onClick": {"call": "Receiver.ping"}}]},
+                {"name": "Aimed", "components": [{"type": "Button",
+                  "onClick": {"call": "Receiver.ping", "target": "Menu/Second"}}]}]})");
+    get<Button>("Canvas/Any").click();
+    get<Button>("Canvas/Aimed").click();
+    EXPECT_EQ(gHeard, (std::vector<std::string>{"First ping", "Second ping"}));
+
+    // Looked up at every click: once the first is gone the next one answers.
+    engine_->destroy(*engine_->find("First"));
+    engine_->frame(1.0 / 60);
+    gHeard.clear();
+    get<Button>("Canvas/Any").click();
+    EXPECT_EQ(gHeard, (std::vector<std::string>{"Second ping"}));
+    EXPECT_TRUE(Log::captured().empty());
+}
+
+TEST_F(UiTest, AHandlerCreatedAfterTheUiAnswersOnceItExists) {
+    loadOk(R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+                {"name": "Play", "components": [{"type": "Button", "onClick": {"call": "Receiver.ping"}}]}]})");
+    Button& play = get<Button>("Canvas/Play");
+    play.click();
+    EXPECT_TRUE(gHeard.empty());
+    ASSERT_EQ(Log::captured().size(), 1u);
+    EXPECT_EQ(Log::captured()[0], "Button 'Canvas/Play' onClick: Receiver.ping: no live Receiver component");
+
+    engine_->createObject("Late").addComponent<Receiver>();
+    play.click();
+    EXPECT_EQ(gHeard, (std::vector<std::string>{"Late ping"}));
+    EXPECT_EQ(Log::captured().size(), 1u);
+}
+
+TEST_F(UiTest, ACallThatCannotRunLogsOneWarningAndTheOthersStillRun) {
+    struct Case {
+        UiCall call;
+        std::string why;
+    };
+    const Case cases[] = {
+        {{"Receiver", "nope", "", {}}, "Receiver has no method 'nope'"},
+        {{"Ghost", "ping", "", {}}, "no component type 'Ghost'"},
+        {{"Receiver", "ping", "Nowhere/Else", {}}, "no object 'Nowhere/Else'"},
+        {{"Receiver", "ping", "Canvas", {}}, "object 'Canvas' has no Receiver component"},
+        {{"Receiver", "open", "", MethodArg(3)}, "takes text, not 3"},
+    };
+    loadOk(R"({"name": "Menu", "components": [{"type": "Receiver"}]},
+              {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+                {"name": "B", "components": [{"type": "Button"}]}]})");
+    Button& b = get<Button>("Canvas/B");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        gHeard.clear();
+        Log::beginCapture();
+        b.onClick.calls = {c.call, UiCall{"Receiver", "ping", "", {}}};
+        EXPECT_TRUE(b.click());
+        EXPECT_EQ(gHeard, (std::vector<std::string>{"Menu ping"}));
+        ASSERT_EQ(Log::captured().size(), 1u);
+        EXPECT_EQ(Log::captured()[0],
+                  "Button 'Canvas/B' onClick: " + c.call.type + "." + c.call.method + ": " + c.why);
+    }
+}
+
+TEST_F(UiTest, AMalformedBindingIsALoadErrorAtItsJsonPath) {
+    struct Case {
+        const char* widget;
+        std::string error; ///< after "ui.json: /objects/0/components/0/"
+    };
+    const Case cases[] = {
+        {R"({"type": "Button", "onClick": {"call": "Receiver"}})",
+         "onClick/call: \"call\" must be \"Class.Method\", not 'Receiver'"},
+        {R"({"type": "Button", "onClick": {"call": "Receiver.ping.now"}})",
+         "onClick/call: \"call\" must be \"Class.Method\", not 'Receiver.ping.now'"},
+        {R"({"type": "Button", "onClick": {"call": 7}})",
+         "onClick/call: \"call\" must be a string \"Class.Method\""},
+        {R"({"type": "Button", "onClick": {"arg": "shop"}})",
+         "onClick: a binding needs \"call\": \"Class.Method\""},
+        {R"({"type": "Button", "onClick": {"call": "Nobody.ping"}})",
+         "onClick/call: unknown component type 'Nobody'"},
+        {R"({"type": "Button", "onClick": {"call": "Receiver.pong"}})",
+         "onClick/call: Receiver has no method 'pong' (it has open, setSpeed, setFlag, setLevel, ping)"},
+        {R"({"type": "Button", "onClick": {"call": "Receiver.open", "arg": 3}})",
+         "onClick/arg: Receiver.open takes text, not 3"},
+        {R"({"type": "Button", "onClick": {"call": "Receiver.setLevel", "arg": 2.5}})",
+         "onClick/arg: Receiver.setLevel takes a whole number, not 2.5"},
+        {R"({"type": "Button", "onClick": {"call": "Receiver.setFlag", "arg": "yes"}})",
+         "onClick/arg: Receiver.setFlag takes true or false, not text 'yes'"},
+        {R"({"type": "Button", "onClick": {"call": "Receiver.ping", "arg": "x"}})",
+         "onClick/arg: Receiver.ping takes no argument"},
+        {R"({"type": "Button", "onClick": {"call": "Receiver.open", "arg": [1]}})",
+         "onClick/arg: \"arg\" must be text, a number or true/false, not [1]"},
+        {R"({"type": "Button", "onClick": {"call": "Receiver.open"}})",
+         "onClick: Receiver.open takes text: give the call an \"arg\""},
+        {R"({"type": "Toggle", "onValueChanged": {"call": "Receiver.setLevel"}})",
+         "onValueChanged: Receiver.setLevel takes a whole number (this widget passes true or false): give "
+         "the call "
+         "an \"arg\""},
+        {R"({"type": "Slider", "onValueChanged": {"call": "Receiver.setFlag"}})",
+         "onValueChanged: Receiver.setFlag takes true or false (this widget passes a number): give the call "
+         "an "
+         "\"arg\""},
+        {R"({"type": "Button", "onClick": {"call": "Receiver.ping", "targte": "Menu"}})",
+         "onClick/targte: unknown key 'targte' in a binding (it takes \"call\", \"arg\" and \"target\")"},
+        {R"({"type": "Button", "onClick": {"call": "Receiver.ping", "target": "Menu//Shop"}})",
+         "onClick/target: \"target\" must be an object path such as \"Canvas/Shop\""},
+        {R"({"type": "Button", "onClick": {"call": "Receiver.ping", "target": "Menu#Receiver"}})",
+         "onClick/target: \"target\" must be an object path such as \"Canvas/Shop\""},
+        {R"({"type": "Button", "onClick": "Receiver.ping"})",
+         "onClick: expected a binding {\"call\": \"Class.Method\"}, an array of them, or null"},
+        {R"({"type": "Button", "onClick": [{"call": "Receiver.ping"}, 3]})",
+         "onClick/1: expected a binding {\"call\": \"Class.Method\"}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.widget);
+        LoadResult r = load(std::string(R"({"name": "W", "components": [)") + c.widget + "]}");
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, "ui.json: /objects/0/components/0/" + c.error);
+        discardLoad(r);
+    }
+}
+
+// ---- layout ----
+
+TEST_F(UiTest, AnchorsPlaceRectanglesOnPortraitAndLandscapeScreens) {
+    struct Case {
+        const char* what;
+        Vec2 screen;
+        Vec2 anchorMin, anchorMax, pivot, offset, size;
+        ScreenRect expected;
+    };
+    const Vec2 portrait{540, 960}, landscape{960, 540}, tall{1080, 2400};
+    const Case cases[] = {
+        {"top bar", portrait, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 180}, {{0, 870}, {540, 960}}},
+        {"corner button", portrait, {1, 0}, {1, 0}, {1, 0}, {-40, 40}, {300, 120}, {{370, 20}, {520, 80}}},
+        {"margins", portrait, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-48, -48}, {{12, 12}, {528, 948}}},
+        {"centred",
+         portrait,
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {100, 100},
+         {{245, 455}, {295, 505}}},
+        {"too small to hold its margins",
+         portrait,
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-1200, 0},
+         {{270, 0}, {270, 960}}},
+        // The reference turns to 1920x1080: the same scale as the portrait window.
+        {"top bar, landscape",
+         landscape,
+         {0, 1},
+         {1, 1},
+         {0.5f, 1},
+         {0, 0},
+         {0, 180},
+         {{0, 450}, {960, 540}}},
+        {"corner button, landscape",
+         landscape,
+         {1, 0},
+         {1, 0},
+         {1, 0},
+         {-40, 40},
+         {300, 120},
+         {{790, 20}, {940, 80}}},
+        {"top bar, tall phone", tall, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 180}, {{0, 2220}, {1080, 2400}}},
+    };
+    SceneObject& root = engine_->createObject("Canvas");
+    Canvas& canvas = root.addComponent<Canvas>();
+    SceneObject& obj = engine_->createObject("Box", &root.transform());
+    UiRect& r = obj.addComponent<UiRect>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        r.anchorMin = c.anchorMin, r.anchorMax = c.anchorMax, r.pivot = c.pivot, r.offset = c.offset,
+        r.size = c.size;
+        std::optional<ScreenRect> got = canvas.rectOf(obj, c.screen);
+        ASSERT_TRUE(got);
+        EXPECT_NEAR(got->min.x, c.expected.min.x, 1e-3f);
+        EXPECT_NEAR(got->min.y, c.expected.min.y, 1e-3f);
+        EXPECT_NEAR(got->max.x, c.expected.max.x, 1e-3f);
+        EXPECT_NEAR(got->max.y, c.expected.max.y, 1e-3f);
+    }
+
+    // A child lays out in its parent's rectangle, not the screen's: the left half of a 600x400 box.
+    r.anchorMin = r.anchorMax = r.pivot = {0.5f, 0.5f}, r.offset = {0, 0}, r.size = {600, 400};
+    SceneObject& half = engine_->createObject("Half", &obj.transform());
+    UiRect& h = half.addComponent<UiRect>();
+    h.anchorMin = {0, 0}, h.anchorMax = {0.5f, 1}, h.size = {0, 0};
+    EXPECT_EQ(canvas.rectOf(half, portrait), (ScreenRect{{120, 380}, {270, 580}}));
+    // Without a UiRect an object fills its parent.
+    SceneObject& fill = engine_->createObject("Fill", &half.transform());
+    EXPECT_EQ(canvas.rectOf(fill, portrait), canvas.rectOf(half, portrait));
+    EXPECT_FALSE(canvas.rectOf(engine_->createObject("Elsewhere"), portrait));
+}
+
+TEST_F(UiTest, ScaleFollowsTheMatchMode) {
+    struct Case {
+        ScreenMatchMode mode;
+        float match;
+        bool turn;
+        Vec2 screen;
+        float scale;
+    };
+    const Case cases[] = {
+        {ScreenMatchMode::Expand, 0, true, {540, 960}, 0.5f},
+        {ScreenMatchMode::Expand, 0, true, {1080, 2400}, 1.0f},
+        {ScreenMatchMode::Shrink, 0, true, {1080, 2400}, 1.25f},
+        {ScreenMatchMode::MatchWidthOrHeight, 0, true, {1080, 2400}, 1.0f},
+        {ScreenMatchMode::MatchWidthOrHeight, 1, true, {1080, 2400}, 1.25f},
+        {ScreenMatchMode::MatchWidthOrHeight, 0.5f, true, {1080, 2400}, 1.118034f},
+        {ScreenMatchMode::MatchWidthOrHeight, 7, true, {1080, 2400}, 1.25f}, // clamped to height
+        {ScreenMatchMode::Expand, 0, true, {1920, 1080}, 1.0f},
+        {ScreenMatchMode::Expand, 0, false, {1920, 1080}, 0.5625f},
+        {ScreenMatchMode::Expand, 0, true, {0, 960}, 0.0f}, // a minimised window draws nothing
+    };
+    Canvas& canvas = engine_->createObject("Canvas").addComponent<Canvas>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << int(c.mode) << " " << c.match << " " << c.screen.x << "x" << c.screen.y);
+        canvas.screenMatchMode = c.mode, canvas.matchWidthOrHeight = c.match, canvas.turnWithScreen = c.turn;
+        EXPECT_NEAR(canvas.scaleFor(c.screen), c.scale, 1e-5f);
+    }
+}
+
+// ---- presses ----
+
+TEST_F(UiTest, AToggleFlipCallsItsHandlerWithTheNewState) {
+    loadOk(R"({"name": "Menu", "components": [{"type": "Receiver"}]},
+              {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+                {"name": "Music", "components": [{"type": "UiRect", "size": [600, 120]},
+                  {"type": "Toggle", "isOn": true, "onValueChanged": {"call": "Receiver.setFlag"}}]}]})");
+    Toggle& t = get<Toggle>("Canvas/Music");
+    EXPECT_TRUE(t.isOn());
+    EXPECT_TRUE(UiPointer::tap(centre()));
+    EXPECT_TRUE(t.press());
+    t.setIsOn(true); // no change, no call
+    t.setIsOnWithoutNotify(false);
+    t.setIsOn(true);
+    EXPECT_EQ(gHeard, (std::vector<std::string>{"Menu flag false", "Menu flag true", "Menu flag true"}));
+
+    t.interactable = false;
+    gHeard.clear();
+    EXPECT_FALSE(t.press());
+    EXPECT_TRUE(UiPointer::tap(centre())); // still the UI's press, so it never reaches the game
+    EXPECT_TRUE(t.isOn());
+    EXPECT_TRUE(gHeard.empty());
+}
+
+TEST_F(UiTest, PressesReachOnlyActiveWidgetsAndTheTopmostTakesThem) {
+    loadOk(R"({"name": "Menu", "components": [{"type": "Receiver"}]},
+              {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+                {"name": "Shop", "components": [{"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                                                 "size": [0, 0]}, {"type": "Panel"}],
+                 "children": [{"name": "Buy", "components": [{"type": "UiRect", "size": [400, 160]},
+                   {"type": "Button", "label": "BUY", "onClick": {"call": "Receiver.ping"}}]}]}]})");
+    SceneObject& shop = *engine_->find("Canvas/Shop");
+    Button& buy = get<Button>("Canvas/Shop/Buy");
+    EXPECT_EQ(UiPointer::hitTest(centre()), &buy);
+    EXPECT_EQ(UiPointer::hitTest({20, 20}), shop.getComponent<Panel>()); // the panel keeps it from the game
+    EXPECT_TRUE(UiPointer::tap(centre()));
+    EXPECT_EQ(gHeard.size(), 1u);
+
+    shop.setActive(false);
+    EXPECT_EQ(UiPointer::hitTest(centre()), nullptr);
+    EXPECT_FALSE(UiPointer::tap(centre()));
+    EXPECT_FALSE(buy.click());
+    shop.setActive(true);
+    get<Canvas>("Canvas").setEnabled(false);
+    EXPECT_FALSE(UiPointer::tap(centre()));
+    get<Canvas>("Canvas").setEnabled(true);
+    buy.setEnabled(false);
+    EXPECT_EQ(UiPointer::hitTest(centre()), shop.getComponent<Panel>());
+    buy.setEnabled(true);
+    EXPECT_EQ(gHeard.size(), 1u);
+
+    // Released away from the button: the press was the UI's, but nothing is clicked.
+    EXPECT_TRUE(UiPointer::down(1, centre()));
+    EXPECT_TRUE(buy.pressed());
+    EXPECT_TRUE(UiPointer::move(1, {270, 900}));
+    EXPECT_FALSE(buy.pressed());
+    EXPECT_TRUE(UiPointer::up(1, {270, 900}));
+    EXPECT_FALSE(UiPointer::up(1, {270, 900}));
+    EXPECT_EQ(gHeard.size(), 1u);
+
+    // A later sibling lies on top and takes the press.
+    SceneObject& cover = engine_->createObject("Cover", &engine_->find("Canvas")->transform());
+    Panel& coverPanel = cover.addComponent<Panel>();
+    EXPECT_EQ(UiPointer::hitTest(centre()), &coverPanel);
+    coverPanel.blocksPointer = false;
+    EXPECT_EQ(UiPointer::hitTest(centre()), &buy);
+}
+
+TEST_F(UiTest, ASmallButtonStillGetsAFingertipSizedTarget) {
+    // 40 reference pixels are 20 on this screen; the target grows to 48 around the centre.
+    loadOk(R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+                {"name": "Dot", "components": [{"type": "UiRect", "size": [40, 40]}, {"type": "Button"}]}]})");
+    Button& dot = get<Button>("Canvas/Dot");
+    EXPECT_EQ(UiPointer::hitTest(centre() + Vec2(23, 0)), &dot);
+    EXPECT_EQ(UiPointer::hitTest(centre() + Vec2(0, -24)), &dot);
+    EXPECT_EQ(UiPointer::hitTest(centre() + Vec2(25, 0)), nullptr);
+}
+
+TEST_F(UiTest, ASliderFollowsTheFingerWithinItsRange) {
+    // 800x100 reference at the centre: 400x50 pixels; the handle (radius 21) travels from x 91 to 449.
+    loadOk(R"({"name": "Menu", "components": [{"type": "Receiver"}]},
+              {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+                {"name": "Speed", "components": [{"type": "UiRect", "size": [800, 100]},
+                  {"type": "Slider", "maxValue": 10, "wholeNumbers": true, "value": 40,
+                   "onValueChanged": {"call": "Receiver.setSpeed"}}]}]})");
+    Slider& s = get<Slider>("Canvas/Speed");
+    EXPECT_EQ(s.value(), 10); // the file's 40 is kept within the range
+    EXPECT_TRUE(UiPointer::down(7, {91, 480}));
+    EXPECT_TRUE(UiPointer::move(7, {449, 480}));
+    EXPECT_TRUE(UiPointer::move(7, {2000, 480}));
+    EXPECT_TRUE(UiPointer::move(7, {270, 480}));
+    EXPECT_TRUE(UiPointer::move(7, {272, 300})); // off the slider it still follows
+    EXPECT_TRUE(UiPointer::up(7, {272, 300}));
+    EXPECT_EQ(gHeard, (std::vector<std::string>{"Menu speed 0", "Menu speed 10", "Menu speed 5"}));
+    EXPECT_EQ(s.value(), 5);
+}
+
+TEST_F(UiTest, ADropdownListTakesTheNextPressWhereverItLands) {
+    // A 600x120 field at the centre is (120, 450)-(420, 510); its rows go down from y 450 by 60.
+    loadOk(R"({"name": "Menu", "components": [{"type": "Receiver"}]},
+              {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+                {"name": "Level", "components": [{"type": "UiRect", "size": [600, 120]},
+                  {"type": "Dropdown", "options": ["easy", "fair", "hard"],
+                   "onValueChanged": {"call": "Receiver.setLevel"}}]},
+                {"name": "Play", "components": [{"type": "UiRect", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0],
+                                                 "pivot": [0.5, 0], "offset": [0, 40], "size": [400, 160]},
+                  {"type": "Button", "onClick": {"call": "Receiver.ping"}}]}]})");
+    Dropdown& d = get<Dropdown>("Canvas/Level");
+    EXPECT_TRUE(UiPointer::tap(centre()));
+    EXPECT_TRUE(d.isOpen());
+    EXPECT_EQ(UiPointer::hitTest({270, 60}), &d); // over the play button, but the list is open
+    EXPECT_TRUE(UiPointer::tap({270, 300}));      // the third row
+    EXPECT_FALSE(d.isOpen());
+    EXPECT_EQ(d.value(), 2);
+
+    EXPECT_TRUE(UiPointer::tap(centre()));
+    EXPECT_TRUE(UiPointer::tap({270, 60})); // outside the list: closes it, and the button is not pressed
+    EXPECT_FALSE(d.isOpen());
+    EXPECT_EQ(d.value(), 2);
+    EXPECT_TRUE(UiPointer::tap({270, 60}));
+    EXPECT_EQ(gHeard, (std::vector<std::string>{"Menu level 2", "Menu ping"}));
+
+    // Hidden while open, it closes and no longer takes presses.
+    d.open();
+    engine_->find("Canvas/Level")->setActive(false);
+    EXPECT_EQ(Dropdown::opened(), nullptr);
+    engine_->find("Canvas/Level")->setActive(true);
+    EXPECT_FALSE(d.isOpen());
+}
+
+TEST_F(UiTest, ADropdownNearTheBottomOpensUpwards) {
+    Dropdown d;
+    d.options = {"a", "b", "c"};
+    const WidgetView low{{{100, 20}, {400, 80}}, 0.5f, {540, 960}};
+    EXPECT_EQ(d.listRect(low), (ScreenRect{{100, 80}, {400, 260}}));
+    EXPECT_EQ(d.rowAt(low, {200, 250}), 0);
+    EXPECT_EQ(d.rowAt(low, {200, 90}), 2);
+    const WidgetView high{{{100, 800}, {400, 860}}, 0.5f, {540, 960}};
+    EXPECT_EQ(d.listRect(high), (ScreenRect{{100, 620}, {400, 800}}));
+    EXPECT_EQ(d.rowAt(high, {200, 790}), 0);
+    EXPECT_EQ(d.rowAt(high, {200, 810}), -1);
+}
+
+// ---- drawing ----
+
+// Keeps the text of every text call and the count of filled shapes, in order.
+struct RecordingPainter : UiPainter {
+    std::vector<std::string> texts;
+    int fills = 0;
+    void fillRect(const ScreenRect&, Color, float) override { ++fills; }
+    void strokeRect(const ScreenRect&, Color, float, float) override {}
+    void image(const ScreenRect&, const std::string&, Color, float) override { ++fills; }
+    void fillCircle(Vec2, float, Color) override { ++fills; }
+    void fillTriangle(Vec2, Vec2, Vec2, Color) override { ++fills; }
+    void text(const ScreenRect&, std::string_view t, float, Color, TextAnchor) override {
+        if (texts.empty() || texts.back() != t) texts.emplace_back(t); // a shadow repeats its text
+    }
+};
+
+TEST_F(UiTest, CanvasesDrawInSortOrderAndSkipWhatIsHidden) {
+    loadOk(R"({"name": "Hud", "components": [{"type": "Canvas", "sortOrder": 1}], "children": [
+                {"name": "Goals", "components": [{"type": "TextLabel", "text": "GOALS 0"}]},
+                {"name": "Secret", "active": false, "components": [{"type": "TextLabel", "text": "SECRET"}]},
+                {"name": "Off", "components": [{"type": "TextLabel", "enabled": false, "text": "OFF"}]},
+                {"name": "Shots", "components": [{"type": "TextLabel", "text": "SHOTS 10"}]}]},
+              {"name": "Back", "components": [{"type": "Canvas"}], "children": [
+                {"name": "Title", "components": [{"type": "TextLabel", "text": "TOP BIN"}]}]})");
+    RecordingPainter p;
+    Canvas::paintAll(p, Canvas::screenSize());
+    EXPECT_EQ(p.texts, (std::vector<std::string>{"TOP BIN", "GOALS 0", "SHOTS 10"}));
+}
+
+// ---- the scoreboard ----
+
+TEST_F(UiTest, TheScoreboardShowsItsCountersAndItsPauseButtonPausesTime) {
+    registerGameComponents();
+    std::string error;
+    PrefabRef board = loadPrefab("Scoreboard", error);
+    ASSERT_TRUE(board) << error;
+    ASSERT_TRUE(engine_->instantiate(board, Vec3(0), Quat(1, 0, 0, 0)));
+    SceneObject& slow = engine_->createObject("SlowMotion");
+    slow.addComponent(*ComponentRegistry::instance().find("SlowMotion"));
+    EXPECT_EQ(get<TextLabel>("Scoreboard/TopBar/Goals").text, "GOALS 0");
+    EXPECT_EQ(get<TextLabel>("Scoreboard/TopBar/Shots").text, "SHOTS 10");
+    EXPECT_EQ(get<TextLabel>("Scoreboard/TopBar/Score").text, "SCORE 0");
+
+    // The pause button is a fingertip or more on the smallest window and in landscape.
+    Canvas& canvas = get<Canvas>("Scoreboard");
+    SceneObject& pause = *engine_->find("Scoreboard/TopBar/Pause");
+    for (Vec2 screen : {Vec2(540, 960), Vec2(960, 540)}) {
+        ScreenRect r = *canvas.rectOf(pause, screen);
+        EXPECT_GE(std::min(r.width(), r.height()), 48.0f);
+        EXPECT_LE(r.max.x, screen.x);
+        EXPECT_LE(r.max.y, screen.y);
+    }
+
+    Time::setTimeScale(1);
+    ScreenRect r = *canvas.rectOf(pause, Canvas::screenSize());
+    EXPECT_TRUE(UiPointer::tap(r.center()));
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_TRUE(Log::captured().empty()) << Log::captured().front();
+    Time::setTimeScale(1);
+}
+
+} // namespace
+} // namespace topbin

@@ -1,0 +1,32 @@
+#pragma once
+// The generated textures: kits, numbers and the stadium's pieces.
+
+#include "Canvas.h"
+
+#include <string>
+#include <vector>
+
+namespace assetgen {
+
+class Output;
+
+/// The kit nations in the game's order, "None" last.
+const std::vector<std::string>& kitCountries();
+/// The 128x128 shirt of a nation (an unknown name gets the neutral training kit).
+Canvas kitTexture(const std::string& country);
+/// A 64x64 shirt number, white with a dark rim on transparent.
+Canvas numberTexture(int number);
+
+Canvas grassTexture();
+Canvas markingsTexture();
+Canvas netTexture();
+Canvas flagTexture(int index);
+Canvas markerTexture(bool critical);
+Canvas aimTexture();
+Canvas crowdTexture();
+Canvas skyTexture();
+
+/// Writes every texture; false when one could not be written.
+bool writeTextures(Output& out);
+
+} // namespace assetgen
