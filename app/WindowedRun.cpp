@@ -6,6 +6,7 @@
 #include "engine/input/InputSource.h"
 #include "engine/platform/Window.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/ui/UiSystem.h"
 
 #include <chrono>
 #include <cstdio>
@@ -56,6 +57,15 @@ int runWindowed(Engine& engine, const WindowOptions& o) {
     if (!window) return fail(error);
     GlRenderer renderer;
     if (!renderer.init(error)) return fail(error);
+
+    // The UI sees every event first and draws over the 3D picture, with the renderer's textures.
+    WindowHooks ui;
+    ui.init = [](SDL_Window* w, void* context) { UiSystem::init(w, context); };
+    ui.onEvent = [](const SDL_Event& e) { return UiSystem::processEvent(e); };
+    ui.draw = [] { UiSystem::draw(); };
+    ui.shutdown = [] { UiSystem::shutdown(); };
+    UiSystem::setTextureProvider([&renderer](const std::string& path) { return renderer.texture(path); });
+    window->setHooks(std::move(ui));
     if (o.windowInput) engine.input().setSource(std::make_unique<EventInput>());
 
     auto draw = [&] {
@@ -104,6 +114,7 @@ int runWindowed(Engine& engine, const WindowOptions& o) {
         if (!save(o.screenshot)) code = 2;
     }
     engine.setRenderHook(nullptr);
+    UiSystem::setTextureProvider(nullptr);
     return code;
 }
 

@@ -17,6 +17,14 @@ void InputState::movePointer(Vec2 p) {
     pointer_ = p;
 }
 
+// A finger that leaves the glass while still moving has not stopped where it was last seen:
+// when the lift comes at the last sampled point, the pointer is reported one more step along,
+// so a flick reads as a flick even when the lift lands in a frame of its own.
+void InputState::followThrough() {
+    if (pointerDelta_ == Vec2(0)) pointer_ += lastStep_;
+    lastStep_ = Vec2(0);
+}
+
 bool InputState::apply(const InputEvent& e) {
     switch (e.kind) {
     case InputEvent::Kind::Pointer:
@@ -38,6 +46,7 @@ bool InputState::applyPointer(const InputEvent& e) {
             if (pointerChanged_) return false;
             owner_ = Owner::Mouse;
             pointerHeld_ = pointerPressed_ = pointerChanged_ = true;
+            lastStep_ = Vec2(0);
             // A press lands the pointer: a window's cursor is already there, a script's jumps.
             pointer_ = e.position;
             return true;
@@ -49,6 +58,9 @@ bool InputState::applyPointer(const InputEvent& e) {
             owner_ = Owner::None;
             pointerHeld_ = false;
             pointerReleased_ = pointerChanged_ = true;
+            movePointer(e.position);
+            followThrough();
+            return true;
         }
         break;
     case PointerAction::Move:
@@ -70,6 +82,7 @@ bool InputState::applyTouch(const InputEvent& e) {
         if (takesPointer) {
             owner_ = Owner::Finger;
             ownerFinger_ = e.fingerId;
+            lastStep_ = Vec2(0);
             // A new finger lands somewhere else: a jump, not a movement.
             pointer_ = e.position;
             pointerHeld_ = pointerPressed_ = pointerChanged_ = true;
@@ -92,6 +105,7 @@ bool InputState::applyTouch(const InputEvent& e) {
         slot->changed = true;
         if (primary) {
             movePointer(e.position);
+            followThrough();
             owner_ = Owner::None;
             pointerHeld_ = false;
             pointerReleased_ = pointerChanged_ = true;
@@ -130,6 +144,7 @@ void InputState::beginFrame() {
 }
 
 void InputState::endFrame() {
+    if (pointerHeld_ && pointerDelta_ != Vec2(0)) lastStep_ = pointerDelta_;
     for (auto& t : touches_) {
         Touch& touch = t.touch;
         if (touch.phase == TouchPhase::Began) {

@@ -57,8 +57,10 @@ private:
     bool applyTouch(const InputEvent& e);
     bool applyKey(const InputEvent& e);
     void movePointer(Vec2 p);
+    void followThrough();
 
     Vec2 pointer_{0}, pointerDelta_{0};
+    Vec2 lastStep_{0}; ///< the last frame's movement of the held pointer
     bool pointerHeld_ = false, pointerPressed_ = false, pointerReleased_ = false;
     bool pointerChanged_ = false; ///< pressed or released this frame
     Owner owner_ = Owner::None;

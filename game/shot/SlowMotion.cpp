@@ -75,6 +75,7 @@ void SlowMotion::describe(Fields& f) {
     f.method("pause", &SlowMotion::pause);
     f.method("unPause", &SlowMotion::unPause);
     f.method("onChanged_SlowMotion", &SlowMotion::onChanged_SlowMotion);
+    f.method("onToggle_Pause", &SlowMotion::onToggle_Pause);
 }
 
 } // namespace topbin

@@ -46,6 +46,8 @@ public:
     void pause();
     void unPause();
     void onChanged_SlowMotion();
+    /// The pause control: on pauses, off resumes.
+    void onToggle_Pause(bool paused) { paused ? pause() : unPause(); }
 
     bool slowMotionActive() const { return _slowMotionActive; }
 

@@ -128,6 +128,34 @@ TEST(InputScriptTest, AxesAreThisFramesMovementAndThePositionOutlivesTheRelease)
     EXPECT_FALSE(Input::getMouseButton(0));
 }
 
+TEST(InputScriptTest, ALiftAtTheLastSeenPointFollowsThroughOneStep) {
+    struct Case {
+        const char* name;
+        const char* json;
+        Vec3 after;
+    };
+    const Case cases[] = {
+        // The lift comes a frame after the last move, at the same place: one more step along.
+        {"flick", R"([{"t": 0, "pointer": "down", "x": 100, "y": 100}, {"t": 0.02, "pointer": "move", "x": 100, "y": 160},
+                      {"t": 0.04, "pointer": "move", "x": 104, "y": 240}, {"t": 0.06, "pointer": "up", "x": 104, "y": 240}])",
+         {108, 320, 0}},
+        // Lifted somewhere else: exactly there.
+        {"moved lift", R"([{"t": 0, "pointer": "down", "x": 100, "y": 100}, {"t": 0.02, "pointer": "move", "x": 100, "y": 160},
+                           {"t": 0.06, "pointer": "up", "x": 120, "y": 200}])",
+         {120, 200, 0}},
+        // A tap without movement stays where it was.
+        {"tap", R"([{"t": 0, "pointer": "down", "x": 50, "y": 60}, {"t": 0.04, "pointer": "up", "x": 50, "y": 60}])",
+         {50, 60, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto frames = run(c.json, 8);
+        ASSERT_FALSE(frames.empty());
+        EXPECT_TRUE(frames.back().up);
+        EXPECT_EQ(frames.back().position, c.after);
+    }
+}
+
 TEST(ScriptedInputTest, MalformedTimelinesNameTheElement) {
     struct Case {
         const char* json;

@@ -563,7 +563,7 @@ TEST_F(UiTest, CanvasesDrawInSortOrderAndSkipWhatIsHidden) {
 
 // ---- the scoreboard ----
 
-TEST_F(UiTest, TheScoreboardShowsItsCountersAndItsPauseButtonPausesTime) {
+TEST_F(UiTest, TheScoreboardShowsItsCountersAndItsPauseTogglePausesAndResumes) {
     registerGameComponents();
     std::string error;
     PrefabRef board = loadPrefab("Scoreboard", error);
@@ -589,8 +589,9 @@ TEST_F(UiTest, TheScoreboardShowsItsCountersAndItsPauseButtonPausesTime) {
     ScreenRect r = *canvas.rectOf(pause, Canvas::screenSize());
     EXPECT_TRUE(UiPointer::tap(r.center()));
     EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_TRUE(UiPointer::tap(r.center()));
+    EXPECT_EQ(Time::timeScale(), 1.0f) << "a second tap resumes";
     EXPECT_TRUE(Log::captured().empty()) << Log::captured().front();
-    Time::setTimeScale(1);
 }
 
 } // namespace

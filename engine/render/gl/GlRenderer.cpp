@@ -552,6 +552,8 @@ void GlRenderer::setSamples(int samples) {
 
 int GlRenderer::samples() const { return impl_->samples; }
 
+unsigned GlRenderer::texture(const std::string& path) { return path.empty() ? 0 : impl_->textures.get(path); }
+
 void GlRenderer::render(const Engine& engine, int width, int height) {
     stats_ = {};
     if (width <= 0 || height <= 0) return;

@@ -40,6 +40,8 @@ public:
     /// renderer's own, then resolved into the bound framebuffer. Clamped to what the driver offers.
     void setSamples(int samples);
     int samples() const;
+    /// The GL texture of a resource path, uploaded on first use (the UI draws its images with it).
+    unsigned texture(const std::string& path);
 
     /// The bound framebuffer's pixels, RGBA8, top row first.
     static std::vector<uint8_t> readPixels(int width, int height);

@@ -25,6 +25,8 @@ public:
     void init();
     /// The GL texture for a texture handle; the white one for none.
     GLuint get(const Texture* texture);
+    /// The GL texture for a resource path (the loader's stand-in when the file is missing).
+    GLuint get(const std::string& path);
     /// Uploads RGBA8 pixels, top row first, as a mipmapped repeating texture.
     GLuint upload(int width, int height, const unsigned char* rgba) const;
 
