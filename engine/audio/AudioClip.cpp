@@ -41,25 +41,25 @@ int16_t toS16(const uint8_t* p, SDL_AudioFormat format) {
 }
 
 bool decodeWav(const std::string& file, Decoded& out, std::string& error) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* buffer = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(file.c_str(), &spec, &buffer, &bytes)) {
+    if (!SDL_LoadWAV(file.c_str(), &wav, &buffer, &bytes)) {
         error = SDL_GetError();
         return false;
     }
-    const int sampleBytes = SDL_AUDIO_BITSIZE(spec.format) / 8;
-    if (sampleBytes <= 0 || spec.channels == 0) {
+    const int sampleBytes = SDL_AUDIO_BITSIZE(wav.format) / 8;
+    if (sampleBytes <= 0 || wav.channels == 0) {
         SDL_FreeWAV(buffer);
         error = "unsupported sample format";
         return false;
     }
-    out.frequency = spec.freq;
-    out.channels = spec.channels;
+    out.frequency = wav.freq;
+    out.channels = wav.channels;
     size_t count = bytes / size_t(sampleBytes);
-    count -= count % spec.channels;
+    count -= count % wav.channels;
     out.samples.resize(count);
-    for (size_t i = 0; i < count; ++i) out.samples[i] = toS16(buffer + i * size_t(sampleBytes), spec.format);
+    for (size_t i = 0; i < count; ++i) out.samples[i] = toS16(buffer + i * size_t(sampleBytes), wav.format);
     SDL_FreeWAV(buffer);
     return true;
 }

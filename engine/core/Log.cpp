@@ -86,6 +86,24 @@ std::vector<std::string> Log::endCapture() {
 
 const std::vector<std::string>& Log::captured() { return state().capture; }
 
+std::string inQuotes(std::string_view s) {
+    constexpr size_t kMaxQuoted = 80;
+    std::string out = "'";
+    for (size_t i = 0; i < s.size() && i < kMaxQuoted; ++i) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x20 || c == 0x7f) {
+            static const char* hex = "0123456789abcdef";
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += char(c);
+        }
+    }
+    if (s.size() > kMaxQuoted) out += "...";
+    return out + "'";
+}
+
 std::string toText(double v) {
     if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";

@@ -30,6 +30,9 @@ public:
     static const std::vector<std::string>& captured();
 };
 
+/// A name from a file, quoted for a one-line message: control characters escaped, long text cut.
+std::string inQuotes(std::string_view s);
+
 /// C#-style composite formatting: "x = {0}, z = {1}". Numbers print in their shortest exact form.
 std::string formatText(std::string_view pattern, const std::vector<std::string>& args);
 std::string toText(float v);

@@ -1,3 +1,4 @@
+#include "engine/core/Log.h"
 #include "engine/scene/SceneLoader.h"
 
 #include "engine/Engine.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr int kMaxDepth = 64; ///< object nesting, template instances included
 constexpr int kMaxLayer = 31;
-constexpr size_t kMaxQuoted = 80;
 
 /// Thrown by Loader::fail and caught at the API boundary: one finished error line.
 struct LoadError {
@@ -37,23 +37,6 @@ PrefabCache& prefabCache() {
     return cache;
 }
 
-// Names from a file go into one-line messages: no control characters, no endless text.
-std::string inQuotes(std::string_view s) {
-    std::string out = "'";
-    for (size_t i = 0; i < s.size() && i < kMaxQuoted; ++i) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c < 0x20 || c == 0x7f) {
-            static const char* hex = "0123456789abcdef";
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += char(c);
-        }
-    }
-    if (s.size() > kMaxQuoted) out += "...";
-    return out + "'";
-}
 
 std::string pointerSegment(std::string_view key) {
     std::string out;

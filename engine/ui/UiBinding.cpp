@@ -13,25 +13,7 @@
 namespace topbin {
 namespace {
 
-constexpr size_t kMaxQuoted = 80;
 
-// Names from a file go into one-line messages: no control characters, no endless text.
-std::string inQuotes(std::string_view s) {
-    std::string out = "'";
-    for (size_t i = 0; i < s.size() && i < kMaxQuoted; ++i) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c < 0x20 || c == 0x7f) {
-            static const char* hex = "0123456789abcdef";
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += char(c);
-        }
-    }
-    if (s.size() > kMaxQuoted) out += "...";
-    return out + "'";
-}
 
 const char* kindName(int kind) {
     switch (kind) {
