@@ -104,7 +104,11 @@ int main(int argc, char** argv) {
     if (!o.mode.empty()) Prefs::setString(keys::kMode, o.mode);
 
     if (o.trace) {
-        EventTrace::setSink([](const std::string& line) { std::printf("%s\n", line.c_str()); });
+        // A line at a time: a watcher (a test, a pipe) sees each event as it happens.
+        EventTrace::setSink([](const std::string& line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        });
         EventTrace::setEnabled(true);
     }
     engine.setEndOfFrameHook([] { Prefs::commit(); });

@@ -30,8 +30,8 @@ done
 [ -n "$xvfb_pid" ] || { echo "FAIL: could not start Xvfb"; exit 1; }
 export DISPLAY=:$n
 
-# Line-buffered, so the trace can be read while the game runs.
-SDL_AUDIODRIVER=dummy stdbuf -oL "$topbin" --scene GamePlay --mode practice --seed 3 --trace \
+# The trace is written a line at a time, so it can be read while the game runs.
+SDL_AUDIODRIVER=dummy "$topbin" --scene GamePlay --mode practice --seed 3 --trace \
   --prefs "$work/prefs.db" --window 540x960 --seconds 20 >"$work/out.txt" 2>"$work/err.txt" &
 game_pid=$!
 
