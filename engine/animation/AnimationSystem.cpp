@@ -90,6 +90,7 @@ void AnimationSystem::update(float dt) {
     each([dt](Animator& a) { a.advance(dt); });
     each([](Animator& a) { forEachBehaviour(a, [](Component& c) { c.onAnimatorMove(); }); });
     each([](Animator& a) { forEachBehaviour(a, [](Component& c) { c.onAnimatorIK(0); }); });
+    each([](Animator& a) { a.finishPass(); });
     m.updating = false;
     if (m.holes) m.compact();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The animation pass: state machines advance, root motion (onAnimatorMove), then IK (onAnimatorIK).
+// The animation pass: state machines advance, root motion (onAnimatorMove), IK (onAnimatorIK), recorder.
 
 #include <cstddef>
 #include <memory>
@@ -19,7 +19,8 @@ public:
     static AnimationSystem* current();
 
     /// Every enabled animator advances by `dt` scaled seconds; then each animator's object gets
-    /// onAnimatorMove, then onAnimatorIK(0), animators in the order they were enabled.
+    /// onAnimatorMove, then onAnimatorIK(0), then each solves its IK and records; animators in the
+    /// order they were enabled.
     void update(float dt);
 
     /// Called by Animator when it is enabled, disabled or destroyed; safe during update().

@@ -2,11 +2,14 @@
 
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationSystem.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace topbin {
 namespace {
@@ -120,10 +123,440 @@ void Animator::resetTrigger(std::string_view name) {
     if (auto* p = lookup(name, AnimatorParameterType::Trigger, "resetTrigger")) p->boolValue = false;
 }
 
+// ---- controller ----
+
+void Animator::warnOnce(const std::string& key, const std::string& message) const {
+    if (std::find(warned_.begin(), warned_.end(), key) != warned_.end()) return;
+    warned_.push_back(key);
+    Log::warning(message + " (Animator of '" + gameObject().name() + "')");
+}
+
+void Animator::rebuildSkeleton() {
+    skeleton_.build(gameObject());
+    if (controller_) setController(controller_);
+}
+
+bool Animator::setController(std::shared_ptr<const AnimatorController> controller, std::string* error) {
+    if (skeleton_.size() == 0) skeleton_.build(gameObject());
+    std::vector<Binding> bindings;
+    std::vector<char> animated(skeleton_.size(), 0);
+    if (controller) {
+        for (const auto& layer : controller->layers)
+            for (const auto& state : layer.states)
+                for (const auto& motion : state.motions) {
+                    const AnimationClip* clip = motion.clip.get();
+                    if (std::any_of(bindings.begin(), bindings.end(),
+                                    [&](auto& b) { return b.clip == clip; }))
+                        continue;
+                    Binding b{clip, {}};
+                    for (size_t t = 0; t < clip->tracks.size(); ++t) {
+                        int bone = skeleton_.find(clip->tracks[t].bone);
+                        if (bone < 0) {
+                            std::string line = clip->file + ": " + AnimationClip::bonePath(t) +
+                                               ": no bone '" + clip->tracks[t].bone + "' below '" +
+                                               gameObject().name() + "'";
+                            if (error)
+                                *error = line;
+                            else
+                                Log::error(line);
+                            return false;
+                        }
+                        b.bones.push_back(bone);
+                        animated[size_t(bone)] = 1;
+                    }
+                    bindings.push_back(std::move(b));
+                }
+    }
+    controller_ = std::move(controller);
+    bindings_ = std::move(bindings);
+    animated_ = std::move(animated);
+    layers_.clear();
+    pendingEvents_.clear();
+    if (!controller_) return true;
+    for (const auto& p : controller_->parameters.all()) {
+        parameters_.declare(p.name, p.type);
+        *parameters_.find(p.name) = p;
+    }
+    for (const auto& layer : controller_->layers) {
+        LayerRun run;
+        run.current.state = layer.defaultState;
+        layers_.push_back(run);
+    }
+    return true;
+}
+
+const Animator::Binding* Animator::binding(const AnimationClip* clip) const {
+    for (const auto& b : bindings_)
+        if (b.clip == clip) return &b;
+    return nullptr;
+}
+
+bool Animator::play(std::string_view state, int layer, float normalizedTime) {
+    if (!controller_ || layer < 0 || size_t(layer) >= layers_.size()) {
+        warnOnce("play layer " + std::to_string(layer), "play: no layer " + std::to_string(layer));
+        return false;
+    }
+    int s = controller_->layers[size_t(layer)].findState(state);
+    if (s < 0) {
+        warnOnce("play " + std::string(state), "play: no state '" + std::string(state) + "'");
+        return false;
+    }
+    LayerRun& run = layers_[size_t(layer)];
+    run = LayerRun{};
+    run.current = {s, std::max(normalizedTime, 0.0f)};
+    return true;
+}
+
+std::string Animator::currentStateName(int layer) const {
+    if (!controller_ || layer < 0 || size_t(layer) >= layers_.size()) return {};
+    return controller_->layers[size_t(layer)].states[size_t(layers_[size_t(layer)].current.state)].name;
+}
+
+std::string Animator::nextStateName(int layer) const {
+    if (!isInTransition(layer)) return {};
+    return controller_->layers[size_t(layer)].states[size_t(layers_[size_t(layer)].next.state)].name;
+}
+
+float Animator::currentStateLength(int layer) const {
+    if (!controller_ || layer < 0 || size_t(layer) >= layers_.size()) return 0;
+    return stateLength(
+        controller_->layers[size_t(layer)].states[size_t(layers_[size_t(layer)].current.state)]);
+}
+
+float Animator::currentNormalizedTime(int layer) const {
+    if (!controller_ || layer < 0 || size_t(layer) >= layers_.size()) return 0;
+    const StateRun& run = layers_[size_t(layer)].current;
+    const AnimatorState& s = controller_->layers[size_t(layer)].states[size_t(run.state)];
+    return s.loops() ? run.time - std::floor(run.time) : std::min(run.time, 1.0f);
+}
+
+bool Animator::isInTransition(int layer) const {
+    return controller_ && layer >= 0 && size_t(layer) < layers_.size() && layers_[size_t(layer)].inTransition;
+}
+
+// ---- evaluation ----
+
+void Animator::weightsOf(const AnimatorState& s, std::vector<float>& out) const {
+    Vec3 point{0};
+    for (size_t i = 0; i < s.blendParameters.size(); ++i) {
+        const auto* p = parameters_.find(s.blendParameters[i]);
+        point[int(i)] = p ? p->floatValue : 0.0f;
+    }
+    blendWeights(s, point, out);
+}
+
+float Animator::stateLength(const AnimatorState& s) const {
+    std::vector<float> w;
+    weightsOf(s, w);
+    float length = 0;
+    for (size_t i = 0; i < s.motions.size(); ++i)
+        length += w[i] * s.motions[i].clip->length;
+    return length;
+}
+
+float Animator::stateRate(const AnimatorState& s) const {
+    float rate = speed * s.speed;
+    if (!s.speedParameter.empty())
+        if (const auto* p = parameters_.find(s.speedParameter)) rate *= p->floatValue;
+    return rate;
+}
+
+bool Animator::conditionsHold(const AnimatorTransition& t, int from, float fromTime) {
+    if (t.from >= 0 && t.from != from) return false;
+    if (t.from < 0 && t.to == from) return false; // "any" does not restart the state it is in
+    if (t.hasExitTime && fromTime < t.exitTime) return false;
+    for (const auto& c : t.conditions) {
+        const auto* p = parameters_.find(c.parameter);
+        if (!p) return false;
+        float v = p->type == AnimatorParameterType::Int ? float(p->intValue) : p->floatValue;
+        bool ok = false;
+        switch (c.mode) {
+        case ConditionMode::Greater:
+            ok = v > c.value;
+            break;
+        case ConditionMode::Less:
+            ok = v < c.value;
+            break;
+        case ConditionMode::Equals:
+            ok = v == c.value;
+            break;
+        case ConditionMode::NotEqual:
+            ok = v != c.value;
+            break;
+        case ConditionMode::If:
+            ok = p->boolValue;
+            break;
+        case ConditionMode::IfNot:
+            ok = !p->boolValue;
+            break;
+        }
+        if (!ok) return false;
+    }
+    return true;
+}
+
+void Animator::consumeTriggers(const AnimatorTransition& t) {
+    for (const auto& c : t.conditions)
+        if (auto* p = parameters_.find(c.parameter); p && p->type == AnimatorParameterType::Trigger)
+            p->boolValue = false;
+}
+
+void Animator::collectEvents(const AnimatorState& s, float from, float to) {
+    if (!(to > from)) return;
+    std::vector<float>& w = scratch_;
+    weightsOf(s, w);
+    // The heaviest motion speaks for the state, so a blend does not fire every clip's events.
+    size_t best = size_t(std::max_element(w.begin(), w.end()) - w.begin());
+    const AnimationClip& clip = *s.motions[best].clip;
+    for (const auto& e : clip.events) {
+        if (!clip.loop) {
+            if (from < e.normalizedTime && e.normalizedTime <= to) pendingEvents_.push_back(e.method);
+            continue;
+        }
+        int fired = 0;
+        for (float lap = std::floor(from - e.normalizedTime) + 1; lap + e.normalizedTime <= to && fired < 8;
+             ++lap) {
+            pendingEvents_.push_back(e.method);
+            ++fired;
+        }
+    }
+}
+
 void Animator::advance(float dt) {
-    // No controller yet: there are no states whose time dt × speed would move. Triggers stay set
-    // until a transition consumes them or resetTrigger clears them.
-    (void)dt;
+    // Without a controller there are no states to move. Triggers stay set until a transition
+    // consumes them or resetTrigger clears them.
+    lastDt_ = dt;
+    deltaPosition_ = Vec3(0);
+    deltaRotation_ = Quat(1, 0, 0, 0);
+    if (playback_) {
+        if (frames_.empty()) return;
+        float t = std::clamp(playbackTime, recorderStartTime(), recorderStopTime());
+        size_t i = 0;
+        while (i + 1 < frames_.size() && frames_[i + 1].time <= t)
+            ++i;
+        const Frame& a = frames_[i];
+        const Frame& b = frames_[std::min(i + 1, frames_.size() - 1)];
+        float span = b.time - a.time;
+        float f = span > 0 ? (t - a.time) / span : 0.0f;
+        for (size_t k = 0; k < skeleton_.size() && k < a.rotations.size(); ++k)
+            if (Transform* bone = skeleton_.bone(k))
+                bone->setLocalRotation(glm::slerp(a.rotations[k], b.rotations[k], f));
+        return;
+    }
+    if (!controller_) return;
+
+    Vec3 rootStep{0};
+    float yawStep = 0;
+    for (size_t li = 0; li < layers_.size(); ++li) {
+        const AnimatorLayer& layer = controller_->layers[li];
+        LayerRun& run = layers_[li];
+        auto step = [&](StateRun& r, float rootWeight) {
+            const AnimatorState& s = layer.states[size_t(r.state)];
+            float length = stateLength(s);
+            float before = r.time;
+            if (length > 0) r.time = std::max(r.time + dt * stateRate(s) / length, 0.0f);
+            if (!s.loops()) r.time = std::min(r.time, 1.0f);
+            if (li == 0) addRoot(s, before, r.time, rootWeight, rootStep, yawStep);
+            collectEvents(s, before, r.time);
+        };
+        if (run.inTransition) {
+            run.fade += dt * speed;
+            float fadeWeight = std::min(run.fade / run.fadeDuration, 1.0f);
+            step(run.current, 1 - fadeWeight);
+            step(run.next, fadeWeight);
+            if (run.fade >= run.fadeDuration) {
+                run.current = run.next;
+                run.inTransition = false;
+            }
+        } else {
+            step(run.current, 1);
+            for (const auto& t : layer.transitions) {
+                if (!conditionsHold(t, run.current.state, run.current.time)) continue;
+                consumeTriggers(t);
+                run.next = {t.to, 0};
+                if (t.duration > 0) {
+                    run.inTransition = true;
+                    run.fade = 0;
+                    run.fadeDuration = t.duration;
+                } else {
+                    run.current = run.next;
+                }
+                break;
+            }
+        }
+    }
+    writePose();
+
+    deltaPosition_ = transform().rotation() * rootStep;
+    deltaRotation_ = angleAxis(yawStep, Vec3(0, 1, 0));
+    if (applyRootMotion && !rootMotionTakenOver_ && (rootStep != Vec3(0) || yawStep != 0)) {
+        transform().setPosition(transform().position() + deltaPosition_);
+        transform().setRotation(transform().rotation() * deltaRotation_);
+    }
+
+    // Events last: a method may play another state or swap the controller.
+    std::vector<std::string> events;
+    events.swap(pendingEvents_);
+    for (const std::string& method : events) {
+        bool received = false;
+        const auto comps = gameObject().components();
+        for (const auto& c : comps) {
+            if (c->destroyed() || !c->isActiveAndEnabled()) continue;
+            if (const MethodInfo* m = c->type().method(method)) {
+                m->call(*c, MethodArg{});
+                received = true;
+            }
+        }
+        if (!received) warnOnce("event " + method, "Animation event '" + method + "' has no receiver");
+    }
+}
+
+void Animator::addRoot(const AnimatorState& s, float from, float to, float weight, Vec3& dp,
+                       float& yaw) const {
+    if (weight <= 0 || to == from) return;
+    std::vector<float> w;
+    weightsOf(s, w);
+    for (size_t i = 0; i < s.motions.size(); ++i) {
+        const AnimationClip& clip = *s.motions[i].clip;
+        if (clip.rootMotion.empty() || w[i] <= 0) continue;
+        Vec3 p0, p1;
+        float y0, y1;
+        clip.rootAt(from, p0, y0);
+        clip.rootAt(to, p1, y1);
+        // Offsets are in the frame the clip started in; turn them into the current heading.
+        dp += glm::inverse(angleAxis(y0, Vec3(0, 1, 0))) * (p1 - p0) * (weight * w[i]);
+        yaw += (y1 - y0) * weight * w[i];
+    }
+}
+
+void Animator::addState(const AnimatorState& s, float time, float weight, Pose& pose) {
+    if (weight <= 0) return;
+    std::vector<float> w;
+    weightsOf(s, w);
+    for (size_t i = 0; i < s.motions.size(); ++i) {
+        const AnimationClip& clip = *s.motions[i].clip;
+        const Binding* b = binding(&clip);
+        float mw = weight * w[i];
+        if (!b || mw <= 0) continue;
+        float local = clip.loop ? time - std::floor(time) : std::clamp(time, 0.0f, 1.0f);
+        for (size_t t = 0; t < clip.tracks.size(); ++t) {
+            size_t bone = size_t(b->bones[t]);
+            Quat q = clip.sample(t, local * clip.length);
+            if (glm::dot(q, skeleton_.rest(bone)) < 0) q = -q;
+            pose.sum[bone] += q * mw;
+            pose.weight[bone] += mw;
+        }
+    }
+}
+
+void Animator::writePose() {
+    for (size_t li = 0; li < layers_.size(); ++li) {
+        const AnimatorLayer& layer = controller_->layers[li];
+        const LayerRun& run = layers_[li];
+        pose_.sum.assign(skeleton_.size(), Quat(0, 0, 0, 0));
+        pose_.weight.assign(skeleton_.size(), 0.0f);
+        float f = run.inTransition ? std::min(run.fade / run.fadeDuration, 1.0f) : 0.0f;
+        addState(layer.states[size_t(run.current.state)], run.current.time, 1 - f, pose_);
+        if (run.inTransition) addState(layer.states[size_t(run.next.state)], run.next.time, f, pose_);
+        for (size_t k = 0; k < skeleton_.size(); ++k) {
+            if (!animated_[k]) continue;
+            Transform* bone = skeleton_.bone(k);
+            if (!bone) continue;
+            float w = std::min(pose_.weight[k], 1.0f);
+            if (li == 0) {
+                Quat q = w > 0 ? glm::normalize(pose_.sum[k]) : skeleton_.rest(k);
+                bone->setLocalRotation(glm::slerp(skeleton_.rest(k), q, w));
+            } else if (w > 0 && layer.weight > 0) {
+                bone->setLocalRotation(
+                    glm::slerp(bone->localRotation(), glm::normalize(pose_.sum[k]), w * layer.weight));
+            }
+        }
+    }
+}
+
+// ---- IK and recorder ----
+
+void Animator::setIKPositionWeight(AvatarIKGoal goal, float weight) {
+    ik_[size_t(goal)].weight = std::clamp(weight, 0.0f, 1.0f);
+}
+
+void Animator::solveArm(AvatarIKGoal goal) {
+    const IKGoal& g = ik_[size_t(goal)];
+    const std::string& path = goal == AvatarIKGoal::LeftHand ? leftHand : rightHand;
+    if (g.weight <= 0 || path.empty()) return;
+    SceneObject* handObj = gameObject().find(path);
+    Transform* hand = handObj ? &handObj->transform() : nullptr;
+    Transform* lower = hand ? hand->parent() : nullptr;
+    Transform* upper = lower ? lower->parent() : nullptr;
+    if (!upper || upper == &transform()) {
+        warnOnce("ik " + path, "IK: '" + path + "' needs a hand below a lower and an upper arm");
+        return;
+    }
+    Vec3 a = upper->position(), b = lower->position(), c = hand->position();
+    float upperLen = magnitude(b - a), lowerLen = magnitude(c - b);
+    if (upperLen < 1e-5f || lowerLen < 1e-5f) return;
+    Vec3 target = glm::mix(c, g.position, g.weight);
+    Vec3 toTarget = target - a;
+    float d = magnitude(toTarget);
+    if (d < 1e-5f) return;
+    Vec3 dir = toTarget / d;
+    float reach = upperLen + lowerLen;
+    float dc = std::clamp(d, std::abs(upperLen - lowerLen) + 1e-4f, reach);
+    // The elbow bends towards the hint, in the plane of the arm and the goal.
+    Vec3 hint = transform().rotation() * (goal == AvatarIKGoal::LeftHand ? leftElbowHint : rightElbowHint);
+    Vec3 side = hint - dir * glm::dot(hint, dir);
+    if (sqrMagnitude(side) < 1e-8f) side = (b - a) - dir * glm::dot(b - a, dir);
+    if (sqrMagnitude(side) < 1e-8f)
+        side = std::abs(dir.y) < 0.9f ? glm::cross(dir, Vec3(0, 1, 0)) : Vec3(1, 0, 0);
+    side = glm::normalize(side);
+    float cosA =
+        std::clamp((upperLen * upperLen + dc * dc - lowerLen * lowerLen) / (2 * upperLen * dc), -1.0f, 1.0f);
+    float sinA = std::sqrt(std::max(0.0f, 1 - cosA * cosA));
+    Vec3 elbow = a + upperLen * (cosA * dir + sinA * side);
+    Vec3 wrist = a + dir * dc;
+    upper->setRotation(glm::rotation(glm::normalize(b - a), glm::normalize(elbow - a)) * upper->rotation());
+    Vec3 b2 = lower->position(), c2 = hand->position();
+    lower->setRotation(glm::rotation(glm::normalize(c2 - b2), glm::normalize(wrist - b2)) *
+                       lower->rotation());
+}
+
+void Animator::finishPass() {
+    solveArm(AvatarIKGoal::LeftHand);
+    solveArm(AvatarIKGoal::RightHand);
+    if (recording_ && !playback_) {
+        Frame f;
+        f.time = frames_.empty() ? 0 : frames_.back().time + lastDt_;
+        f.rotations.reserve(skeleton_.size());
+        for (size_t k = 0; k < skeleton_.size(); ++k) {
+            Transform* bone = skeleton_.bone(k);
+            f.rotations.push_back(bone ? bone->localRotation() : skeleton_.rest(k));
+        }
+        frames_.push_back(std::move(f));
+    }
+}
+
+void Animator::startRecording() {
+    if (skeleton_.size() == 0) skeleton_.build(gameObject());
+    frames_.clear();
+    playback_ = false;
+    recording_ = true;
+}
+
+void Animator::stopRecording() { recording_ = false; }
+
+void Animator::startPlayback() {
+    recording_ = false;
+    playback_ = true;
+    playbackTime = std::clamp(playbackTime, recorderStartTime(), recorderStopTime());
+}
+
+void Animator::stopPlayback() { playback_ = false; }
+
+void Animator::awake() {
+    if (controllerName_.empty()) return;
+    std::string error;
+    auto c = loadController(controllerName_, error);
+    if (!c || !setController(c, &error)) Log::error(error);
 }
 
 void Animator::onEnable() {
@@ -141,6 +574,12 @@ void Animator::onDestroy() {
 void Animator::describe(Fields& f) {
     f.field("parameters", &Animator::parameters_);
     f.field("speed", &Animator::speed);
+    f.field("controller", &Animator::controllerName_);
+    f.field("applyRootMotion", &Animator::applyRootMotion);
+    f.field("leftHand", &Animator::leftHand);
+    f.field("rightHand", &Animator::rightHand);
+    f.field("leftElbowHint", &Animator::leftElbowHint);
+    f.field("rightElbowHint", &Animator::rightElbowHint);
 }
 
 void registerAnimationComponents() { ComponentRegistry::instance().add<Animator>("Animator"); }

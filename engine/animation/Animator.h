@@ -1,10 +1,20 @@
 #pragma once
-// The animator of a scene object. For now it holds the controller's parameters, declared in the
-// scene file: "parameters": {"shoot": "bool", "direction": "float"}; clips, states, blend trees
-// and IK will run in advance().
+// The animator of a scene object: runs a controller's state machine over the object's skeleton.
+// Scene fields: "parameters": {"shoot": "bool"} (declared without a controller, or beside one),
+// "controller": "Keeper" (assets/animation/controllers/Keeper.json, loaded on awake),
+// "speed", "applyRootMotion", "leftHand"/"rightHand" (hand bone paths for IK; the upper and
+// lower arm are its parent and grandparent) and "leftElbowHint"/"rightElbowHint" (the
+// direction, in the object's space, towards which the elbow bends).
+//
+// Each frame: states advance by dt × speed × state speed, transitions are checked, the layers'
+// poses (cross-faded) are written to the bones, root motion moves the object unless a
+// component took it over, clip events call methods by name on the object's components.
+// After onAnimatorIK the arms are solved towards their goals, then the recorder takes the pose.
 
+#include "engine/animation/Skeleton.h"
 #include "engine/core/Component.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,10 +53,72 @@ template <> struct FieldTraits<AnimatorParameters> {
     static Json write(const AnimatorParameters& v);
 };
 
+struct AnimatorController;
+struct AnimatorState;
+struct AnimatorTransition;
+struct AnimationClip;
+
+enum class AvatarIKGoal { LeftHand, RightHand };
+
 class Animator : public Component {
 public:
     /// Playback rate of the states: 1 is normal, 0 holds the pose.
     float speed = 1;
+    /// Root motion moves the object's transform (unless a component took it over).
+    bool applyRootMotion = true;
+    std::string leftHand, rightHand;
+    Vec3 leftElbowHint{0, -1, 0};
+    Vec3 rightElbowHint{0, -1, 0};
+
+    /// Binds the controller's clips to the skeleton and enters each layer's default state.
+    /// The controller's parameters are declared at their defaults (others are kept). A clip bone
+    /// missing in the skeleton refuses the controller: false, one line in `error`, nothing changed.
+    bool setController(std::shared_ptr<const AnimatorController> controller, std::string* error = nullptr);
+    const std::shared_ptr<const AnimatorController>& controller() const { return controller_; }
+    /// Rebuilds the skeleton from the object's children (after bones were added or removed).
+    void rebuildSkeleton();
+    const Skeleton& skeleton() const { return skeleton_; }
+
+    /// Jumps to a state at a normalised time, ending any transition; false (and a warning) when
+    /// there is no such state or layer.
+    bool play(std::string_view state, int layer = 0, float normalizedTime = 0);
+    /// Empty when there is no controller or layer.
+    std::string currentStateName(int layer = 0) const;
+    /// Seconds of one pass through the current state at speed 1 (blend trees: weighted).
+    float currentStateLength(int layer = 0) const;
+    /// Looping states wrap to [0, 1); the others stop at 1.
+    float currentNormalizedTime(int layer = 0) const;
+    bool isInTransition(int layer = 0) const;
+    /// Name of the state being faded to, empty outside a transition.
+    std::string nextStateName(int layer = 0) const;
+
+    // Root motion of the last frame, in world space.
+    Vec3 deltaPosition() const { return deltaPosition_; }
+    Quat deltaRotation() const { return deltaRotation_; }
+    /// A component that applies deltaPosition/deltaRotation itself in onAnimatorMove says so here.
+    void setRootMotionTakenOver(bool taken) { rootMotionTakenOver_ = taken; }
+    bool rootMotionTakenOver() const { return rootMotionTakenOver_; }
+
+    // IK goals, usually set in onAnimatorIK; they hold until changed. Weight 0 leaves the arm
+    // as animated, 1 brings the hand onto the goal (or as near as a straight arm gets).
+    void setIKPositionWeight(AvatarIKGoal goal, float weight);
+    float getIKPositionWeight(AvatarIKGoal goal) const { return ik_[size_t(goal)].weight; }
+    void setIKPosition(AvatarIKGoal goal, const Vec3& worldPosition) {
+        ik_[size_t(goal)].position = worldPosition;
+    }
+    Vec3 getIKPosition(AvatarIKGoal goal) const { return ik_[size_t(goal)].position; }
+
+    // Recorder: bone rotations after IK, every frame between start and stop. Playback stops the
+    // state machine and shows the recorded pose at playbackTime (clamped to the recording).
+    void startRecording();
+    void stopRecording();
+    bool isRecording() const { return recording_; }
+    void startPlayback();
+    void stopPlayback();
+    bool isPlayingBack() const { return playback_; }
+    float playbackTime = 0;
+    float recorderStartTime() const { return 0; }
+    float recorderStopTime() const { return frames_.empty() ? 0 : frames_.back().time; }
 
     // Parameters. An undeclared name or a parameter of another type logs a warning (once per
     // animator and name), changes nothing and reads as 0 or false.
@@ -65,7 +137,10 @@ public:
 
     /// One step of the animation pass, `dt` scaled seconds (the states' time moves by dt × speed).
     void advance(float dt);
+    /// The end of the animation pass, after onAnimatorIK: arm IK, then the recorder.
+    void finishPass();
 
+    void awake() override;
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
@@ -77,8 +152,63 @@ private:
     AnimatorParameters::Parameter* lookup(std::string_view name, AnimatorParameterType want,
                                           const char* call) const;
 
+    struct StateRun {
+        int state = -1;
+        float time = 0; ///< normalised, unwrapped (a loop's laps count up)
+    };
+    struct LayerRun {
+        StateRun current, next;
+        bool inTransition = false;
+        float fade = 0, fadeDuration = 0; ///< seconds
+    };
+    struct IKGoal {
+        float weight = 0;
+        Vec3 position{0};
+    };
+    struct Frame {
+        float time = 0;
+        std::vector<Quat> rotations; ///< one per skeleton bone
+    };
+    struct Binding {
+        const AnimationClip* clip;
+        std::vector<int> bones; ///< per track
+    };
+    struct Pose {
+        std::vector<Quat> sum;
+        std::vector<float> weight;
+    };
+
+    bool conditionsHold(const AnimatorTransition& t, int from, float fromTime);
+    void consumeTriggers(const AnimatorTransition& t);
+    float stateRate(const AnimatorState& s) const;
+    float stateLength(const AnimatorState& s) const;
+    void weightsOf(const AnimatorState& s, std::vector<float>& out) const;
+    void addState(const AnimatorState& s, float time, float weight, Pose& pose);
+    void addRoot(const AnimatorState& s, float from, float to, float weight, Vec3& dp, float& yaw) const;
+    void collectEvents(const AnimatorState& s, float from, float to);
+    const Binding* binding(const AnimationClip* clip) const;
+    void writePose();
+    void solveArm(AvatarIKGoal goal);
+    void warnOnce(const std::string& key, const std::string& message) const;
+
     AnimatorParameters parameters_;
     mutable std::vector<std::string> warned_; ///< names already reported
+    std::string controllerName_;
+    std::shared_ptr<const AnimatorController> controller_;
+    Skeleton skeleton_;
+    std::vector<Binding> bindings_;
+    std::vector<char> animated_; ///< per bone: some clip of the controller moves it
+    std::vector<LayerRun> layers_;
+    std::vector<std::string> pendingEvents_;
+    std::vector<float> scratch_;
+    Pose pose_;
+    Vec3 deltaPosition_{0};
+    Quat deltaRotation_{1, 0, 0, 0};
+    bool rootMotionTakenOver_ = false;
+    IKGoal ik_[2];
+    bool recording_ = false, playback_ = false;
+    std::vector<Frame> frames_;
+    float lastDt_ = 0;
 };
 
 } // namespace topbin

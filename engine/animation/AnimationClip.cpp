@@ -1,0 +1,226 @@
+#include "engine/animation/AnimationClip.h"
+
+#include "engine/animation/AnimationJson.h"
+#include "engine/scene/AssetPaths.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace topbin {
+
+using animjson::Json;
+using animjson::Reader;
+using animjson::Scope;
+
+Quat AnimationClip::sample(size_t track, float time) const {
+    const auto& keys = tracks[track].keys;
+    if (time <= keys.front().time) return keys.front().rotation;
+    if (time >= keys.back().time) return keys.back().rotation;
+    size_t i = 1;
+    while (keys[i].time < time)
+        ++i;
+    const RotationKey& a = keys[i - 1];
+    const RotationKey& b = keys[i];
+    float span = b.time - a.time;
+    float t = span > 0 ? (time - a.time) / span : 1.0f;
+    return glm::slerp(a.rotation, b.rotation, t);
+}
+
+void AnimationClip::sampleRoot(float time, Vec3& position, float& yaw) const {
+    position = Vec3(0);
+    yaw = 0;
+    if (rootMotion.empty()) return;
+    if (time <= rootMotion.front().time) {
+        position = rootMotion.front().position, yaw = rootMotion.front().yaw;
+        return;
+    }
+    if (time >= rootMotion.back().time) {
+        position = rootMotion.back().position, yaw = rootMotion.back().yaw;
+        return;
+    }
+    size_t i = 1;
+    while (rootMotion[i].time < time)
+        ++i;
+    const RootKey& a = rootMotion[i - 1];
+    const RootKey& b = rootMotion[i];
+    float span = b.time - a.time;
+    float t = span > 0 ? (time - a.time) / span : 1.0f;
+    position = glm::mix(a.position, b.position, t);
+    yaw = a.yaw + (b.yaw - a.yaw) * t;
+}
+
+void AnimationClip::rootAt(float normalizedTime, Vec3& position, float& yaw) const {
+    if (!loop) {
+        sampleRoot(std::clamp(normalizedTime, 0.0f, 1.0f) * length, position, yaw);
+        return;
+    }
+    float laps = std::floor(normalizedTime);
+    sampleRoot((normalizedTime - laps) * length, position, yaw);
+    Vec3 start, end;
+    float startYaw, endYaw;
+    sampleRoot(0, start, startYaw);
+    sampleRoot(length, end, endYaw);
+    position += (end - start) * laps;
+    yaw += (endYaw - startYaw) * laps;
+}
+
+namespace {
+
+Quat readRotation(Reader& r, const Json& key) {
+    const Json* euler = Reader::member(key, "euler");
+    const Json* quat = Reader::member(key, "quat");
+    if ((euler != nullptr) == (quat != nullptr)) r.fail("a key needs exactly one of \"euler\" or \"quat\"");
+    if (euler) return quatFromEuler(r.vec3(key, "euler"));
+    Scope s(r, "quat");
+    if (!quat->is_array() || quat->size() != 4) r.fail("expected [x, y, z, w]");
+    float v[4];
+    for (size_t i = 0; i < 4; ++i) {
+        if (!(*quat)[i].is_number()) r.fail("expected [x, y, z, w]");
+        double d = (*quat)[i].get<double>();
+        if (!(d > -1e30 && d < 1e30)) r.fail("number out of range");
+        v[i] = float(d);
+    }
+    Quat q(v[3], v[0], v[1], v[2]);
+    float len = glm::length(q);
+    if (!(len > 1e-6f) || !std::isfinite(len)) r.fail("a quaternion cannot be zero");
+    return q / len;
+}
+
+// Key times must rise and stay inside the clip.
+float readKeyTime(Reader& r, const Json& key, float previous, float length) {
+    float t = r.number(key, "time", 0, true);
+    Scope s(r, "time");
+    if (t < 0 || t > length) r.fail("key time outside 0.." + std::to_string(length));
+    if (t < previous) r.fail("key times must not decrease");
+    return t;
+}
+
+void readClip(Reader& r, const Json& j, AnimationClip& clip) {
+    r.object(j, {"length", "loop", "tracks", "rootMotion", "events"});
+    clip.length = r.number(j, "length", 0, true);
+    if (!(clip.length > 0)) {
+        Scope s(r, "length");
+        r.fail("the length must be above 0 seconds");
+    }
+    clip.loop = r.boolean(j, "loop", false);
+
+    const Json& tracks = r.array(j, "tracks", false);
+    r.push("tracks");
+    for (size_t i = 0; i < tracks.size(); ++i) {
+        Scope si(r, i);
+        const Json& t = tracks[i];
+        r.object(t, {"bone", "keys"});
+        AnimationClip::Track track;
+        track.bone = r.text(t, "bone", true);
+        if (track.bone.empty()) {
+            Scope sb(r, "bone");
+            r.fail("a track needs a bone path");
+        }
+        for (const auto& other : clip.tracks)
+            if (other.bone == track.bone) {
+                Scope sb(r, "bone");
+                r.fail("bone '" + track.bone + "' has two tracks");
+            }
+        const Json& keys = r.array(t, "keys", true);
+        Scope sk(r, "keys");
+        if (keys.empty()) r.fail("a track needs at least one key");
+        float previous = 0;
+        for (size_t k = 0; k < keys.size(); ++k) {
+            Scope sk2(r, k);
+            r.object(keys[k], {"time", "euler", "quat"});
+            AnimationClip::RotationKey key;
+            key.time = previous = readKeyTime(r, keys[k], previous, clip.length);
+            key.rotation = readRotation(r, keys[k]);
+            track.keys.push_back(key);
+        }
+        clip.tracks.push_back(std::move(track));
+    }
+    r.pop();
+
+    const Json& root = r.array(j, "rootMotion", false);
+    {
+        Scope sr(r, "rootMotion");
+        float previous = 0;
+        for (size_t k = 0; k < root.size(); ++k) {
+            Scope sk(r, k);
+            r.object(root[k], {"time", "position", "yaw"});
+            AnimationClip::RootKey key;
+            key.time = previous = readKeyTime(r, root[k], previous, clip.length);
+            if (Reader::member(root[k], "position")) key.position = r.vec3(root[k], "position");
+            key.yaw = r.number(root[k], "yaw", 0);
+            clip.rootMotion.push_back(key);
+        }
+    }
+
+    const Json& events = r.array(j, "events", false);
+    Scope se(r, "events");
+    for (size_t k = 0; k < events.size(); ++k) {
+        Scope sk(r, k);
+        r.object(events[k], {"time", "method"});
+        AnimationClip::Event e;
+        e.normalizedTime = r.number(events[k], "time", 0, true);
+        if (e.normalizedTime < 0 || e.normalizedTime > 1) {
+            Scope stt(r, "time");
+            r.fail("an event's time is normalised: 0..1");
+        }
+        e.method = r.text(events[k], "method", true);
+        if (e.method.empty()) {
+            Scope sm(r, "method");
+            r.fail("an event needs a method name");
+        }
+        clip.events.push_back(std::move(e));
+    }
+}
+
+std::map<std::string, ClipRef>& clipCache() {
+    static std::map<std::string, ClipRef> cache;
+    return cache;
+}
+
+} // namespace
+
+ClipRef loadClipText(std::string_view text, const std::string& name, const std::string& fileLabel,
+                     std::string& error) {
+    Json j;
+    if (!animjson::parse(text, fileLabel, j, error)) return nullptr;
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = name;
+    clip->file = fileLabel;
+    Reader r;
+    try {
+        readClip(r, j, *clip);
+    } catch (const animjson::Refusal& f) {
+        error = fileLabel + ": " + f.path + ": " + f.message;
+        std::replace(error.begin(), error.end(), '\n', ' '); // names in the message are the file's own
+        std::replace(error.begin(), error.end(), '\r', ' ');
+        return nullptr;
+    }
+    return clip;
+}
+
+ClipRef loadClip(const std::string& name, std::string& error) {
+    if (auto it = clipCache().find(name); it != clipCache().end()) return it->second;
+    std::string relative = "animation/clips/" + name + ".json";
+    if (!isSafeAssetPath(relative)) {
+        error = "'" + name + "' is not a clip name";
+        return nullptr;
+    }
+    std::string text, why;
+    if (!readTextFile(assetFile(relative), text, why)) {
+        error = assetLabel(relative) + ": " + why;
+        return nullptr;
+    }
+    ClipRef clip = loadClipText(text, name, assetLabel(relative), error);
+    if (clip) clipCache()[name] = clip;
+    return clip;
+}
+
+void clearControllerCache(); // AnimatorController.cpp
+
+void clearAnimationCache() {
+    clipCache().clear();
+    clearControllerCache();
+}
+
+} // namespace topbin

@@ -1,0 +1,74 @@
+#pragma once
+// A keyframed clip: local bone rotations, an optional root-motion track and events.
+//
+// File (assets/animation/clips/<name>.json):
+//   { "length": 1.2,                 seconds, > 0 (required)
+//     "loop": false,                 optional
+//     "tracks": [ { "bone": "Hips/Spine",            path below the animator's object
+//                   "keys": [ { "time": 0, "euler": [x, y, z] },      degrees, or
+//                             { "time": 0.6, "quat": [x, y, z, w] } ] } ],
+//     "rootMotion": [ { "time": 0, "position": [x, y, z], "yaw": 0 } ],  optional; the root's
+//                   offset (metres) and turn (degrees about y) from where the clip started
+//     "events": [ { "time": 1.0, "method": "onAnimEnd_Idle" } ] }      normalised time 0..1
+//   Key times are seconds in [0, length], increasing. Rotations are slerped between keys and
+//   held before the first and after the last; root keys are interpolated linearly.
+//   An event fires when the state's time passes it: one at 0 fires as a loop comes round, not
+//   when the state is entered.
+
+#include "engine/core/Math.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace topbin {
+
+struct AnimationClip {
+    struct RotationKey {
+        float time = 0;
+        Quat rotation{1, 0, 0, 0};
+    };
+    struct Track {
+        std::string bone;
+        std::vector<RotationKey> keys; ///< at least one
+    };
+    struct RootKey {
+        float time = 0;
+        Vec3 position{0};
+        float yaw = 0;
+    };
+    struct Event {
+        float normalizedTime = 0;
+        std::string method;
+    };
+
+    std::string name;
+    std::string file; ///< how errors name it: "assets/animation/clips/Idle.json"
+    float length = 1;
+    bool loop = false;
+    std::vector<Track> tracks;
+    std::vector<RootKey> rootMotion;
+    std::vector<Event> events;
+
+    /// Rotation of track `i` at `time` seconds (clamped to the keys).
+    Quat sample(size_t track, float time) const;
+    /// Root offset and yaw at `time` seconds since the clip started (no root track: zero).
+    void sampleRoot(float time, Vec3& position, float& yaw) const;
+    /// Root offset at an unwrapped normalised time: a loop adds one whole cycle per lap.
+    void rootAt(float normalizedTime, Vec3& position, float& yaw) const;
+    /// JSON path of a track's bone name, for binding errors.
+    static std::string bonePath(size_t track) { return "/tracks/" + std::to_string(track) + "/bone"; }
+};
+
+using ClipRef = std::shared_ptr<const AnimationClip>;
+
+/// Reads clip text; nullptr and one error line when it is refused. `name` is the clip's name.
+ClipRef loadClipText(std::string_view text, const std::string& name, const std::string& fileLabel,
+                     std::string& error);
+/// assets/animation/clips/<name>.json, read once and cached.
+ClipRef loadClip(const std::string& name, std::string& error);
+/// Forgets the cached clips and controllers (they are read again on next use).
+void clearAnimationCache();
+
+} // namespace topbin

@@ -1,0 +1,340 @@
+#include "engine/animation/AnimatorController.h"
+
+#include "engine/animation/AnimationJson.h"
+#include "engine/scene/AssetPaths.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <map>
+
+namespace topbin {
+
+using animjson::Json;
+using animjson::Reader;
+using animjson::Scope;
+
+bool AnimatorState::loops() const {
+    return std::any_of(motions.begin(), motions.end(), [](const AnimatorMotion& m) { return m.clip->loop; });
+}
+
+int AnimatorLayer::findState(std::string_view n) const {
+    for (size_t i = 0; i < states.size(); ++i)
+        if (states[i].name == n) return int(i);
+    return -1;
+}
+
+void blendWeights(const AnimatorState& state, const Vec3& point, std::vector<float>& out) {
+    const auto& m = state.motions;
+    out.assign(m.size(), 0.0f);
+    if (m.size() == 1 || state.blendParameters.empty()) {
+        out[0] = 1;
+        return;
+    }
+    if (state.blendParameters.size() == 1) {
+        float p = point.x;
+        if (p <= m.front().at.x) {
+            out.front() = 1;
+            return;
+        }
+        if (p >= m.back().at.x) {
+            out.back() = 1;
+            return;
+        }
+        size_t i = 1;
+        while (m[i].at.x < p)
+            ++i;
+        float t = (p - m[i - 1].at.x) / (m[i].at.x - m[i - 1].at.x);
+        out[i - 1] = 1 - t;
+        out[i] = t;
+        return;
+    }
+    float sum = 0;
+    for (size_t i = 0; i < m.size(); ++i) {
+        float d2 = sqrMagnitude(point - m[i].at);
+        if (d2 < 1e-12f) {
+            out.assign(m.size(), 0.0f);
+            out[i] = 1;
+            return;
+        }
+        out[i] = 1 / d2;
+        sum += out[i];
+    }
+    for (float& w : out)
+        w /= sum;
+}
+
+namespace {
+
+constexpr std::array<std::string_view, 4> kTypes = {"float", "int", "bool", "trigger"};
+constexpr std::array<std::string_view, 6> kModes = {"greater", "less", "equals", "notEqual", "if", "ifNot"};
+
+struct ControllerReader {
+    Reader r;
+    AnimatorController& c;
+    const ClipSource& clips;
+
+    ClipRef clip(const std::string& name) {
+        std::string error;
+        ClipRef found = clips(name, error);
+        if (!found) r.fail("clip '" + name + "': " + error);
+        return found;
+    }
+
+    void parameters(const Json& j) {
+        Scope s(r, "parameters");
+        if (!j.is_object()) r.fail("expected an object of parameter names and types");
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            Scope sp(r, it.key());
+            if (it.key().empty()) r.fail("a parameter needs a name");
+            const Json* type = &it.value();
+            const Json* def = nullptr;
+            if (type->is_object()) {
+                r.object(*type, {"type", "default"});
+                def = Reader::member(*type, "default");
+                type = Reader::member(*type, "type");
+                if (!type) r.fail("a parameter needs a \"type\"");
+            }
+            auto named = type->is_string() ? std::find(kTypes.begin(), kTypes.end(), type->get<std::string>())
+                                           : kTypes.end();
+            if (named == kTypes.end()) r.fail("expected \"float\", \"int\", \"bool\" or \"trigger\"");
+            auto t = AnimatorParameterType(named - kTypes.begin());
+            c.parameters.declare(it.key(), t);
+            if (!def) continue;
+            Scope sd(r, "default");
+            auto* p = c.parameters.find(it.key());
+            if (t == AnimatorParameterType::Float) {
+                if (!def->is_number()) r.fail("expected a number");
+                p->floatValue = def->get<float>();
+            } else if (t == AnimatorParameterType::Int) {
+                if (!def->is_number_integer()) r.fail("expected an integer");
+                p->intValue = def->get<int>();
+            } else {
+                if (!def->is_boolean()) r.fail("expected true or false");
+                p->boolValue = def->get<bool>();
+            }
+        }
+    }
+
+    const AnimatorParameters::Parameter& parameter(const std::string& name) {
+        const auto* p = c.parameters.find(name);
+        if (!p) r.fail("no parameter '" + name + "' in this controller");
+        return *p;
+    }
+
+    void state(const Json& j, AnimatorState& s) {
+        r.object(j, {"name", "clip", "blend", "speed", "speedParameter"});
+        s.name = r.text(j, "name", true);
+        if (s.name.empty()) {
+            Scope sn(r, "name");
+            r.fail("a state needs a name");
+        }
+        s.speed = r.number(j, "speed", 1);
+        s.speedParameter = r.text(j, "speedParameter", false);
+        if (!s.speedParameter.empty()) {
+            Scope sp(r, "speedParameter");
+            if (parameter(s.speedParameter).type != AnimatorParameterType::Float)
+                r.fail("expected a float parameter");
+        }
+        const Json* clipName = Reader::member(j, "clip");
+        const Json* blend = Reader::member(j, "blend");
+        if ((clipName != nullptr) == (blend != nullptr))
+            r.fail("a state needs exactly one of \"clip\" or \"blend\"");
+        if (clipName) {
+            std::string n = r.text(j, "clip", true);
+            Scope sc(r, "clip");
+            s.motions.push_back({clip(n), Vec3(0)});
+            return;
+        }
+        Scope sb(r, "blend");
+        r.object(*blend, {"parameters", "motions"});
+        const Json& params = r.array(*blend, "parameters", true);
+        {
+            Scope sp(r, "parameters");
+            if (params.empty() || params.size() > 3) r.fail("a blend tree takes one to three parameters");
+            for (size_t i = 0; i < params.size(); ++i) {
+                Scope si(r, i);
+                if (!params[i].is_string()) r.fail("expected a parameter name");
+                if (parameter(params[i].get<std::string>()).type != AnimatorParameterType::Float)
+                    r.fail("a blend parameter must be a float");
+                s.blendParameters.push_back(params[i].get<std::string>());
+            }
+        }
+        const Json& motions = r.array(*blend, "motions", true);
+        Scope sm(r, "motions");
+        if (motions.empty()) r.fail("a blend tree needs at least one motion");
+        for (size_t i = 0; i < motions.size(); ++i) {
+            Scope si(r, i);
+            r.object(motions[i], {"clip", "at"});
+            AnimatorMotion m;
+            std::string n = r.text(motions[i], "clip", true);
+            {
+                Scope sc(r, "clip");
+                m.clip = clip(n);
+            }
+            Scope sa(r, "at");
+            const Json* at = Reader::member(motions[i], "at");
+            if (!at || !at->is_array() || at->size() != params.size())
+                r.fail("expected " + std::to_string(params.size()) + " number(s), one per parameter");
+            for (size_t k = 0; k < at->size(); ++k) {
+                if (!(*at)[k].is_number()) r.fail("expected numbers");
+                double d = (*at)[k].get<double>();
+                if (!(d > -1e30 && d < 1e30)) r.fail("number out of range");
+                m.at[int(k)] = float(d);
+            }
+            if (params.size() == 1 && i > 0 && !(m.at.x > s.motions.back().at.x))
+                r.fail("thresholds must rise from motion to motion");
+            s.motions.push_back(std::move(m));
+        }
+    }
+
+    void transition(const Json& j, AnimatorLayer& layer, AnimatorTransition& t) {
+        r.object(j, {"from", "to", "conditions", "exitTime", "duration"});
+        std::string from = r.text(j, "from", true);
+        if (from != "any") {
+            Scope sf(r, "from");
+            t.from = layer.findState(from);
+            if (t.from < 0) r.fail("no state '" + from + "' in this layer");
+        }
+        std::string to = r.text(j, "to", true);
+        {
+            Scope st(r, "to");
+            t.to = layer.findState(to);
+            if (t.to < 0) r.fail("no state '" + to + "' in this layer");
+        }
+        t.hasExitTime = Reader::member(j, "exitTime") != nullptr;
+        t.exitTime = r.number(j, "exitTime", 0);
+        if (t.exitTime < 0) {
+            Scope se(r, "exitTime");
+            r.fail("an exit time cannot be negative");
+        }
+        t.duration = r.number(j, "duration", 0);
+        if (t.duration < 0) {
+            Scope sd(r, "duration");
+            r.fail("a duration cannot be negative");
+        }
+        const Json& conds = r.array(j, "conditions", false);
+        if (conds.empty() && !t.hasExitTime) r.fail("a transition needs conditions or an exit time");
+        Scope sc(r, "conditions");
+        for (size_t i = 0; i < conds.size(); ++i) {
+            Scope si(r, i);
+            r.object(conds[i], {"parameter", "mode", "value"});
+            AnimatorCondition cond;
+            cond.parameter = r.text(conds[i], "parameter", true);
+            AnimatorParameterType type;
+            {
+                Scope sp(r, "parameter");
+                type = parameter(cond.parameter).type;
+            }
+            std::string mode = r.text(conds[i], "mode", true);
+            bool boolMode = false;
+            {
+                Scope sm(r, "mode");
+                auto named = std::find(kModes.begin(), kModes.end(), mode);
+                if (named == kModes.end()) r.fail("expected greater, less, equals, notEqual, if or ifNot");
+                cond.mode = ConditionMode(named - kModes.begin());
+                bool boolLike = type == AnimatorParameterType::Bool || type == AnimatorParameterType::Trigger;
+                boolMode = cond.mode == ConditionMode::If || cond.mode == ConditionMode::IfNot;
+                if (boolLike != boolMode)
+                    r.fail("'" + mode + "' does not apply to the " + std::string(kTypes[size_t(type)]) +
+                           " parameter '" + cond.parameter + "'");
+            }
+            cond.value = r.number(conds[i], "value", 0, !boolMode);
+            t.conditions.push_back(std::move(cond));
+        }
+    }
+
+    void read(const Json& j) {
+        r.object(j, {"parameters", "layers"});
+        if (const Json* p = Reader::member(j, "parameters")) parameters(*p);
+        const Json& layers = r.array(j, "layers", true);
+        Scope sl(r, "layers");
+        if (layers.empty()) r.fail("a controller needs at least one layer");
+        for (size_t li = 0; li < layers.size(); ++li) {
+            Scope si(r, li);
+            const Json& lj = layers[li];
+            r.object(lj, {"name", "weight", "default", "states", "transitions"});
+            AnimatorLayer layer;
+            layer.name = r.text(lj, "name", false);
+            layer.weight = std::clamp(r.number(lj, "weight", 1), 0.0f, 1.0f);
+            const Json& states = r.array(lj, "states", true);
+            {
+                Scope ss(r, "states");
+                if (states.empty()) r.fail("a layer needs at least one state");
+                for (size_t k = 0; k < states.size(); ++k) {
+                    Scope sk(r, k);
+                    AnimatorState s;
+                    state(states[k], s);
+                    if (layer.findState(s.name) >= 0) {
+                        Scope sn(r, "name");
+                        r.fail("state '" + s.name + "' is defined twice");
+                    }
+                    layer.states.push_back(std::move(s));
+                }
+            }
+            std::string def = r.text(lj, "default", false);
+            if (!def.empty()) {
+                Scope sd(r, "default");
+                layer.defaultState = layer.findState(def);
+                if (layer.defaultState < 0) r.fail("no state '" + def + "' in this layer");
+            }
+            const Json& transitions = r.array(lj, "transitions", false);
+            Scope st(r, "transitions");
+            for (size_t k = 0; k < transitions.size(); ++k) {
+                Scope sk(r, k);
+                AnimatorTransition t;
+                transition(transitions[k], layer, t);
+                layer.transitions.push_back(std::move(t));
+            }
+            c.layers.push_back(std::move(layer));
+        }
+    }
+};
+
+std::map<std::string, ControllerRef>& controllerCache() {
+    static std::map<std::string, ControllerRef> cache;
+    return cache;
+}
+
+} // namespace
+
+void clearControllerCache() { controllerCache().clear(); }
+
+ControllerRef loadControllerText(std::string_view text, const std::string& name, const std::string& fileLabel,
+                                 std::string& error, const ClipSource& clips) {
+    Json j;
+    if (!animjson::parse(text, fileLabel, j, error)) return nullptr;
+    auto c = std::make_shared<AnimatorController>();
+    c->name = name;
+    c->file = fileLabel;
+    ClipSource fallback = [](const std::string& n, std::string& e) { return loadClip(n, e); };
+    ControllerReader reader{Reader{}, *c, clips ? clips : fallback};
+    try {
+        reader.read(j);
+    } catch (const animjson::Refusal& f) {
+        error = fileLabel + ": " + f.path + ": " + f.message;
+        std::replace(error.begin(), error.end(), '\n', ' '); // names in the message are the file's own
+        std::replace(error.begin(), error.end(), '\r', ' ');
+        return nullptr;
+    }
+    return c;
+}
+
+ControllerRef loadController(const std::string& name, std::string& error) {
+    if (auto it = controllerCache().find(name); it != controllerCache().end()) return it->second;
+    std::string relative = "animation/controllers/" + name + ".json";
+    if (!isSafeAssetPath(relative)) {
+        error = "'" + name + "' is not a controller name";
+        return nullptr;
+    }
+    std::string text, why;
+    if (!readTextFile(assetFile(relative), text, why)) {
+        error = assetLabel(relative) + ": " + why;
+        return nullptr;
+    }
+    ControllerRef c = loadControllerText(text, name, assetLabel(relative), error);
+    if (c) controllerCache()[name] = c;
+    return c;
+}
+
+} // namespace topbin
