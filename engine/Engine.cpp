@@ -237,11 +237,12 @@ void Engine::destroyScene() {
 
 // ---- the frame ----
 
-template <class F> void Engine::forEachActive(F&& f) {
+template <class F> void Engine::forEachActive(uint8_t hook, F&& f) {
     // Components added during the pass wait for the next one.
     const size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i].get();
+        if (c->unusedHooks_ & hook) continue;
         if (c->started_ && !c->destroyed_ && c->enabled_ && c->object_->activeInHierarchy()) f(*c);
     }
 }
@@ -261,14 +262,14 @@ void Engine::frame(double realDt) {
     while (Time::fixedTime_ + step <= Time::time_ + 1e-6) {
         Time::fixedTime_ += step;
         Time::inFixedStep_ = true;
-        forEachActive([](Component& c) { c.fixedUpdate(); });
+        forEachActive(Component::kFixedUpdateHook, [](Component& c) { c.fixedUpdate(); });
         physics_->step(float(step));
         Time::inFixedStep_ = false;
     }
 
     // 2. Updates (a component created since the last pass starts first).
     startPending();
-    forEachActive([](Component& c) { c.update(); });
+    forEachActive(Component::kUpdateHook, [](Component& c) { c.update(); });
 
     // 3. Delayed calls and routines whose wait has ended; then tweens.
     scheduler_->runDue();
@@ -276,7 +277,7 @@ void Engine::frame(double realDt) {
 
     // 4. Animation pass (state machines, root motion, IK), then late updates.
     animation_->update(Time::deltaTime_);
-    forEachActive([](Component& c) { c.lateUpdate(); });
+    forEachActive(Component::kLateUpdateHook, [](Component& c) { c.lateUpdate(); });
 
     // 5. UI and rendering.
     if (renderHook_) renderHook_();

@@ -87,7 +87,7 @@ private:
     void finishDestroys();
     void finishObjectDestroy(SceneObject& obj);
     void finishComponentDestroy(Component& c);
-    template <class F> void forEachActive(F&& f);
+    template <class F> void forEachActive(uint8_t hook, F&& f);
 
     std::vector<std::shared_ptr<SceneObject>> objects_;  ///< live objects in creation order
     std::vector<std::shared_ptr<Component>> components_; ///< live components in creation order

@@ -6,6 +6,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Routine.h"
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -36,12 +37,14 @@ public:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void fixedUpdate() {}
+    // The three per-frame hooks: a component that keeps the default is dropped from that pass
+    // after its first call, so the many components that only draw or sound cost nothing there.
+    virtual void fixedUpdate() { unusedHooks_ |= kFixedUpdateHook; }
     virtual void onCollisionEnter(const Collision&) {}
-    virtual void update() {}
+    virtual void update() { unusedHooks_ |= kUpdateHook; }
     virtual void onAnimatorMove() {}
     virtual void onAnimatorIK(int /*layer*/) {}
-    virtual void lateUpdate() {}
+    virtual void lateUpdate() { unusedHooks_ |= kLateUpdateHook; }
     virtual void onApplicationPause(bool /*paused*/) {}
     virtual void onApplicationQuit() {}
     virtual void onDisable() {}
@@ -61,9 +64,14 @@ public:
 
     std::shared_ptr<Component> shared() { return shared_from_this(); }
 
+    static constexpr uint8_t kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4;
+    /// The per-frame hooks this component leaves at the default (learnt at their first call).
+    uint8_t unusedHooks() const { return unusedHooks_; }
+
 private:
     friend class SceneObject;
     friend class Engine;
+    uint8_t unusedHooks_ = 0;
     std::shared_ptr<SceneObject> object_; // strong: a destroyed component stays readable
     const TypeInfo* type_ = nullptr;
     bool enabled_ = true;

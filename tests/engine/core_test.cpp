@@ -204,6 +204,18 @@ TEST_F(CoreTest, FixedStepsFollowScaledTimeAndMaximumDelta) {
     EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "r.fixedUpdate"), 0);
 }
 
+TEST_F(CoreTest, HooksLeftAtTheDefaultLeaveThePass) {
+    Time::setFixedDeltaTime(1.0f / 60.0f);
+    auto& w = engine.createObject("W").addComponent<Waiter>(); // overrides none of the three
+    auto& r = engine.createObject("R").addComponent<Recorder>();
+    frames(3);
+    EXPECT_EQ(w.unusedHooks(), Component::kFixedUpdateHook | Component::kUpdateHook | Component::kLateUpdateHook);
+    EXPECT_EQ(r.unusedHooks(), 0);
+    gCalls.clear();
+    frames(2);
+    EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "r.update"), 2) << "overridden hooks keep running";
+}
+
 TEST(TransformTest, HierarchyAndEulerConventions) {
     Engine engine;
     auto& parent = engine.createObject("P");
