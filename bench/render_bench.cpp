@@ -1,5 +1,6 @@
 // The real "GamePlay" scene drawn in a window: frames per second (the median frame of each run of
-// 600), draw calls per frame, and the cost of the renderer alone. Runs on whatever video driver
+// 600), draw calls per frame, and the cost of the renderer alone. samples: multisampling, which
+// the renderer leaves off on a software rasterizer. Runs on whatever video driver
 // SDL picks: under Xvfb (DISPLAY set) it is the X11 window the player gets; with
 // SDL_VIDEODRIVER=offscreen it needs no X server.
 
@@ -33,7 +34,7 @@ struct Session {
     std::string error;
 };
 
-bool open(Session& s, int width, int height, int samples = 4) {
+bool open(Session& s, int width, int height, int samples = 1) {
     registerGameComponents();
     Log::setEcho(false);
     Prefs::install(nullptr);
@@ -85,8 +86,8 @@ void BM_GamePlayWindowFrame(benchmark::State& state) {
 BENCHMARK(BM_GamePlayWindowFrame)
     ->ArgNames({"w", "h", "samples"})
     ->Args({540, 960, 1})
-    ->Args({540, 960, 4})
-    ->Args({960, 540, 4})
+    ->Args({960, 540, 1})
+    ->Args({540, 960, 4}) // what a real GPU gets; llvmpipe draws without it
     ->Iterations(kFramesPerRun)
     ->Repetitions(3)
     ->Unit(benchmark::kMillisecond)

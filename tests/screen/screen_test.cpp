@@ -313,7 +313,7 @@ TEST_F(ScreenWindowEvents, MouseIsThePointerFromTheBottomLeftAndTouchMiceAreIgno
     EXPECT_EQ(Input::touchCount(), 0);
 }
 
-TEST_F(ScreenWindowEvents, KeysFocusAndClosing) {
+TEST_F(ScreenWindowEvents, KeysFocusResizeAndClosing) {
     if (IsSkipped()) return;
     ComponentRegistry::instance().add<PauseProbe>("PauseProbe");
     SceneObject& o = engine->createObject("Probe");
@@ -341,6 +341,24 @@ TEST_F(ScreenWindowEvents, KeysFocusAndClosing) {
     push(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
     frames(1);
     EXPECT_EQ(probe.calls, std::vector<bool>({true, false}));
+
+    // F11 switches full screen and back.
+    auto fullscreen = [&] { return (SDL_GetWindowFlags(window->sdlWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; };
+    push(key(SDL_KEYDOWN, SDLK_F11));
+    push(key(SDL_KEYUP, SDLK_F11));
+    frames(1);
+    EXPECT_TRUE(fullscreen());
+    push(key(SDL_KEYDOWN, SDLK_F11));
+    push(key(SDL_KEYUP, SDLK_F11));
+    frames(1);
+    EXPECT_FALSE(fullscreen());
+
+    // The screen follows the window: turned to landscape, the game reads a landscape screen.
+    SDL_SetWindowSize(window->sdlWindow(), 960, 540);
+    frames(1);
+    EXPECT_EQ(Screen::width(), 960);
+    EXPECT_EQ(Screen::height(), 540);
+    EXPECT_EQ(Screen::orientation(), ScreenOrientation::LandscapeLeft);
 
     SDL_Event quit{};
     quit.type = SDL_QUIT;

@@ -66,8 +66,8 @@ struct Blob {
 };
 
 // The scene's ambient light: a sky above and a sunlit pitch below.
-constexpr Vec3 kSkyAmbient{0.55f, 0.62f, 0.72f};
-constexpr Vec3 kGroundAmbient{0.36f, 0.40f, 0.30f};
+constexpr Vec3 kSkyAmbient{0.44f, 0.49f, 0.58f};
+constexpr Vec3 kGroundAmbient{0.30f, 0.33f, 0.27f};
 constexpr Vec3 kFogColor{0.74f, 0.84f, 0.93f};
 constexpr Vec2 kFogRange{90.0f, 420.0f}; ///< metres: no haze before, all haze after
 constexpr float kBlobLift = 0.012f;       ///< metres above the ground
@@ -540,7 +540,14 @@ bool GlRenderer::init(std::string& error) {
         impl_->programs[i] = Impl::locate(id);
     }
     impl_->makeDynamicBuffers();
-    impl_->textures.init();
+    // A software rasterizer pays for extra texture and coverage samples on the CPU, several
+    // times the cost of the whole frame on llvmpipe: only real GPUs get them.
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string_view gpu = name ? name : "";
+    const bool software = gpu.find("llvmpipe") != gpu.npos || gpu.find("softpipe") != gpu.npos ||
+                          gpu.find("SwiftShader") != gpu.npos;
+    impl_->textures.init(!software);
+    if (software) impl_->samples = 1;
     return true;
 }
 

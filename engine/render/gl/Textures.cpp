@@ -21,9 +21,9 @@ TextureCache::~TextureCache() {
     if (white_) glDeleteTextures(1, &white_);
 }
 
-void TextureCache::init() {
+void TextureCache::init(bool anisotropic) {
     GLint count = 0;
-    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    if (anisotropic) glGetIntegerv(GL_NUM_EXTENSIONS, &count);
     for (GLint i = 0; i < count; ++i) {
         const char* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, GLuint(i)));
         if (name && std::strcmp(name, "GL_EXT_texture_filter_anisotropic") == 0) {

@@ -20,9 +20,10 @@ public:
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    /// Makes the white texture that stands for "no texture" and finds out whether the driver
-    /// filters anisotropically (the pitch seen at a grazing angle stays sharp); needs a context.
-    void init();
+    /// Makes the white texture that stands for "no texture"; with `anisotropic`, filters
+    /// anisotropically where the driver can (the pitch at a grazing angle stays sharp). Needs a
+    /// current context.
+    void init(bool anisotropic);
     /// The GL texture for a texture handle; the white one for none.
     GLuint get(const Texture* texture);
     /// The GL texture for a resource path (the loader's stand-in when the file is missing).
