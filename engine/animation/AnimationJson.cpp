@@ -1,34 +1,12 @@
 #include "engine/animation/AnimationJson.h"
 
+#include "engine/scene/JsonText.h"
+
 #include <algorithm>
 
 namespace topbin::animjson {
-namespace {
-
-// "[json.exception.parse_error.101] parse error at line 2, column 5: ..." -> "line 2, column 5: ..."
-std::string jsonMessage(const std::exception& e) {
-    std::string m = e.what();
-    if (m.rfind("[json.exception.", 0) == 0)
-        if (size_t close = m.find("] "); close != std::string::npos) m.erase(0, close + 2);
-    if (m.rfind("parse error at ", 0) == 0)
-        m.erase(0, 15);
-    else if (m.rfind("parse error: ", 0) == 0)
-        m.erase(0, 13);
-    std::replace(m.begin(), m.end(), '\n', ' ');
-    std::replace(m.begin(), m.end(), '\r', ' ');
-    return m;
-}
-
-} // namespace
-
 bool parse(std::string_view text, const std::string& label, Json& out, std::string& error) {
-    try {
-        out = Json::parse(text.data(), text.data() + text.size(), nullptr, true, /*ignore_comments=*/true);
-        return true;
-    } catch (const Json::exception& e) {
-        error = label + ": " + jsonMessage(e);
-        return false;
-    }
+    return parseJsonText(text, label, out, error);
 }
 
 void Reader::fail(const std::string& message) const { throw Refusal{pointer(), message}; }

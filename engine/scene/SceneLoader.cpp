@@ -1,7 +1,9 @@
-#include "engine/core/Log.h"
 #include "engine/scene/SceneLoader.h"
 
+#include "engine/scene/JsonText.h"
+
 #include "engine/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/scene/AssetPaths.h"
 
@@ -99,32 +101,8 @@ template <class Names> std::string suggestion(std::string_view word, const Names
     return bestName.empty() ? std::string() : " (did you mean " + inQuotes(bestName) + "?)";
 }
 
-// "[json.exception.parse_error.101] parse error at line 2, column 5: ..." -> "line 2, column 5: ..."
-std::string jsonMessage(const std::exception& e) {
-    std::string m = e.what();
-    if (m.rfind("[json.exception.", 0) == 0)
-        if (size_t close = m.find("] "); close != std::string::npos) m.erase(0, close + 2);
-    if (m.rfind("parse error at ", 0) == 0)
-        m.erase(0, 15);
-    else if (m.rfind("parse error: ", 0) == 0)
-        m.erase(0, 13);
-    for (char& c : m)
-        if (c == '\n' || c == '\r') c = ' ';
-    return m;
-}
-
-bool parseJson(std::string_view text, const std::string& label, Json& out, std::string& error) {
-    try {
-        out = Json::parse(text.data(), text.data() + text.size(), nullptr, true, /*ignore_comments=*/true);
-        return true;
-    } catch (const Json::exception& e) {
-        error = label + ": " + jsonMessage(e);
-        return false;
-    }
-}
-
-// Components own their object and the object owns its components; only the engine may cut that
-// cycle, so the components (which never woke, so no hook runs) go to it for destruction.
+// Components own their object and the object owns its components; objects that never went
+// live drop their components at once (no hook runs).
 void discardObjects(const std::vector<std::shared_ptr<SceneObject>>& objects) {
     for (auto& o : objects) o->discardUnborn();
 }
@@ -466,7 +444,7 @@ void Loader::readComponent(SceneObject& obj, const Json& j) {
         try {
             field->read(c, *it, *this);
         } catch (const Json::exception& e) {
-            fail(jsonMessage(e));
+            fail(jsonErrorMessage(e));
         }
     }
 }
@@ -548,7 +526,7 @@ template <class Body> LoadResult runLoad(const std::string& label, Body&& body) 
     } catch (const LoadError& e) {
         result.error = e.line;
     } catch (const std::exception& e) {
-        result.error = loader.where() + ": " + jsonMessage(e);
+        result.error = loader.where() + ": " + jsonErrorMessage(e);
     }
     discardObjects(loader.objects);
     return result;
@@ -575,7 +553,7 @@ PrefabRef loadPrefabChecked(const std::string& name, std::string& error, bool& m
         return nullptr;
     }
     Json data;
-    if (!parseJson(text, label, data, error)) return nullptr;
+    if (!parseJsonText(text, label, data, error)) return nullptr;
     auto prefab = std::make_shared<Prefab>(Prefab{name, label, std::move(data)});
     cache.inProgress[file] = prefab;
     LoadResult check = runLoad(label, [&](Loader& l) { l.readTemplate(*prefab); });
@@ -598,7 +576,7 @@ LoadResult loadSceneJson(const Json& scene, const std::string& fileLabel) {
 LoadResult loadSceneText(std::string_view text, const std::string& fileLabel) {
     Json data;
     LoadResult result;
-    if (!parseJson(text, fileLabel, data, result.error)) return result;
+    if (!parseJsonText(text, fileLabel, data, result.error)) return result;
     return loadSceneJson(data, fileLabel);
 }
 

@@ -11,6 +11,8 @@
 #include "engine/core/Transform.h"
 #include "engine/scene/SceneLoader.h"
 
+#include "AnimationRigFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -50,30 +52,12 @@ struct RootTaker : Component {
     static void describe(Fields&) {}
 };
 
-class AnimationRigTest : public ::testing::Test {
+class AnimationRigTest : public test::AnimationRigFixture {
 protected:
     void SetUp() override {
-        if (const char* old = std::getenv("TOPBIN_ASSETS")) saved_ = old;
-        setenv("TOPBIN_ASSETS", TOPBIN_FIXTURE_DIR, 1);
         ComponentRegistry::instance().add<HandReacher>("HandReacher");
         ComponentRegistry::instance().add<RootTaker>("RootTaker");
-        clearAnimationCache();
-        Log::setEcho(false);
-        engine_.emplace();
-        LoadResult r = loadSceneFile("animation/Rig.json");
-        ASSERT_TRUE(r.ok) << r.error;
-        engine_->adopt(r.roots);
-        keeper_ = engine_->find("Keeper");
-        animator_ = keeper_->getComponent<Animator>();
-    }
-    void TearDown() override {
-        engine_.reset();
-        clearAnimationCache();
-        Log::setEcho(true);
-        if (saved_)
-            setenv("TOPBIN_ASSETS", saved_->c_str(), 1);
-        else
-            unsetenv("TOPBIN_ASSETS");
+        AnimationRigFixture::SetUp();
     }
 
     void use(const std::string& clip) {
@@ -90,10 +74,6 @@ protected:
     Vec3 at(const char* bone) const { return keeper_->find(bone)->transform().position(); }
     Quat spine() const { return keeper_->find("Hips/Spine")->transform().localRotation(); }
 
-    std::optional<std::string> saved_;
-    std::optional<Engine> engine_;
-    SceneObject* keeper_ = nullptr;
-    Animator* animator_ = nullptr;
 };
 
 TEST_F(AnimationRigTest, ArmIKReachesGoalsInReachAndPointsStraightAtTheOthers) {

@@ -11,6 +11,8 @@
 #include "engine/core/Transform.h"
 #include "engine/scene/SceneLoader.h"
 
+#include "AnimationRigFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -28,29 +30,11 @@ struct EndListener : Component {
     static void describe(Fields& f) { f.method("onAnimEnd_Idle", &EndListener::onAnimEnd_Idle); }
 };
 
-class AnimationStateTest : public ::testing::Test {
+class AnimationStateTest : public test::AnimationRigFixture {
 protected:
     void SetUp() override {
-        if (const char* old = std::getenv("TOPBIN_ASSETS")) saved_ = old;
-        setenv("TOPBIN_ASSETS", TOPBIN_FIXTURE_DIR, 1);
         ComponentRegistry::instance().add<EndListener>("EndListener");
-        clearAnimationCache();
-        Log::setEcho(false);
-        engine_.emplace();
-        LoadResult r = loadSceneFile("animation/Rig.json");
-        ASSERT_TRUE(r.ok) << r.error;
-        engine_->adopt(r.roots);
-        keeper_ = engine_->find("Keeper");
-        animator_ = keeper_->getComponent<Animator>();
-    }
-    void TearDown() override {
-        engine_.reset();
-        clearAnimationCache();
-        Log::setEcho(true);
-        if (saved_)
-            setenv("TOPBIN_ASSETS", saved_->c_str(), 1);
-        else
-            unsetenv("TOPBIN_ASSETS");
+        AnimationRigFixture::SetUp();
     }
 
     // Swaps in a controller written here; its clips come from the fixture folder.
@@ -68,10 +52,6 @@ protected:
         return glm::degrees(glm::angle(keeper_->find("Hips/Spine")->transform().localRotation()));
     }
 
-    std::optional<std::string> saved_;
-    std::optional<Engine> engine_;
-    SceneObject* keeper_ = nullptr;
-    Animator* animator_ = nullptr;
 };
 
 TEST(AnimationBlendTest, OneParameterWeighsTheTwoNeighbours) {

@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 
+#include "../support/ScopedEnv.h"
+
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
 
@@ -19,25 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// Sets (or, with nullptr, unsets) an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using test::ScopedEnv;
 
 void writePng(const fs::path& file, int w, int h, uint8_t r, uint8_t g, uint8_t b) {
     fs::create_directories(file.parent_path());
