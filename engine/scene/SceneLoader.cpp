@@ -213,7 +213,8 @@ private:
     SceneObject& readObject(const Json& j, SceneObject* parent, int depth, const Overrides* ov,
                             bool templateRoot);
     SceneObject& readInstance(const Json& j, SceneObject* parent, int depth);
-    void readComponent(SceneObject& obj, const Json& j);
+    /// With `mergeIntoExisting`, a component of a type the object already has takes the fields.
+    void readComponent(SceneObject& obj, const Json& j, bool mergeIntoExisting = false);
     PrefabRef requirePrefab(const std::string& name, const char* usage);
     SceneObject* lookup(const Fixup& f, std::string_view objectPath, std::string& error) const;
 
@@ -378,7 +379,7 @@ SceneObject& Loader::readObject(const Json& j, SceneObject* parent, int depth, c
 }
 
 SceneObject& Loader::readInstance(const Json& j, SceneObject* parent, int depth) {
-    checkKeys(j, {"template", "name", "tag", "layer", "active", "position", "rotation", "scale"},
+    checkKeys(j, {"template", "name", "tag", "layer", "active", "position", "rotation", "scale", "components"},
               "a template instance");
     std::string name = readString(*j.find("template"), "template");
     Overrides ov;
@@ -407,14 +408,26 @@ SceneObject& Loader::readInstance(const Json& j, SceneObject* parent, int depth)
         }
         prefab = requirePrefab(name, "instanced");
     }
-    std::string at = where();
-    EnterTemplate enter(*this, *prefab, at);
-    SceneObject& root = readObject(prefab->data, parent, depth, &ov, true);
-    scope_->roots.emplace_back(prefab->data.find("name")->get<std::string>(), &root);
-    return root;
+    SceneObject* root = nullptr;
+    {
+        std::string at = where();
+        EnterTemplate enter(*this, *prefab, at);
+        root = &readObject(prefab->data, parent, depth, &ov, true);
+        scope_->roots.emplace_back(prefab->data.find("name")->get<std::string>(), root);
+    }
+    // Read in the instancing file: its references resolve there, and its errors point there.
+    if (auto list = j.find("components"); list != j.end()) {
+        Key k(*this, "components");
+        if (!list->is_array()) fail("\"components\" must be an array, not " + aJsonType(*list));
+        for (size_t i = 0; i < list->size(); ++i) {
+            Key e(*this, std::to_string(i));
+            readComponent(*root, (*list)[i], true);
+        }
+    }
+    return *root;
 }
 
-void Loader::readComponent(SceneObject& obj, const Json& j) {
+void Loader::readComponent(SceneObject& obj, const Json& j, bool mergeIntoExisting) {
     if (!j.is_object()) fail("a component must be a JSON object, not " + aJsonType(j));
     auto typeKey = j.find("type");
     if (typeKey == j.end()) fail("a component needs a \"type\"");
@@ -425,7 +438,14 @@ void Loader::readComponent(SceneObject& obj, const Json& j) {
         fail("unknown component type " + inQuotes(typeName) +
              suggestion(typeName, ComponentRegistry::instance().names()));
     }
-    Component& c = obj.addComponent(*type);
+    Component* existing = nullptr;
+    if (mergeIntoExisting)
+        for (auto& comp : obj.components())
+            if (&comp->type() == type) {
+                existing = comp.get();
+                break;
+            }
+    Component& c = existing ? *existing : obj.addComponent(*type);
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
         if (key == "type") continue;

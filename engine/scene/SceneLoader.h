@@ -17,8 +17,10 @@
 //   lists ("enabled" is the component's own flag). Absent fields keep their C++ default.
 // Template instance, wherever an object may stand:
 //   { "template": "Kicker", "name": ..., "tag": ..., "layer": ..., "active": ...,
-//     "position": ..., "rotation": ..., "scale": ... }
+//     "position": ..., "rotation": ..., "scale": ..., "components": [ ... ] }
 //   builds assets/templates/Kicker.json with those keys (all optional) replacing the root's own.
+//   An instance's component of a type the root already has sets that component's fields; other
+//   types are added to the root. They are read in the instancing file: references resolve there.
 // Template file (assets/templates/<Name>.json): one object at the top level, which may also
 //   carry "materials". Templates may contain instances of other templates, not of themselves.
 // References (Ref<T> fields) are strings resolved once the whole file is built:

@@ -262,6 +262,33 @@ TEST_F(SceneLoaderTest, TemplateInstancesTakeOverridesAndPointIntoThemselves) {
     discardLoad(r);
 }
 
+TEST_F(SceneLoaderTest, InstanceComponentsSetTheRootsOwnOrAddNewOnes) {
+    // The probe exists in the template: its fields change, the rest stay. The mover is new.
+    // References resolve in the instancing file, so "Aim" is reachable and the template's are not.
+    LoadResult r = load(R"({
+      "objects": [
+        { "name": "Aim" },
+        { "template": "Kicker", "name": "K", "components": [
+            {"type": "LoaderProbe", "speed": 9, "target": "Aim"},
+            {"type": "LoaderMover", "pace": 3} ] }
+      ]
+    })");
+    ASSERT_TRUE(r.ok) << r.error;
+    SceneObject& k = *r.roots[1];
+    ASSERT_EQ(k.components().size(), 3u);
+    Probe* p = k.getComponent<Probe>();
+    EXPECT_FLOAT_EQ(p->speed, 9.0f);
+    EXPECT_EQ(p->target.get(), r.roots[0].get());
+    EXPECT_EQ(p->counter.get(), k.getComponent<Counter>());
+    ASSERT_NE(k.getComponent<Mover>(), nullptr);
+    EXPECT_FLOAT_EQ(k.getComponent<Mover>()->pace, 3.0f);
+    discardLoad(r);
+
+    LoadResult bad = load(R"({"objects": [{"template": "Kicker", "components": [{"type": "LoaderProbe", "sped": 1}]}]})");
+    ASSERT_FALSE(bad.ok);
+    EXPECT_EQ(bad.error, "t.json: /objects/0/components/0/sped: LoaderProbe has no field 'sped' (did you mean 'speed'?)");
+}
+
 TEST_F(SceneLoaderTest, InstantiateBuildsALiveCopyAtAPose) {
     std::string error;
     PrefabRef kicker = loadPrefab("Kicker", error);
