@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 
 namespace topbin {
@@ -25,6 +26,49 @@ Quat AnimationClip::sample(size_t track, float time) const {
     float span = b.time - a.time;
     float t = span > 0 ? (time - a.time) / span : 1.0f;
     return glm::slerp(a.rotation, b.rotation, t);
+}
+
+Vec3 AnimationClip::samplePosition(size_t track, float time) const {
+    const auto& keys = tracks[track].keys;
+    if (time <= keys.front().time) return keys.front().position;
+    if (time >= keys.back().time) return keys.back().position;
+    size_t i = 1;
+    while (keys[i].time < time)
+        ++i;
+    const RotationKey& a = keys[i - 1];
+    const RotationKey& b = keys[i];
+    float span = b.time - a.time;
+    return glm::mix(a.position, b.position, span > 0 ? (time - a.time) / span : 1.0f);
+}
+
+namespace {
+
+std::string swapSides(const std::string& path) {
+    std::string out = path;
+    for (size_t i = 0; i + 1 < out.size(); ++i)
+        if (out[i] == '.' && (out[i + 1] == 'L' || out[i + 1] == 'R') &&
+            (i + 2 == out.size() || out[i + 2] == '/'))
+            out[i + 1] = out[i + 1] == 'L' ? 'R' : 'L';
+    return out;
+}
+
+} // namespace
+
+AnimationClip mirroredClip(const AnimationClip& source) {
+    AnimationClip c = source;
+    for (auto& t : c.tracks) {
+        t.bone = swapSides(t.bone);
+        for (auto& k : t.keys) {
+            // Reflecting x: a turn about x stays, turns about y and z reverse.
+            k.rotation = Quat(k.rotation.w, k.rotation.x, -k.rotation.y, -k.rotation.z);
+            k.position.x = -k.position.x;
+        }
+    }
+    for (auto& k : c.rootMotion) {
+        k.position.x = -k.position.x;
+        k.yaw = -k.yaw;
+    }
+    return c;
 }
 
 void AnimationClip::sampleRoot(float time, Vec3& position, float& yaw) const {
@@ -128,10 +172,14 @@ void readClip(Reader& r, const Json& j, AnimationClip& clip) {
         float previous = 0;
         for (size_t k = 0; k < keys.size(); ++k) {
             Scope sk2(r, k);
-            r.object(keys[k], {"time", "euler", "quat"});
+            r.object(keys[k], {"time", "euler", "quat", "position"});
             AnimationClip::RotationKey key;
             key.time = previous = readKeyTime(r, keys[k], previous, clip.length);
             key.rotation = readRotation(r, keys[k]);
+            bool moves = Reader::member(keys[k], "position") != nullptr;
+            if (k == 0) track.hasPosition = moves;
+            if (moves != track.hasPosition) r.fail("either every key of a track has a \"position\" or none");
+            if (moves) key.position = r.vec3(keys[k], "position");
             track.keys.push_back(key);
         }
         clip.tracks.push_back(std::move(track));
@@ -181,9 +229,20 @@ std::map<std::string, ClipRef>& clipCache() {
 } // namespace
 
 ClipRef loadClipText(std::string_view text, const std::string& name, const std::string& fileLabel,
-                     std::string& error) {
+                     std::string& error, const std::function<ClipRef(const std::string&)>& mirrorOf) {
     Json j;
     if (!animjson::parse(text, fileLabel, j, error)) return nullptr;
+    if (const Json* m = j.is_object() ? Reader::member(j, "mirror") : nullptr) {
+        if (j.size() != 1 || !m->is_string() || m->get<std::string>().empty()) {
+            error = fileLabel + ": /mirror: a mirrored clip is {\"mirror\": \"<clip name>\"} and nothing else";
+            return nullptr;
+        }
+        if (!mirrorOf) {
+            error = fileLabel + ": /mirror: mirrored clips are read from the assets";
+            return nullptr;
+        }
+        return mirrorOf(m->get<std::string>());
+    }
     auto clip = std::make_shared<AnimationClip>();
     clip->name = name;
     clip->file = fileLabel;
@@ -211,7 +270,18 @@ ClipRef loadClip(const std::string& name, std::string& error) {
         error = assetLabel(relative) + ": " + why;
         return nullptr;
     }
-    ClipRef clip = loadClipText(text, name, assetLabel(relative), error);
+    ClipRef clip = loadClipText(text, name, assetLabel(relative), error, [&](const std::string& source) {
+        std::string why2;
+        ClipRef from = source == name ? nullptr : loadClip(source, why2);
+        if (!from) {
+            error = assetLabel(relative) + ": /mirror: " + (source == name ? "a clip cannot mirror itself" : why2);
+            return ClipRef{};
+        }
+        auto m = std::make_shared<AnimationClip>(mirroredClip(*from));
+        m->name = name;
+        m->file = assetLabel(relative);
+        return ClipRef(m);
+    });
     if (clip) clipCache()[name] = clip;
     return clip;
 }

@@ -7,6 +7,8 @@
 //     "tracks": [ { "bone": "Hips/Spine",            path below the animator's object
 //                   "keys": [ { "time": 0, "euler": [x, y, z] },      degrees, or
 //                             { "time": 0.6, "quat": [x, y, z, w] } ] } ],
+//                   a key may also carry "position": [x, y, z], the bone's local position
+//                   (then every key of that track does; lerped)
 //     "rootMotion": [ { "time": 0, "position": [x, y, z], "yaw": 0 } ],  optional; the root's
 //                   offset (metres) and turn (degrees about y) from where the clip started
 //     "events": [ { "time": 1.0, "method": "onAnimEnd_Idle" } ] }      normalised time 0..1
@@ -14,9 +16,12 @@
 //   held before the first and after the last; root keys are interpolated linearly.
 //   An event fires when the state's time passes it: one at 0 fires as a loop comes round, not
 //   when the state is entered.
+// A mirrored clip: { "mirror": "DiveLeftHigh" } is that clip reflected in the x = 0 plane, with
+// ".L" and ".R" bones swapped (a dive to one side authored once serves both).
 
 #include "engine/core/Math.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,10 +33,12 @@ struct AnimationClip {
     struct RotationKey {
         float time = 0;
         Quat rotation{1, 0, 0, 0};
+        Vec3 position{0};
     };
     struct Track {
         std::string bone;
         std::vector<RotationKey> keys; ///< at least one
+        bool hasPosition = false;      ///< the keys move the bone too
     };
     struct RootKey {
         float time = 0;
@@ -53,6 +60,8 @@ struct AnimationClip {
 
     /// Rotation of track `i` at `time` seconds (clamped to the keys).
     Quat sample(size_t track, float time) const;
+    /// Local position of track `i` at `time` (only for a track with positions).
+    Vec3 samplePosition(size_t track, float time) const;
     /// Root offset and yaw at `time` seconds since the clip started (no root track: zero).
     void sampleRoot(float time, Vec3& position, float& yaw) const;
     /// Root offset at an unwrapped normalised time: a loop adds one whole cycle per lap.
@@ -64,8 +73,11 @@ struct AnimationClip {
 using ClipRef = std::shared_ptr<const AnimationClip>;
 
 /// Reads clip text; nullptr and one error line when it is refused. `name` is the clip's name.
+/// `mirrorOf` resolves a {"mirror": name} file (loadClip passes one).
 ClipRef loadClipText(std::string_view text, const std::string& name, const std::string& fileLabel,
-                     std::string& error);
+                     std::string& error, const std::function<ClipRef(const std::string&)>& mirrorOf = {});
+/// The clip reflected in the x = 0 plane, ".L" and ".R" bones swapped.
+AnimationClip mirroredClip(const AnimationClip& source);
 /// assets/animation/clips/<name>.json, read once and cached.
 ClipRef loadClip(const std::string& name, std::string& error);
 /// Forgets the cached clips and controllers (they are read again on next use).

@@ -14,6 +14,8 @@
 namespace topbin {
 namespace {
 
+constexpr char kTurned = 1, kMoved = 2;
+
 constexpr std::array<std::string_view, 4> kTypeNames = {"float", "int", "bool", "trigger"};
 
 bool isBoolLike(AnimatorParameterType t) {
@@ -162,7 +164,7 @@ bool Animator::setController(std::shared_ptr<const AnimatorController> controlle
                             return false;
                         }
                         b.bones.push_back(bone);
-                        animated[size_t(bone)] = 1;
+                        animated[size_t(bone)] |= char(kTurned | (clip->tracks[t].hasPosition ? kMoved : 0));
                     }
                     bindings.push_back(std::move(b));
                 }
@@ -204,6 +206,7 @@ bool Animator::play(std::string_view state, int layer, float normalizedTime) {
     LayerRun& run = layers_[size_t(layer)];
     run = LayerRun{};
     run.current = {s, std::max(normalizedTime, 0.0f)};
+    if (float hold = controller_->layers[size_t(layer)].states[size_t(s)].hold; hold >= 0) run.current.time = hold;
     return true;
 }
 
@@ -219,8 +222,9 @@ std::string Animator::nextStateName(int layer) const {
 
 float Animator::currentStateLength(int layer) const {
     if (!controller_ || layer < 0 || size_t(layer) >= layers_.size()) return 0;
-    return stateLength(
-        controller_->layers[size_t(layer)].states[size_t(layers_[size_t(layer)].current.state)]);
+    const AnimatorState& s = controller_->layers[size_t(layer)].states[size_t(layers_[size_t(layer)].current.state)];
+    // A faster state is a shorter pass: a level's quicker dive reads as a shorter dive.
+    return s.speed != 0 ? stateLength(s) / std::abs(s.speed) : stateLength(s);
 }
 
 float Animator::currentNormalizedTime(int layer) const {
@@ -339,8 +343,10 @@ void Animator::advance(float dt) {
         float span = b.time - a.time;
         float f = span > 0 ? (t - a.time) / span : 0.0f;
         for (size_t k = 0; k < skeleton_.size() && k < a.rotations.size(); ++k)
-            if (Transform* bone = skeleton_.bone(k))
+            if (Transform* bone = skeleton_.bone(k)) {
                 bone->setLocalRotation(glm::slerp(a.rotations[k], b.rotations[k], f));
+                bone->setLocalPosition(glm::mix(a.positions[k], b.positions[k], f));
+            }
         return;
     }
     if (!controller_) return;
@@ -356,6 +362,7 @@ void Animator::advance(float dt) {
             float before = r.time;
             if (length > 0) r.time = std::max(r.time + dt * stateRate(s) / length, 0.0f);
             if (!s.loops()) r.time = std::min(r.time, 1.0f);
+            if (s.hold >= 0) r.time = s.hold;
             if (li == 0) addRoot(s, before, r.time, rootWeight, rootStep, yawStep);
             collectEvents(s, before, r.time);
         };
@@ -445,6 +452,10 @@ void Animator::addState(const AnimatorState& s, float time, float weight, Pose& 
             if (glm::dot(q, skeleton_.rest(bone)) < 0) q = -q;
             pose.sum[bone] += q * mw;
             pose.weight[bone] += mw;
+            if (clip.tracks[t].hasPosition) {
+                pose.positionSum[bone] += clip.samplePosition(t, local * clip.length) * mw;
+                pose.positionWeight[bone] += mw;
+            }
         }
     }
 }
@@ -455,6 +466,8 @@ void Animator::writePose() {
         const LayerRun& run = layers_[li];
         pose_.sum.assign(skeleton_.size(), Quat(0, 0, 0, 0));
         pose_.weight.assign(skeleton_.size(), 0.0f);
+        pose_.positionSum.assign(skeleton_.size(), Vec3(0));
+        pose_.positionWeight.assign(skeleton_.size(), 0.0f);
         float f = run.inTransition ? std::min(run.fade / run.fadeDuration, 1.0f) : 0.0f;
         addState(layer.states[size_t(run.current.state)], run.current.time, 1 - f, pose_);
         if (run.inTransition) addState(layer.states[size_t(run.next.state)], run.next.time, f, pose_);
@@ -470,6 +483,13 @@ void Animator::writePose() {
                 bone->setLocalRotation(
                     glm::slerp(bone->localRotation(), glm::normalize(pose_.sum[k]), w * layer.weight));
             }
+            if (!(animated_[k] & kMoved)) continue;
+            float pw = pose_.positionWeight[k];
+            Vec3 p = pw > 0 ? pose_.positionSum[k] / pw : skeleton_.restPosition(k);
+            if (li == 0)
+                bone->setLocalPosition(glm::mix(skeleton_.restPosition(k), p, std::min(pw, 1.0f)));
+            else if (pw > 0 && layer.weight > 0)
+                bone->setLocalPosition(glm::mix(bone->localPosition(), p, std::min(pw, 1.0f) * layer.weight));
         }
     }
 }
@@ -527,9 +547,11 @@ void Animator::finishPass() {
         Frame f;
         f.time = frames_.empty() ? 0 : frames_.back().time + lastDt_;
         f.rotations.reserve(skeleton_.size());
+        f.positions.reserve(skeleton_.size());
         for (size_t k = 0; k < skeleton_.size(); ++k) {
             Transform* bone = skeleton_.bone(k);
             f.rotations.push_back(bone ? bone->localRotation() : skeleton_.rest(k));
+            f.positions.push_back(bone ? bone->localPosition() : skeleton_.restPosition(k));
         }
         frames_.push_back(std::move(f));
     }

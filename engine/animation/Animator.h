@@ -84,7 +84,8 @@ public:
     bool play(std::string_view state, int layer = 0, float normalizedTime = 0);
     /// Empty when there is no controller or layer.
     std::string currentStateName(int layer = 0) const;
-    /// Seconds of one pass through the current state at speed 1 (blend trees: weighted).
+    /// Seconds of one pass through the current state at the state's own speed (blend trees:
+    /// weighted), whatever the animator's speed and speed parameter.
     float currentStateLength(int layer = 0) const;
     /// Looping states wrap to [0, 1); the others stop at 1.
     float currentNormalizedTime(int layer = 0) const;
@@ -168,6 +169,7 @@ private:
     struct Frame {
         float time = 0;
         std::vector<Quat> rotations; ///< one per skeleton bone
+        std::vector<Vec3> positions;
     };
     struct Binding {
         const AnimationClip* clip;
@@ -176,6 +178,8 @@ private:
     struct Pose {
         std::vector<Quat> sum;
         std::vector<float> weight;
+        std::vector<Vec3> positionSum;
+        std::vector<float> positionWeight;
     };
 
     bool conditionsHold(const AnimatorTransition& t, int from, float fromTime);
@@ -197,7 +201,7 @@ private:
     std::shared_ptr<const AnimatorController> controller_;
     Skeleton skeleton_;
     std::vector<Binding> bindings_;
-    std::vector<char> animated_; ///< per bone: some clip of the controller moves it
+    std::vector<char> animated_; ///< per bone: kTurned and kMoved when some clip turns or moves it
     std::vector<LayerRun> layers_;
     std::vector<std::string> pendingEvents_;
     std::vector<float> scratch_;

@@ -49,6 +49,38 @@ void blendWeights(const AnimatorState& state, const Vec3& point, std::vector<flo
         out[i] = t;
         return;
     }
+    if (state.isGrid()) {
+        const size_t n = state.blendParameters.size();
+        size_t lo[3] = {0, 0, 0};
+        float frac[3] = {0, 0, 0};
+        size_t stride[3] = {1, 1, 1};
+        for (size_t a = 0; a < n; ++a) {
+            const auto& values = state.gridAxes[a];
+            if (a > 0) stride[a] = stride[a - 1] * state.gridAxes[a - 1].size();
+            float p = point[int(a)];
+            if (values.size() == 1 || p <= values.front()) continue;
+            if (p >= values.back()) {
+                lo[a] = values.size() - 1;
+                continue;
+            }
+            size_t i = 1;
+            while (values[i] < p)
+                ++i;
+            lo[a] = i - 1;
+            frac[a] = (p - values[i - 1]) / (values[i] - values[i - 1]);
+        }
+        for (size_t corner = 0; corner < (size_t(1) << n); ++corner) {
+            float w = 1;
+            size_t cell = 0;
+            for (size_t a = 0; a < n; ++a) {
+                bool up = (corner >> a) & 1;
+                w *= up ? frac[a] : 1 - frac[a];
+                cell += (lo[a] + (up ? 1 : 0)) * stride[a];
+            }
+            if (w > 0) out[size_t(state.gridCells[cell])] += w;
+        }
+        return;
+    }
     float sum = 0;
     for (size_t i = 0; i < m.size(); ++i) {
         float d2 = sqrMagnitude(point - m[i].at);
@@ -123,13 +155,18 @@ struct ControllerReader {
     }
 
     void state(const Json& j, AnimatorState& s) {
-        r.object(j, {"name", "clip", "blend", "speed", "speedParameter"});
+        r.object(j, {"name", "clip", "blend", "speed", "speedParameter", "hold"});
         s.name = r.text(j, "name", true);
         if (s.name.empty()) {
             Scope sn(r, "name");
             r.fail("a state needs a name");
         }
         s.speed = r.number(j, "speed", 1);
+        if (Reader::member(j, "hold")) {
+            s.hold = r.number(j, "hold", 0);
+            Scope sh(r, "hold");
+            if (s.hold < 0 || s.hold > 1) r.fail("a held time is normalised: 0..1");
+        }
         s.speedParameter = r.text(j, "speedParameter", false);
         if (!s.speedParameter.empty()) {
             Scope sp(r, "speedParameter");
@@ -147,7 +184,7 @@ struct ControllerReader {
             return;
         }
         Scope sb(r, "blend");
-        r.object(*blend, {"parameters", "motions"});
+        r.object(*blend, {"parameters", "motions", "grid"});
         const Json& params = r.array(*blend, "parameters", true);
         {
             Scope sp(r, "parameters");
@@ -186,6 +223,36 @@ struct ControllerReader {
                 r.fail("thresholds must rise from motion to motion");
             s.motions.push_back(std::move(m));
         }
+        if (r.boolean(*blend, "grid", false)) grid(s);
+    }
+
+    // Every combination of the axis values must have exactly one motion.
+    void grid(AnimatorState& s) {
+        const size_t n = s.blendParameters.size();
+        size_t cells = 1;
+        for (size_t a = 0; a < n; ++a) {
+            auto& v = s.gridAxes[a];
+            for (const auto& m : s.motions)
+                v.push_back(m.at[int(a)]);
+            std::sort(v.begin(), v.end());
+            v.erase(std::unique(v.begin(), v.end()), v.end());
+            cells *= v.size();
+        }
+        s.gridCells.assign(cells, -1);
+        for (size_t i = 0; i < s.motions.size(); ++i) {
+            size_t cell = 0, stride = 1;
+            for (size_t a = 0; a < n; ++a) {
+                const auto& v = s.gridAxes[a];
+                cell += size_t(std::lower_bound(v.begin(), v.end(), s.motions[i].at[int(a)]) - v.begin()) * stride;
+                stride *= v.size();
+            }
+            Scope si(r, i);
+            if (s.gridCells[cell] >= 0) r.fail("two motions at the same point of the grid");
+            s.gridCells[cell] = int(i);
+        }
+        if (s.motions.size() != cells)
+            r.fail("a grid needs a motion at every combination of its values (" + std::to_string(cells) +
+                   "), found " + std::to_string(s.motions.size()));
     }
 
     void transition(const Json& j, AnimatorLayer& layer, AnimatorTransition& t) {
@@ -244,7 +311,36 @@ struct ControllerReader {
         }
     }
 
+    void extend(const Json& j) {
+        r.object(j, {"extends", "speeds"});
+        std::string base = r.text(j, "extends", true);
+        {
+            Scope se(r, "extends");
+            if (base == c.name) r.fail("a controller cannot extend itself");
+            std::string error;
+            ControllerRef from = loadController(base, error);
+            if (!from) r.fail(error);
+            std::string name = c.name, file = c.file;
+            c = *from;
+            c.name = name, c.file = file;
+        }
+        const Json* speeds = Reader::member(j, "speeds");
+        if (!speeds) return;
+        Scope ss(r, "speeds");
+        if (!speeds->is_object()) r.fail("expected an object of state names and speed factors");
+        for (auto it = speeds->begin(); it != speeds->end(); ++it) {
+            Scope sk(r, it.key());
+            if (!it.value().is_number()) r.fail("expected a number");
+            bool found = false;
+            for (auto& layer : c.layers)
+                for (auto& s : layer.states)
+                    if (s.name == it.key()) s.speed *= it.value().get<float>(), found = true;
+            if (!found) r.fail("no state '" + it.key() + "' in '" + c.name + "'");
+        }
+    }
+
     void read(const Json& j) {
+        if (j.is_object() && Reader::member(j, "extends")) return extend(j);
         r.object(j, {"parameters", "layers"});
         if (const Json* p = Reader::member(j, "parameters")) parameters(*p);
         const Json& layers = r.array(j, "layers", true);

@@ -16,14 +16,20 @@
 //   (bool, trigger). A transition needs conditions, an exit time or both. The first transition
 //   whose conditions hold runs and uses up the triggers it tests; "any" never re-enters the
 //   current state, and nothing interrupts a cross-fade.
+// A state may hold one pose: "hold": 0.6 keeps its normalised time there.
+// A variant of another controller: { "extends": "Keeper", "speeds": { "save": 1.2 } } is that
+// controller with the named states' speeds multiplied.
 // Blend trees: one parameter: "at" thresholds rise strictly; a value between two neighbours
 // weighs them linearly, outside the range the end motion has it all. Two or three parameters:
 // inverse squared distance weights over every motion, normalised to 1; a motion exactly at the
-// point takes it all. All motions of a state share its normalised time.
+// point takes it all. With "grid": true the motions must cover every combination of their
+// parameters' values; a point is then weighed multilinearly between the nearest values on each
+// axis (clamped at the ends), so motions far away never leak in. All motions of a state share its normalised time.
 
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -59,6 +65,12 @@ struct AnimatorState {
     std::vector<std::string> blendParameters; ///< empty for a plain clip, else 1 to 3 floats
     float speed = 1;
     std::string speedParameter;
+    float hold = -1; ///< a normalised time the state stays at (a held pose), or -1
+    /// A "grid" blend: the motions sit on every crossing of per-parameter values and are
+    /// weighed multilinearly between the neighbouring crossings.
+    std::array<std::vector<float>, 3> gridAxes;
+    std::vector<int> gridCells; ///< motion index per crossing, first axis fastest
+    bool isGrid() const { return !gridCells.empty(); }
     bool loops() const;
 };
 

@@ -26,12 +26,14 @@ public:
     Transform* bone(size_t i) const;
     const std::string& path(size_t i) const { return bones_[i].path; }
     const Quat& rest(size_t i) const { return bones_[i].rest; }
+    const Vec3& restPosition(size_t i) const { return bones_[i].restPosition; }
 
 private:
     struct Bone {
         std::string path;
         std::weak_ptr<SceneObject> object;
         Quat rest{1, 0, 0, 0};
+        Vec3 restPosition{0};
     };
     void collect(SceneObject& obj, const std::string& prefix);
     std::vector<Bone> bones_;

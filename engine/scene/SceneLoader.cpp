@@ -379,7 +379,7 @@ SceneObject& Loader::readObject(const Json& j, SceneObject* parent, int depth, c
 }
 
 SceneObject& Loader::readInstance(const Json& j, SceneObject* parent, int depth) {
-    checkKeys(j, {"template", "name", "tag", "layer", "active", "position", "rotation", "scale", "components"},
+    checkKeys(j, {"template", "name", "tag", "layer", "active", "position", "rotation", "scale", "components", "parts"},
               "a template instance");
     std::string name = readString(*j.find("template"), "template");
     Overrides ov;
@@ -422,6 +422,29 @@ SceneObject& Loader::readInstance(const Json& j, SceneObject* parent, int depth)
         for (size_t i = 0; i < list->size(); ++i) {
             Key e(*this, std::to_string(i));
             readComponent(*root, (*list)[i], true);
+        }
+    }
+    // Objects inside the instance, by path: their tag, whether they are active, components.
+    if (auto parts = j.find("parts"); parts != j.end()) {
+        Key k(*this, "parts");
+        if (!parts->is_object()) fail("\"parts\" must be an object of paths, not " + aJsonType(*parts));
+        for (auto it = parts->begin(); it != parts->end(); ++it) {
+            Key p(*this, it.key());
+            SceneObject* part = root->find(it.key());
+            if (!part) fail("no object " + inQuotes(it.key()) + " inside " + inQuotes(name));
+            const Json& pj = it.value();
+            if (!pj.is_object()) fail("a part must be a JSON object, not " + aJsonType(pj));
+            checkKeys(pj, {"tag", "active", "components"}, "a part");
+            if (auto t = pj.find("tag"); t != pj.end()) part->setTag(readString(*t, "tag"));
+            if (auto a = pj.find("active"); a != pj.end()) part->setActive(readBool(*a, "active"));
+            if (auto list = pj.find("components"); list != pj.end()) {
+                Key c(*this, "components");
+                if (!list->is_array()) fail("\"components\" must be an array, not " + aJsonType(*list));
+                for (size_t i = 0; i < list->size(); ++i) {
+                    Key e(*this, std::to_string(i));
+                    readComponent(*part, (*list)[i], true);
+                }
+            }
         }
     }
     return *root;

@@ -125,7 +125,9 @@ TEST_F(AnimationStateTest, NormalisedTimeMovesByDtTimesSpeedThenWrapsOrStops) {
         step(c.frames);
         EXPECT_FLOAT_EQ(animator_->currentNormalizedTime(), c.normalized)
             << c.clip << " speed " << c.stateSpeed;
-        EXPECT_FLOAT_EQ(animator_->currentStateLength(), std::string(c.clip) == "Loop2" ? 2.0f : 1.0f);
+        // The state's own speed shortens a pass; the animator's speed and the parameter do not.
+        EXPECT_FLOAT_EQ(animator_->currentStateLength(),
+                        (std::string(c.clip) == "Loop2" ? 2.0f : 1.0f) / c.stateSpeed);
     }
 }
 
