@@ -7,6 +7,10 @@
 #include "game/flow/menumanager.h"
 #include "game/keeper/GoalDetermine.h"
 #include "game/keeper/GoalKeeper.h"
+#include "game/keeper/GoalKeeperClone.h"
+#include "game/keeper/GoalKeeperHorizontalFly.h"
+#include "game/keeper/GoalKeeperLevel.h"
+#include "game/keeper/GoalKeeperRootMotion.h"
 #include "game/keeper/Pole.h"
 #include "game/shot/AutoResetAfterShootFinish.h"
 #include "game/shot/BallTarget.h"
@@ -34,6 +38,10 @@ void registerGameComponents() {
     r.add<GoalDetermine>("GoalDetermine");
     r.add<Pole>("Pole");
     r.add<GoalKeeper>("GoalKeeper");
+    r.add<GoalKeeperHorizontalFly>("GoalKeeperHorizontalFly");
+    r.add<GoalKeeperLevel>("GoalKeeperLevel");
+    r.add<GoalKeeperRootMotion>("GoalKeeperRootMotion");
+    r.add<GoalKeeperClone>("GoalKeeperClone");
     r.add<GamePlay>("GamePlay");
     r.add<menumanager>("menumanager");
     r.add<SoundManager>("SoundManager");

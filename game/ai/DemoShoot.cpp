@@ -1,15 +1,25 @@
 #include "game/ai/DemoShoot.h"
 
+#include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "game/ai/ShootAI.h"
 #include "game/keeper/GoalDetermine.h"
 #include "game/keeper/GoalKeeper.h"
+#include "game/keeper/GoalKeeperHorizontalFly.h"
+#include "game/keeper/GoalKeeperLevel.h"
 #include "game/shot/CameraManager.h"
 #include "game/shot/SlowMotion.h"
 
 namespace topbin {
 
 void DemoShoot::awake() { share = std::static_pointer_cast<DemoShoot>(shared()); }
+
+void DemoShoot::start() { startRoutine(applyInitialLevel()); }
+
+Routine DemoShoot::applyInitialLevel() {
+    co_await endOfFrame();
+    if (alive(GoalKeeperLevel::share)) GoalKeeperLevel::share->setLevel(initialGKLevel);
+}
 
 // The defensive wall joins the scenes later; until then the flag is only remembered.
 void DemoShoot::IsWallKick(bool value) { _isWallKick = value; }
@@ -21,6 +31,11 @@ void DemoShoot::Reset(bool shouldRandomNewPos) {
     }
     if (alive(SlowMotion::share)) SlowMotion::share->reset();
     Time::setTimeScale(1);
+    if (auto* fly = GoalKeeperHorizontalFly::share.get(); fly && !fly->destroyed()) {
+        fly->_postSaveMoveDurationDeltaTime = 0;
+        fly->justFinishSaving = false;
+        fly->_isShoot = false;
+    }
     if (alive(GoalKeeper::share)) GoalKeeper::share->reset();
     if (alive(GoalDetermine::share)) GoalDetermine::share->_goalCheck = false;
     if (alive(CameraManager::share)) CameraManager::share->reset();

@@ -2,6 +2,7 @@
 // The practice driver: the player shoots turn after turn; buttons for a new or the same spot.
 
 #include "engine/core/Component.h"
+#include "engine/core/Routine.h"
 
 #include <memory>
 
@@ -17,6 +18,7 @@ public:
     void IsWallKick(bool value);
 
     void awake() override;
+    void start() override;
     /// Prepares the next turn: ball (new or same spot), slow motion, keeper, judge, camera.
     void Reset(bool shouldRandomNewPos);
     void OnClick_NewTurnRandomPosition() { Reset(true); }
@@ -25,6 +27,7 @@ public:
     static void describe(Fields& f);
 
 private:
+    Routine applyInitialLevel();
     bool _isWallKick = false;
 };
 

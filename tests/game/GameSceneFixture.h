@@ -58,6 +58,8 @@ protected:
     void frames(int n) {
         for (int i = 0; i < n; ++i) engine_->frame(kFrame);
     }
+    /// Takes the keeper off the pitch, for tests about the net and the judge.
+    void keeperAside() { GoalKeeper::share->gameObject().setActive(false); }
     void script(const char* json) {
         std::string error;
         auto src = ScriptedInput::parse(nlohmann::json::parse(json), error);

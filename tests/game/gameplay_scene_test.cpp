@@ -55,6 +55,7 @@ protected:
 
 TEST_F(GamePlaySceneTest, AStraightKickIsJudgedAsAGoal) {
     load("practice");
+    keeperAside();
     Result r = kick("swipe.json", 0, -20);
     EXPECT_EQ(r.finishes, 1) << "one result per kick";
     EXPECT_TRUE(r.isGoal);

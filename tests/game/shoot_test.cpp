@@ -259,6 +259,7 @@ TEST_F(ShootTest, ABallKickedIntoTheNetHitsItAndSlows) {
     load("practice");
     frames(1);
     prepare(0, -20);
+    keeperAside();
     shoot().mouseBegin(Vec3(270, 100, 0));
     shoot().mouseMove(Vec3(270, 420, 0));
     std::vector<std::string> hits;
