@@ -69,6 +69,7 @@ void GoalKeeper::onDestroy() {
 void GoalKeeper::eventShootBegin() {
     _isJumped = false;
     _isShootEnd = false;
+    hitRaised_ = false;
 }
 
 void GoalKeeper::eventShootFinish(bool, Area) { _isShootEnd = true; }
@@ -202,7 +203,11 @@ void GoalKeeper::lateUpdate() {
 void GoalKeeper::onCollisionEnter(const Collision& collision) {
     if (!collision.gameObject || !collision.gameObject->compareTag("Ball")) return;
     _isTouchedTheBall = 0;
-    if (!_isShootEnd) EventBallHitGK();
+    // Hands, arms and body are separate colliders: one save touches several of them.
+    if (!_isShootEnd && !hitRaised_) {
+        hitRaised_ = true;
+        EventBallHitGK();
+    }
 }
 
 void GoalKeeper::describe(Fields& f) {

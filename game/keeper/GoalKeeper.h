@@ -94,6 +94,7 @@ private:
     void pushParams();
     void checkJump();
     Ref<RigidBody> _ballBody;
+    bool hitRaised_ = false; ///< EventBallHitGK was raised in this shot
 };
 
 } // namespace topbin

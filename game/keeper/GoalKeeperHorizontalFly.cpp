@@ -62,7 +62,10 @@ void GoalKeeperHorizontalFly::MoveGKToRight() {
     if (_animator) _animator->setInteger("move", 1);
 }
 
-void GoalKeeperHorizontalFly::eventShoot() { _isShoot = true; }
+void GoalKeeperHorizontalFly::eventShoot() {
+    _isShoot = true;
+    planned_ = false;
+}
 
 void GoalKeeperHorizontalFly::finishShoot(bool, Area) { _isShoot = false; }
 
@@ -85,6 +88,7 @@ void GoalKeeperHorizontalFly::calculateFlyingDistance() {
         _animator->setInteger("move", 0);
         if (a > reach + 0.3f * _deltaDistance) _animator->setInteger("move", int(-_sign));
     }
+    planned_ = true;
     deltaX = std::min(a, cover) - reach;
     beginX = x;
     endX = x + deltaX * _sign;
@@ -113,7 +117,9 @@ void GoalKeeperHorizontalFly::update() {
             calculateFlyingDistance();
         } else if (state == "save") {
             const float t = _animator->currentNormalizedTime(0);
-            if (_superGoalKeeper && t < 0.5f) calculateFlyingDistance();
+            // A dive that starts with the kick has had no standing frame to plan in; sliding on
+            // the last shot's plan would throw the keeper back to where he stood then.
+            if (!planned_ || (_superGoalKeeper && t < 0.5f)) calculateFlyingDistance();
             normalizedTime = t;
             const float f = std::clamp(_curve.evaluate(t), 0.0f, 1.0f);
             valX = beginX + (endX - beginX) * f;

@@ -59,6 +59,7 @@ private:
     Routine startUp();
     void calculateFlyingDistance();
     void moveAfterSave();
+    bool planned_ = false; ///< the slide has been planned for this shot
 };
 
 } // namespace topbin
