@@ -22,6 +22,9 @@
 #include "game/shot/SwitchCamera.h"
 #include "game/sound/SimpleSoundLogic.h"
 #include "game/sound/SoundManager.h"
+#include "game/tuning/GKDebug.h"
+#include "game/tuning/GKHorizontalFlyDebug.h"
+#include "game/tuning/TuningPanels.h"
 
 namespace topbin {
 
@@ -48,6 +51,9 @@ void registerGameComponents() {
     r.add<SimpleSoundLogic>("SimpleSoundLogic");
     r.add<DemoShoot>("DemoShoot");
     r.add<AutoResetAfterShootFinish>("AutoResetAfterShootFinish");
+    r.add<GKDebug>("GKDebug");
+    r.add<GKHorizontalFlyDebug>("GKHorizontalFlyDebug");
+    r.add<TuningPanels>("TuningPanels");
 }
 
 } // namespace topbin

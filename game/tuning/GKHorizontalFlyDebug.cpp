@@ -1,0 +1,62 @@
+#include "game/tuning/GKHorizontalFlyDebug.h"
+
+#include "engine/core/Log.h"
+#include "game/keeper/GoalKeeperHorizontalFly.h"
+
+#include <algorithm>
+
+namespace topbin {
+
+void GKHorizontalFlyDebug::awake() {
+    share = std::static_pointer_cast<GKHorizontalFlyDebug>(shared());
+    GoalKeeperHorizontalFly::EventChangeFlyDistance.add(this, &GKHorizontalFlyDebug::OnChangeFlyDistance);
+    GoalKeeperHorizontalFly::EventChangeIsAIControl.add(this, &GKHorizontalFlyDebug::OnChangeIsAIControl);
+}
+
+void GKHorizontalFlyDebug::onDestroy() {
+    GoalKeeperHorizontalFly::EventChangeFlyDistance.remove(this, &GKHorizontalFlyDebug::OnChangeFlyDistance);
+    GoalKeeperHorizontalFly::EventChangeIsAIControl.remove(this, &GKHorizontalFlyDebug::OnChangeIsAIControl);
+}
+
+void GKHorizontalFlyDebug::onValueChange_GKDeltaDistance(float val) {
+    const float metres = std::clamp(val, 0.0f, 1.0f) * 4;
+    if (alive(GoalKeeperHorizontalFly::share)) GoalKeeperHorizontalFly::share->_deltaDistance = metres;
+    if (_labelGKDeltaDistance) _labelGKDeltaDistance->text = "Fly distance " + toText(metres) + " m";
+}
+
+void GKHorizontalFlyDebug::OnToggle_BeGoalKeeper(bool val) {
+    if (alive(GoalKeeperHorizontalFly::share)) GoalKeeperHorizontalFly::share->IsAIControl(!val);
+}
+
+void GKHorizontalFlyDebug::OnClick_GKMoveLeft() {
+    if (alive(GoalKeeperHorizontalFly::share)) GoalKeeperHorizontalFly::share->MoveGKToLeft();
+}
+
+void GKHorizontalFlyDebug::OnClick_GKMoveRight() {
+    if (alive(GoalKeeperHorizontalFly::share)) GoalKeeperHorizontalFly::share->MoveGKToRight();
+}
+
+void GKHorizontalFlyDebug::OnChangeFlyDistance(float val) {
+    if (_sliderGKDeltaDistance) _sliderGKDeltaDistance->setValueWithoutNotify(val);
+    if (_labelGKDeltaDistance) _labelGKDeltaDistance->text = "Fly distance " + toText(val * 4) + " m";
+}
+
+void GKHorizontalFlyDebug::OnChangeIsAIControl(bool val) {
+    if (_buttonGKLeft) _buttonGKLeft->setActive(!val);
+    if (_buttonGKRight) _buttonGKRight->setActive(!val);
+    if (_buttonShoot) _buttonShoot->setActive(val);
+}
+
+void GKHorizontalFlyDebug::describe(Fields& f) {
+    f.field("_sliderGKDeltaDistance", &GKHorizontalFlyDebug::_sliderGKDeltaDistance);
+    f.field("_labelGKDeltaDistance", &GKHorizontalFlyDebug::_labelGKDeltaDistance);
+    f.field("_buttonGKLeft", &GKHorizontalFlyDebug::_buttonGKLeft);
+    f.field("_buttonGKRight", &GKHorizontalFlyDebug::_buttonGKRight);
+    f.field("_buttonShoot", &GKHorizontalFlyDebug::_buttonShoot);
+    f.method("onValueChange_GKDeltaDistance", &GKHorizontalFlyDebug::onValueChange_GKDeltaDistance);
+    f.method("OnToggle_BeGoalKeeper", &GKHorizontalFlyDebug::OnToggle_BeGoalKeeper);
+    f.method("OnClick_GKMoveLeft", &GKHorizontalFlyDebug::OnClick_GKMoveLeft);
+    f.method("OnClick_GKMoveRight", &GKHorizontalFlyDebug::OnClick_GKMoveRight);
+}
+
+} // namespace topbin
