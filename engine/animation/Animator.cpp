@@ -250,7 +250,7 @@ void Animator::weightsOf(const AnimatorState& s, std::vector<float>& out) const 
 }
 
 float Animator::stateLength(const AnimatorState& s) const {
-    std::vector<float> w;
+    std::vector<float>& w = blendScratch_;
     weightsOf(s, w);
     float length = 0;
     for (size_t i = 0; i < s.motions.size(); ++i)
@@ -421,7 +421,7 @@ void Animator::advance(float dt) {
 void Animator::addRoot(const AnimatorState& s, float from, float to, float weight, Vec3& dp,
                        float& yaw) const {
     if (weight <= 0 || to == from) return;
-    std::vector<float> w;
+    std::vector<float>& w = blendScratch_;
     weightsOf(s, w);
     for (size_t i = 0; i < s.motions.size(); ++i) {
         const AnimationClip& clip = *s.motions[i].clip;
@@ -438,7 +438,7 @@ void Animator::addRoot(const AnimatorState& s, float from, float to, float weigh
 
 void Animator::addState(const AnimatorState& s, float time, float weight, Pose& pose) {
     if (weight <= 0) return;
-    std::vector<float> w;
+    std::vector<float>& w = blendScratch_;
     weightsOf(s, w);
     for (size_t i = 0; i < s.motions.size(); ++i) {
         const AnimationClip& clip = *s.motions[i].clip;

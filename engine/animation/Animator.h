@@ -205,6 +205,7 @@ private:
     std::vector<LayerRun> layers_;
     std::vector<std::string> pendingEvents_;
     std::vector<float> scratch_;
+    mutable std::vector<float> blendScratch_; ///< blend weights, reused so a frame allocates nothing
     Pose pose_;
     Vec3 deltaPosition_{0};
     Quat deltaRotation_{1, 0, 0, 0};

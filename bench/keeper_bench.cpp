@@ -1,0 +1,144 @@
+// The keeper in the real "GamePlay" scene headless: the animation pass (keeper, mirror keeper and
+// kicker) and the whole frame while he dives, and a soak of 1,000 turns of kick, result and
+// automatic reset that must not grow the scene or the heap.
+
+#include "engine/Engine.h"
+#include "engine/animation/AnimationSystem.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/SceneManager.h"
+#include "game/GameComponents.h"
+#include "game/flow/PrefKeys.h"
+#include "game/keeper/GoalDetermine.h"
+#include "game/keeper/GoalKeeper.h"
+#include "game/shot/Shoot.h"
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include "AllocationCounter.h"
+
+using namespace topbin;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+std::unique_ptr<Engine> loadGamePlay() {
+    registerGameComponents();
+    Log::setEcho(false);
+    Prefs::install(nullptr);
+    Prefs::setString(keys::kMode, "practice");
+    auto engine = std::make_unique<Engine>();
+    std::string error;
+    if (!engine->scenes().loadNow("GamePlay", error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        std::exit(1);
+    }
+    engine->frame(kFrame);
+    engine->frame(kFrame);
+    return engine;
+}
+
+// A kick from the current spot towards the keeper's right, low: he reads it and dives.
+void kick(Shoot& s) {
+    s.mouseBegin(Vec3(270, 120, 0));
+    s.mouseMove(Vec3(215, 390, 0));
+}
+
+// Puts the ball back on its way to the keeper and the keeper back early into his dive.
+void rewindDive(Engine& engine) {
+    Shoot& s = *Shoot::share;
+    s._ball->transform().setPosition(Vec3(0, 1, -12));
+    s._ball->setVelocity(Vec3(-1.2f, 1, s._zVelocity));
+    GoalKeeper& gk = *GoalKeeper::share;
+    gk.gameObject().getComponent<Animator>()->play("save", 0, 0.2f);
+    engine.frame(kFrame);
+}
+
+std::unique_ptr<Engine> startDive() {
+    auto engine = loadGamePlay();
+    Shoot::share->reset(0, -20);
+    kick(*Shoot::share);
+    for (int i = 0; i < 5; ++i) engine->frame(kFrame);
+    rewindDive(*engine);
+    return engine;
+}
+
+void BM_AnimationPassKeeperCloneKicker(benchmark::State& state) {
+    auto engine = startDive();
+    int frames = 0;
+    for (auto _ : state) {
+        if (++frames % 20 == 0) {
+            state.PauseTiming();
+            rewindDive(*engine);
+            state.ResumeTiming();
+        }
+        engine->animation().update(float(kFrame));
+    }
+    state.counters["animators"] = double(engine->animation().count());
+}
+BENCHMARK(BM_AnimationPassKeeperCloneKicker)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_GamePlayFrameKeeperMidDive(benchmark::State& state) {
+    auto engine = startDive();
+    long allocations = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        if (++frames % 20 == 0) {
+            state.PauseTiming();
+            rewindDive(*engine);
+            state.ResumeTiming();
+        }
+        long before = bench::allocations();
+        engine->frame(kFrame);
+        allocations += bench::allocations() - before;
+    }
+    state.counters["allocs/frame"] = benchmark::Counter(double(allocations) / double(frames));
+}
+BENCHMARK(BM_GamePlayFrameKeeperMidDive)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Kick, let the judge decide and the turn driver reset 1.5 s later, a thousand times over. Sound
+// cues load on their first play, so the heap is also read once every cue has been heard.
+void BM_ThousandTurnsSoak(benchmark::State& state) {
+    for (auto _ : state) {
+        auto engine = loadGamePlay();
+        int results = 0, turns = 0, owner = 0;
+        GoalDetermine::EventFinishShoot.add(&owner, [&](bool, Area) { ++results; });
+        Shoot::EventDidPrepareNewTurn.add(&owner, [&] { ++turns; });
+        size_t objectsAfterFirst = 0, heapAfterFirst = 0, heapAfterWarmUp = 0;
+        const int kTurns = int(state.range(0));
+        int stuck = 0;
+        for (int turn = 0; turn < kTurns; ++turn) {
+            int wanted = turns + 1;
+            kick(*Shoot::share);
+            // Slow motion can stretch a turn well past its 1.5 s of scaled time.
+            for (int i = 0; i < 60 * 40 && turns < wanted; ++i)
+                engine->frame(kFrame);
+            if (turns < wanted) ++stuck;
+            if (turn == 0) {
+                objectsAfterFirst = engine->objects().size();
+                heapAfterFirst = mallinfo2().uordblks;
+            }
+            if (turn == 99) heapAfterWarmUp = mallinfo2().uordblks;
+        }
+        GoalDetermine::EventFinishShoot.removeAll(&owner);
+        Shoot::EventDidPrepareNewTurn.removeAll(&owner);
+        const double heapNow = double(mallinfo2().uordblks);
+        state.counters["turns"] = double(kTurns);
+        state.counters["results"] = double(results);
+        state.counters["stuck"] = double(stuck);
+        state.counters["objects_first"] = double(objectsAfterFirst);
+        state.counters["objects_last"] = double(engine->objects().size());
+        state.counters["heap_kB_1_to_end"] = (heapNow - double(heapAfterFirst)) / 1024.0;
+        state.counters["heap_kB_100_to_end"] = (heapNow - double(heapAfterWarmUp)) / 1024.0;
+    }
+}
+BENCHMARK(BM_ThousandTurnsSoak)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
