@@ -5,6 +5,10 @@
 #include "game/ai/DemoShoot.h"
 #include "game/keeper/GoalDetermine.h"
 #include "game/shot/AutoResetAfterShootFinish.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Time.h"
+#include "game/keeper/GoalKeeperHorizontalFly.h"
+#include "game/keeper/GoalKeeperLevel.h"
 
 #include <vector>
 
@@ -58,6 +62,27 @@ TEST_F(AutoResetTest, WithoutRandomNewPosTheSpotRepeats) {
     EXPECT_EQ(turns, 1);
     EXPECT_EQ(Shoot::share->BallPositionX(), x);
     EXPECT_EQ(Shoot::share->BallPositionZ(), z);
+}
+
+TEST_F(AutoResetTest, TheDriverStartsAtItsLevelAndResetsKeeperDiveJudgeAndClock) {
+    EXPECT_EQ(GoalKeeperLevel::share->_level, DemoShoot::share->initialGKLevel) << "applied after the first frame";
+    GoalKeeperHorizontalFly& fly = *GoalKeeperHorizontalFly::share;
+    fly._isShoot = fly.justFinishSaving = true;
+    fly._postSaveMoveDurationDeltaTime = 0.4f;
+    GoalDetermine::share->_goalCheck = true;
+    Time::setTimeScale(0.25f);
+    Animator* keeper = GoalKeeper::share->gameObject().getComponent<Animator>();
+    keeper->play("save", 0, 0.6f);
+    GoalKeeper::share->transform().setPosition(Vec3(2, 0, -0.5f));
+    DemoShoot::share->Reset(false);
+    EXPECT_FALSE(fly._isShoot);
+    EXPECT_FALSE(fly.justFinishSaving);
+    EXPECT_EQ(fly._postSaveMoveDurationDeltaTime, 0);
+    EXPECT_FALSE(GoalDetermine::share->_goalCheck);
+    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_EQ(keeper->currentStateName(), "idle");
+    EXPECT_LT(std::abs(GoalKeeper::share->transform().position().x), 1) << "back on the bisector";
+    EXPECT_EQ(turns, 1);
 }
 
 } // namespace
