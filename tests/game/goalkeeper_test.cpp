@@ -351,6 +351,14 @@ TEST_F(GoalKeeperTest, TheSidestepFollowsMoveAtTheLevelsSpeed) {
     EXPECT_EQ(gk().transform().position().x, x) << "no level yet, no sidestep";
 }
 
+TEST_F(GoalKeeperTest, TheKitTakesTheNationsTexture) {
+    ASSERT_TRUE(gk()._matGK);
+    gk().setUniform(Country::Brazil);
+    EXPECT_EQ(gk()._matGK->mainTexture->path(), "Uniform/UniformFootball_Brazil");
+    gk().setUniform(Country::BosniaAndHerzegovina);
+    EXPECT_EQ(gk()._matGK->mainTexture->path(), "Uniform/UniformFootball_BosniaAndHerzegovina");
+}
+
 TEST_F(GoalKeeperTest, TheIdleLapsEndReplacesHimButNotDuringAShot) {
     prepare(0, -20);
     frames(1);
