@@ -12,6 +12,9 @@
 #include "game/keeper/GoalKeeperLevel.h"
 #include "game/keeper/GoalKeeperRootMotion.h"
 #include "game/keeper/Pole.h"
+#include "game/replay/GoalKeeperRecord.h"
+#include "game/replay/RecordDebug.h"
+#include "game/replay/ShootRecord.h"
 #include "game/shot/AutoResetAfterShootFinish.h"
 #include "game/shot/BallTarget.h"
 #include "game/shot/CameraManager.h"
@@ -51,6 +54,9 @@ void registerGameComponents() {
     r.add<SimpleSoundLogic>("SimpleSoundLogic");
     r.add<DemoShoot>("DemoShoot");
     r.add<AutoResetAfterShootFinish>("AutoResetAfterShootFinish");
+    r.add<ShootRecord>("ShootRecord");
+    r.add<GoalKeeperRecord>("GoalKeeperRecord");
+    r.add<RecordDebug>("RecordDebug");
     r.add<GKDebug>("GKDebug");
     r.add<GKHorizontalFlyDebug>("GKHorizontalFlyDebug");
     r.add<TuningPanels>("TuningPanels");

@@ -41,6 +41,11 @@ protected:
         target().setPosition(at);
     }
     float diveLength() { return cloneAnim().currentStateLength(0); }
+    /// A new turn, and the frames in which the replay's recorder hands the animator back.
+    void newTurn(float x, float z) {
+        prepare(x, z);
+        frames(3);
+    }
 };
 
 TEST_F(GoalKeeperTest, StandsOnTheBisectorOfThePostsAtHisLine) {
@@ -90,8 +95,7 @@ TEST_F(GoalKeeperTest, TheCrossingPointBecomesDirectionDistanceAndHeight) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.dx));
-        prepare(0, -20);
-        frames(1);
+        newTurn(0, -20);
         float x = gk().transform().position().x;
         inFlight(-6, 20, Vec3(x + c.dx, c.y, 0)); // 0.3 s out: inside the window, he dives now
         gk().fixedUpdate();
@@ -108,8 +112,7 @@ TEST_F(GoalKeeperTest, TheCrossingPointBecomesDirectionDistanceAndHeight) {
 }
 
 TEST_F(GoalKeeperTest, DivesWhenTheBallIsWithinTheDiveAndStartsLateShotsPartWay) {
-    prepare(0, -20);
-    frames(1);
+    newTurn(0, -20);
     const float length = diveLength();
     ASSERT_GT(length, 0.3f);
     // A far shot: no dive while the ball is further out than one dive length, then at once,
@@ -125,8 +128,7 @@ TEST_F(GoalKeeperTest, DivesWhenTheBallIsWithinTheDiveAndStartsLateShotsPartWay)
     EXPECT_NEAR(gk()._startTime, 0, 0.01f);
 
     // A close one: the shortfall, scaled by the predict factor, is skipped.
-    prepare(0, -20);
-    frames(1);
+    newTurn(0, -20);
     gk()._predictFactor = 2;
     inFlight(-5, 20, Vec3(2, 1, 0)); // 0.25 s out
     gk().fixedUpdate();
@@ -136,8 +138,7 @@ TEST_F(GoalKeeperTest, DivesWhenTheBallIsWithinTheDiveAndStartsLateShotsPartWay)
 
     // A ball going away or standing still never starts a dive.
     for (float speed : {0.0f, -10.0f}) {
-        prepare(0, -20);
-        frames(1);
+        newTurn(0, -20);
         inFlight(-5, speed, Vec3(2, 1, 0));
         gk().fixedUpdate();
         EXPECT_FALSE(gk()._isJumped) << speed;
@@ -145,8 +146,7 @@ TEST_F(GoalKeeperTest, DivesWhenTheBallIsWithinTheDiveAndStartsLateShotsPartWay)
 }
 
 TEST_F(GoalKeeperTest, OneDivePerShotWithTheSideFrozenAndTheRestFollowing) {
-    prepare(0, -20);
-    frames(1);
+    newTurn(0, -20);
     inFlight(-6, 20, Vec3(1.5f, 1, 0));
     gk().fixedUpdate();
     ASSERT_EQ(anim().currentStateName(), "save");
@@ -171,8 +171,7 @@ TEST_F(GoalKeeperTest, OneDivePerShotWithTheSideFrozenAndTheRestFollowing) {
 }
 
 TEST_F(GoalKeeperTest, TouchingTheBallStopsTheHandsAndFreezesTheHeight) {
-    prepare(0, -20);
-    frames(1);
+    newTurn(0, -20);
     inFlight(-6, 20, Vec3(0.8f, 1.2f, 0));
     gk().fixedUpdate();
     anim().play("save", 0, 0.8f);
@@ -218,8 +217,7 @@ TEST_F(GoalKeeperTest, TheSlideCarriesTheReachingHandOntoTheTarget) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.targetDx) + " fly " + std::to_string(c.flyDistance));
-        prepare(0, -20);
-        frames(1);
+        newTurn(0, -20);
         float x = gk().transform().position().x;
         fly().eventShoot();
         fly()._deltaDistance = c.flyDistance;
@@ -240,8 +238,7 @@ TEST_F(GoalKeeperTest, TheSlideCarriesTheReachingHandOntoTheTarget) {
 }
 
 TEST_F(GoalKeeperTest, OnlyADirectionOfExactlyZeroUsesTheRightReach) {
-    prepare(0, -20);
-    frames(1);
+    newTurn(0, -20);
     float x = gk().transform().position().x;
     fly().eventShoot();
     GoalKeeperClone::share->_pointLeft = nullptr;
@@ -257,8 +254,7 @@ TEST_F(GoalKeeperTest, OnlyADirectionOfExactlyZeroUsesTheRightReach) {
 }
 
 TEST_F(GoalKeeperTest, TheDiveSlidesTheBodyAlongItsCurveAndSaveCenterDoesNot) {
-    prepare(0, -20);
-    frames(1);
+    newTurn(0, -20);
     float x = gk().transform().position().x;
     fly().eventShoot();
     target().setPosition(Vec3(x + 3, 1, 0));
@@ -360,8 +356,7 @@ TEST_F(GoalKeeperTest, TheKitTakesTheNationsTexture) {
 }
 
 TEST_F(GoalKeeperTest, TheIdleLapsEndReplacesHimButNotDuringAShot) {
-    prepare(0, -20);
-    frames(1);
+    newTurn(0, -20);
     gk().transform().setPosition(Vec3(1, 0, -0.5f));
     gk().eventShootBegin();
     gk().onAnimEnd_Idle();
