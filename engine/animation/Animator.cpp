@@ -333,19 +333,20 @@ void Animator::advance(float dt) {
     deltaPosition_ = Vec3(0);
     deltaRotation_ = Quat(1, 0, 0, 0);
     if (playback_) {
-        if (frames_.empty()) return;
+        if (frameTimes_.empty()) return;
         float t = std::clamp(playbackTime, recorderStartTime(), recorderStopTime());
         size_t i = 0;
-        while (i + 1 < frames_.size() && frames_[i + 1].time <= t)
+        while (i + 1 < frameTimes_.size() && frameTimes_[i + 1] <= t)
             ++i;
-        const Frame& a = frames_[i];
-        const Frame& b = frames_[std::min(i + 1, frames_.size() - 1)];
-        float span = b.time - a.time;
-        float f = span > 0 ? (t - a.time) / span : 0.0f;
-        for (size_t k = 0; k < skeleton_.size() && k < a.rotations.size(); ++k)
+        size_t j = std::min(i + 1, frameTimes_.size() - 1);
+        float span = frameTimes_[j] - frameTimes_[i];
+        float f = span > 0 ? (t - frameTimes_[i]) / span : 0.0f;
+        const BonePose* a = &frameBones_[i * recordedBones_];
+        const BonePose* b = &frameBones_[j * recordedBones_];
+        for (size_t k = 0; k < skeleton_.size() && k < recordedBones_; ++k)
             if (Transform* bone = skeleton_.bone(k)) {
-                bone->setLocalRotation(glm::slerp(a.rotations[k], b.rotations[k], f));
-                bone->setLocalPosition(glm::mix(a.positions[k], b.positions[k], f));
+                bone->setLocalRotation(glm::slerp(a[k].rotation, b[k].rotation, f));
+                bone->setLocalPosition(glm::mix(a[k].position, b[k].position, f));
             }
         return;
     }
@@ -544,22 +545,21 @@ void Animator::finishPass() {
     solveArm(AvatarIKGoal::LeftHand);
     solveArm(AvatarIKGoal::RightHand);
     if (recording_ && !playback_) {
-        Frame f;
-        f.time = frames_.empty() ? 0 : frames_.back().time + lastDt_;
-        f.rotations.reserve(skeleton_.size());
-        f.positions.reserve(skeleton_.size());
-        for (size_t k = 0; k < skeleton_.size(); ++k) {
-            Transform* bone = skeleton_.bone(k);
-            f.rotations.push_back(bone ? bone->localRotation() : skeleton_.rest(k));
-            f.positions.push_back(bone ? bone->localPosition() : skeleton_.restPosition(k));
+        frameTimes_.push_back(frameTimes_.empty() ? 0 : frameTimes_.back() + lastDt_);
+        for (size_t k = 0; k < recordedBones_; ++k) {
+            Transform* bone = k < skeleton_.size() ? skeleton_.bone(k) : nullptr;
+            frameBones_.push_back(bone ? BonePose{bone->localRotation(), bone->localPosition()}
+                                       : BonePose{skeleton_.rest(k), skeleton_.restPosition(k)});
         }
-        frames_.push_back(std::move(f));
     }
 }
 
 void Animator::startRecording() {
     if (skeleton_.size() == 0) skeleton_.build(gameObject());
-    frames_.clear();
+    // Cleared, not freed: the next shot records into the same storage.
+    frameTimes_.clear();
+    frameBones_.clear();
+    recordedBones_ = skeleton_.size();
     playback_ = false;
     recording_ = true;
 }

@@ -119,7 +119,7 @@ public:
     bool isPlayingBack() const { return playback_; }
     float playbackTime = 0;
     float recorderStartTime() const { return 0; }
-    float recorderStopTime() const { return frames_.empty() ? 0 : frames_.back().time; }
+    float recorderStopTime() const { return frameTimes_.empty() ? 0 : frameTimes_.back(); }
 
     // Parameters. An undeclared name or a parameter of another type logs a warning (once per
     // animator and name), changes nothing and reads as 0 or false.
@@ -166,10 +166,9 @@ private:
         float weight = 0;
         Vec3 position{0};
     };
-    struct Frame {
-        float time = 0;
-        std::vector<Quat> rotations; ///< one per skeleton bone
-        std::vector<Vec3> positions;
+    struct BonePose {
+        Quat rotation;
+        Vec3 position;
     };
     struct Binding {
         const AnimationClip* clip;
@@ -212,7 +211,9 @@ private:
     bool rootMotionTakenOver_ = false;
     IKGoal ik_[2];
     bool recording_ = false, playback_ = false;
-    std::vector<Frame> frames_;
+    std::vector<float> frameTimes_;     ///< one per recorded frame
+    std::vector<BonePose> frameBones_;  ///< recordedBones_ per frame, in skeleton order
+    size_t recordedBones_ = 0;
     float lastDt_ = 0;
 };
 
