@@ -14,7 +14,13 @@
 #include "game/flow/PrefKeys.h"
 #include "game/keeper/GoalDetermine.h"
 #include "game/keeper/GoalKeeper.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "game/keeper/GoalKeeperLevel.h"
+#include "game/shot/CameraManager.h"
 #include "game/shot/Shoot.h"
+
+#include "../tests/support/SwipeScript.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -137,6 +143,40 @@ void BM_ThousandTurnsSoak(benchmark::State& state) {
         state.counters["heap_kB_100_to_end"] = (heapNow - double(heapAfterWarmUp)) / 1024.0;
     }
 }
+// How often each level is beaten by a fixed spread of unbent shots: two spots 20 m out (centre
+// and 4 m right), seven directions, three heights. The counters are goals out of 42.
+void BM_GoalsConcededByLevel(benchmark::State& state) {
+    const int level = int(state.range(0));
+    for (auto _ : state) {
+        int goals = 0, saves = 0;
+        for (float spot : {0.0f, 4.0f})
+            for (float x : {120.0f, 170.0f, 230.0f, 270.0f, 310.0f, 370.0f, 420.0f})
+                for (float y : {360.0f, 450.0f, 525.0f}) {
+                    auto engine = loadGamePlay();
+                    GoalKeeperLevel::share->setLevel(level);
+                    Shoot::share->reset(spot, -20); // as the turn driver prepares a turn
+                    CameraManager::share->reset();
+                    GoalKeeper::share->reset();
+                    std::string error;
+                    auto input = ScriptedInput::parse(nlohmann::json::parse(test::swipeScript(x, y, 0)), error);
+                    engine->input().setSource(std::move(input));
+                    int results = 0, touches = 0, owner = 0;
+                    bool goal = false;
+                    GoalDetermine::EventFinishShoot.add(&owner, [&](bool g, Area) { ++results, goal = g; });
+                    GoalKeeper::EventBallHitGK.add(&owner, [&] { ++touches; });
+                    for (int i = 0; i < 600 && results == 0; ++i)
+                        engine->frame(kFrame);
+                    GoalDetermine::EventFinishShoot.removeAll(&owner);
+                    GoalKeeper::EventBallHitGK.removeAll(&owner);
+                    goals += goal ? 1 : 0;
+                    saves += !goal && touches > 0 ? 1 : 0;
+                }
+        state.counters["goals_of_42"] = double(goals);
+        state.counters["saves_of_42"] = double(saves);
+    }
+}
+BENCHMARK(BM_GoalsConcededByLevel)->DenseRange(0, 12, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_ThousandTurnsSoak)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -2,6 +2,7 @@
 // easiest, the default and the hardest automatic level.
 
 #include "GameSceneFixture.h"
+#include "../support/SwipeScript.h"
 
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
@@ -9,36 +10,8 @@
 #include "game/keeper/GoalKeeperLevel.h"
 #include "game/shot/Shoot.h"
 
-#include <cstdio>
-
 namespace topbin::test {
 namespace {
-
-/// A kick from the bottom of the screen to (x, y); a bend is a second touch in flight whose
-/// release lands `bend` pixels sideways of where it was last held.
-std::string swipe(float x, float y, float bend) {
-    char buf[1024];
-    auto at = [&](float f) { return std::pair(270 + (x - 270) * f, 120 + (y - 120) * f); };
-    auto [x1, y1] = at(0.3f);
-    auto [x2, y2] = at(0.6f);
-    auto [x3, y3] = at(0.85f);
-    std::snprintf(buf, sizeof buf,
-                  R"([{"t":0.1,"pointer":"down","x":270,"y":120},{"t":0.13,"pointer":"move","x":%g,"y":%g},)"
-                  R"({"t":0.16,"pointer":"move","x":%g,"y":%g},{"t":0.19,"pointer":"move","x":%g,"y":%g},)"
-                  R"({"t":0.22,"pointer":"up","x":%g,"y":%g})",
-                  x1, y1, x2, y2, x3, y3, x, y);
-    std::string s = buf;
-    if (bend != 0) {
-        float side = bend > 0 ? 1.0f : -1.0f;
-        std::snprintf(buf, sizeof buf,
-                      R"(,{"t":0.6,"pointer":"down","x":270,"y":400},{"t":0.65,"pointer":"move","x":%g,"y":420},)"
-                      R"({"t":0.7,"pointer":"move","x":%g,"y":440},{"t":0.75,"pointer":"move","x":%g,"y":460},)"
-                      R"({"t":0.8,"pointer":"up","x":%g,"y":460})",
-                      270 + side * 40, 270 + side * 80, 270 + side * 120, 270 + side * 120 + bend);
-        s += buf;
-    }
-    return s + "]";
-}
 
 enum Outcome { Goal, Save };
 
@@ -70,7 +43,7 @@ TEST_F(KeeperShotsTest, EachLevelSavesWhatItShouldAndIsBeatenByTheRest) {
             frames(2); // the turn driver applies its own level at the end of the first frame
             GoalKeeperLevel::share->setLevel(kLevels[li]);
             prepare(shot.spotX, -20);
-            script(swipe(shot.x, shot.y, shot.bend).c_str());
+            script(swipeScript(shot.x, shot.y, shot.bend).c_str());
             int results = 0, touches = 0;
             bool goal = false;
             int owner = 0;
