@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
+#include "GamePlayScene.h"
 
 using topbin::bench::gAllocations;
 
@@ -23,17 +24,7 @@ namespace {
 
 // Loads the scene and kicks a long, high shot so the ball stays in the air for the whole run.
 std::unique_ptr<Engine> startFlight() {
-    registerGameComponents();
-    Log::setEcho(false);
-    Prefs::install(nullptr);
-    Prefs::setString(keys::kMode, "practice");
-    auto engine = std::make_unique<Engine>();
-    std::string error;
-    if (!engine->scenes().loadNow("GamePlay", error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        std::exit(1);
-    }
-    engine->frame(1.0 / 60.0);
+    auto engine = bench::loadGamePlayScene();
     Shoot& s = *Shoot::share;
     s.reset(0, -30);
     s.mouseBegin(Vec3(270, 100, 0));

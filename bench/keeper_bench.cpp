@@ -26,6 +26,7 @@
 #include <malloc.h>
 
 #include "AllocationCounter.h"
+#include "GamePlayScene.h"
 
 using namespace topbin;
 
@@ -33,21 +34,7 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-std::unique_ptr<Engine> loadGamePlay() {
-    registerGameComponents();
-    Log::setEcho(false);
-    Prefs::install(nullptr);
-    Prefs::setString(keys::kMode, "practice");
-    auto engine = std::make_unique<Engine>();
-    std::string error;
-    if (!engine->scenes().loadNow("GamePlay", error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        std::exit(1);
-    }
-    engine->frame(kFrame);
-    engine->frame(kFrame);
-    return engine;
-}
+std::unique_ptr<Engine> loadGamePlay() { return bench::loadGamePlayScene(2); }
 
 // A kick from the current spot towards the keeper's right, low: he reads it and dives.
 void kick(Shoot& s) {

@@ -14,31 +14,40 @@ using animjson::Json;
 using animjson::Reader;
 using animjson::Scope;
 
+namespace {
+
+// The two keys around `time` (the same key twice outside them) and how far it lies between them.
+template <class Key> void between(const std::vector<Key>& keys, float time, size_t& lo, size_t& hi, float& t) {
+    lo = hi = 0, t = 0;
+    if (time <= keys.front().time) return;
+    if (time >= keys.back().time) {
+        lo = hi = keys.size() - 1;
+        return;
+    }
+    hi = 1;
+    while (keys[hi].time < time)
+        ++hi;
+    lo = hi - 1;
+    float span = keys[hi].time - keys[lo].time;
+    t = span > 0 ? (time - keys[lo].time) / span : 1.0f;
+}
+
+} // namespace
+
 Quat AnimationClip::sample(size_t track, float time) const {
     const auto& keys = tracks[track].keys;
-    if (time <= keys.front().time) return keys.front().rotation;
-    if (time >= keys.back().time) return keys.back().rotation;
-    size_t i = 1;
-    while (keys[i].time < time)
-        ++i;
-    const RotationKey& a = keys[i - 1];
-    const RotationKey& b = keys[i];
-    float span = b.time - a.time;
-    float t = span > 0 ? (time - a.time) / span : 1.0f;
-    return glm::slerp(a.rotation, b.rotation, t);
+    size_t lo, hi;
+    float t;
+    between(keys, time, lo, hi, t);
+    return lo == hi ? keys[lo].rotation : glm::slerp(keys[lo].rotation, keys[hi].rotation, t);
 }
 
 Vec3 AnimationClip::samplePosition(size_t track, float time) const {
     const auto& keys = tracks[track].keys;
-    if (time <= keys.front().time) return keys.front().position;
-    if (time >= keys.back().time) return keys.back().position;
-    size_t i = 1;
-    while (keys[i].time < time)
-        ++i;
-    const RotationKey& a = keys[i - 1];
-    const RotationKey& b = keys[i];
-    float span = b.time - a.time;
-    return glm::mix(a.position, b.position, span > 0 ? (time - a.time) / span : 1.0f);
+    size_t lo, hi;
+    float t;
+    between(keys, time, lo, hi, t);
+    return glm::mix(keys[lo].position, keys[hi].position, t);
 }
 
 namespace {
@@ -75,23 +84,11 @@ void AnimationClip::sampleRoot(float time, Vec3& position, float& yaw) const {
     position = Vec3(0);
     yaw = 0;
     if (rootMotion.empty()) return;
-    if (time <= rootMotion.front().time) {
-        position = rootMotion.front().position, yaw = rootMotion.front().yaw;
-        return;
-    }
-    if (time >= rootMotion.back().time) {
-        position = rootMotion.back().position, yaw = rootMotion.back().yaw;
-        return;
-    }
-    size_t i = 1;
-    while (rootMotion[i].time < time)
-        ++i;
-    const RootKey& a = rootMotion[i - 1];
-    const RootKey& b = rootMotion[i];
-    float span = b.time - a.time;
-    float t = span > 0 ? (time - a.time) / span : 1.0f;
-    position = glm::mix(a.position, b.position, t);
-    yaw = a.yaw + (b.yaw - a.yaw) * t;
+    size_t lo, hi;
+    float t;
+    between(rootMotion, time, lo, hi, t);
+    position = glm::mix(rootMotion[lo].position, rootMotion[hi].position, t);
+    yaw = rootMotion[lo].yaw + (rootMotion[hi].yaw - rootMotion[lo].yaw) * t;
 }
 
 void AnimationClip::rootAt(float normalizedTime, Vec3& position, float& yaw) const {

@@ -1,0 +1,35 @@
+#pragma once
+// The real "GamePlay" scene loaded headless for a benchmark: practice mode, an in-memory store,
+// no log echo, and its first frame run.
+
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/SceneManager.h"
+#include "game/GameComponents.h"
+#include "game/flow/PrefKeys.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace topbin::bench {
+
+inline std::unique_ptr<Engine> loadGamePlayScene(int frames = 1) {
+    registerGameComponents();
+    Log::setEcho(false);
+    Prefs::install(nullptr);
+    Prefs::setString(keys::kMode, "practice");
+    auto engine = std::make_unique<Engine>();
+    std::string error;
+    if (!engine->scenes().loadNow("GamePlay", error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        std::exit(1);
+    }
+    for (int i = 0; i < frames; ++i)
+        engine->frame(1.0 / 60.0);
+    return engine;
+}
+
+} // namespace topbin::bench
