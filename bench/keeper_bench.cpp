@@ -61,15 +61,19 @@ std::unique_ptr<Engine> startDive() {
     return engine;
 }
 
+// Every 20 frames, untimed, back to early in the dive, so every timed frame is mid-dive.
+void keepDiving(benchmark::State& state, Engine& engine, int& frames) {
+    if (++frames % 20 != 0) return;
+    state.PauseTiming();
+    rewindDive(engine);
+    state.ResumeTiming();
+}
+
 void BM_AnimationPassKeeperCloneKicker(benchmark::State& state) {
     auto engine = startDive();
     int frames = 0;
     for (auto _ : state) {
-        if (++frames % 20 == 0) {
-            state.PauseTiming();
-            rewindDive(*engine);
-            state.ResumeTiming();
-        }
+        keepDiving(state, *engine, frames);
         engine->animation().update(float(kFrame));
     }
     state.counters["animators"] = double(engine->animation().count());
@@ -81,11 +85,7 @@ void BM_GamePlayFrameKeeperMidDive(benchmark::State& state) {
     long allocations = 0;
     int frames = 0;
     for (auto _ : state) {
-        if (++frames % 20 == 0) {
-            state.PauseTiming();
-            rewindDive(*engine);
-            state.ResumeTiming();
-        }
+        keepDiving(state, *engine, frames);
         long before = bench::allocations();
         engine->frame(kFrame);
         allocations += bench::allocations() - before;
