@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/Wav.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -39,40 +40,12 @@ State& st() {
 
 double rawClock() { return st().clock ? st().clock() : Time::realTimeAsDouble(); }
 
-void put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(uint8_t(v & 0xFF));
-    out.push_back(uint8_t((v >> 8) & 0xFF));
-}
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
-void putTag(std::vector<uint8_t>& out, const char* tag) {
-    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(tag[i]));
-}
-
 // The mixer converts to the device's format itself when it reads a WAV, so the clip's
 // samples go to it as one, built in memory.
 Mix_Chunk* makeChunk(const AudioClip& clip) {
     const auto& s = clip.samples();
-    const uint32_t dataBytes = uint32_t(s.size() * 2);
-    const uint32_t channels = uint32_t(clip.channels()), rate = uint32_t(clip.frequency());
-    std::vector<uint8_t> wav;
-    wav.reserve(44 + dataBytes);
-    putTag(wav, "RIFF");
-    put32(wav, 36 + dataBytes);
-    putTag(wav, "WAVE");
-    putTag(wav, "fmt ");
-    put32(wav, 16);
-    put16(wav, 1);
-    put16(wav, channels);
-    put32(wav, rate);
-    put32(wav, rate * channels * 2);
-    put16(wav, channels * 2);
-    put16(wav, 16);
-    putTag(wav, "data");
-    put32(wav, dataBytes);
-    for (int16_t v : s) put16(wav, uint16_t(v));
+    std::vector<uint8_t> wav = wavHeader16(uint32_t(clip.channels()), uint32_t(clip.frequency()), s.size());
+    for (int16_t v : s) wavPut16(wav, uint16_t(v));
     SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), int(wav.size()));
     return rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
 }

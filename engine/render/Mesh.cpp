@@ -27,14 +27,16 @@ struct Builder {
     void tri(uint32_t a, uint32_t b, uint32_t c) { m.indices.insert(m.indices.end(), {a, b, c}); }
 };
 
+// A box's six faces: the outward normal and the face's u axis (v is cross(n, u)).
+constexpr std::array<std::pair<Vec3, Vec3>, 6> kBoxFaces = {{{{1, 0, 0}, {0, 0, -1}},
+                                                           {{-1, 0, 0}, {0, 0, 1}},
+                                                           {{0, 1, 0}, {1, 0, 0}},
+                                                           {{0, -1, 0}, {1, 0, 0}},
+                                                           {{0, 0, 1}, {1, 0, 0}},
+                                                           {{0, 0, -1}, {-1, 0, 0}}}};
+
 void box(Builder& b, const Vec3& half) {
-    const std::array<std::pair<Vec3, Vec3>, 6> faces = {{{{1, 0, 0}, {0, 0, -1}},
-                                                         {{-1, 0, 0}, {0, 0, 1}},
-                                                         {{0, 1, 0}, {1, 0, 0}},
-                                                         {{0, -1, 0}, {1, 0, 0}},
-                                                         {{0, 0, 1}, {1, 0, 0}},
-                                                         {{0, 0, -1}, {-1, 0, 0}}}};
-    for (auto& [n, u] : faces) {
+    for (auto& [n, u] : kBoxFaces) {
         Vec3 v = glm::cross(n, u); // cross(u, v) == n
         uint32_t i = b.add((n - u - v) * half, n, {0, 0});
         b.add((n + u - v) * half, n, {1, 0});
@@ -130,13 +132,7 @@ void flat(Builder& b, const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3
 /// A box whose texture coordinates are metres along each face, so a texture tiles evenly on
 /// panels of any size.
 void netBox(Builder& b, const Vec3& half) {
-    const std::array<std::pair<Vec3, Vec3>, 6> faces = {{{{1, 0, 0}, {0, 0, -1}},
-                                                         {{-1, 0, 0}, {0, 0, 1}},
-                                                         {{0, 1, 0}, {1, 0, 0}},
-                                                         {{0, -1, 0}, {1, 0, 0}},
-                                                         {{0, 0, 1}, {1, 0, 0}},
-                                                         {{0, 0, -1}, {-1, 0, 0}}}};
-    for (auto& [n, u] : faces) {
+    for (auto& [n, u] : kBoxFaces) {
         Vec3 v = glm::cross(n, u);
         auto corner = [&](float su, float sv) {
             Vec3 p = (n + u * su + v * sv) * half;

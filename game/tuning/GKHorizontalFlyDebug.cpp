@@ -21,7 +21,7 @@ void GKHorizontalFlyDebug::onDestroy() {
 void GKHorizontalFlyDebug::onValueChange_GKDeltaDistance(float val) {
     const float metres = std::clamp(val, 0.0f, 1.0f) * 4;
     if (alive(GoalKeeperHorizontalFly::share)) GoalKeeperHorizontalFly::share->_deltaDistance = metres;
-    if (_labelGKDeltaDistance) _labelGKDeltaDistance->text = "Fly distance " + toText(metres) + " m";
+    showFlyDistance(metres);
 }
 
 void GKHorizontalFlyDebug::OnToggle_BeGoalKeeper(bool val) {
@@ -38,7 +38,11 @@ void GKHorizontalFlyDebug::OnClick_GKMoveRight() {
 
 void GKHorizontalFlyDebug::OnChangeFlyDistance(float val) {
     if (_sliderGKDeltaDistance) _sliderGKDeltaDistance->setValueWithoutNotify(val);
-    if (_labelGKDeltaDistance) _labelGKDeltaDistance->text = "Fly distance " + toText(val * 4) + " m";
+    showFlyDistance(val * 4);
+}
+
+void GKHorizontalFlyDebug::showFlyDistance(float metres) {
+    if (_labelGKDeltaDistance) _labelGKDeltaDistance->text = "Fly distance " + toText(metres) + " m";
 }
 
 void GKHorizontalFlyDebug::OnChangeIsAIControl(bool val) {

@@ -30,6 +30,9 @@ public:
     void OnChangeIsAIControl(bool val);
 
     static void describe(Fields& f);
+
+private:
+    void showFlyDistance(float metres);
 };
 
 } // namespace topbin

@@ -11,6 +11,8 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/SceneLoader.h"
 
+#include "../support/MeshChecks.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -139,17 +141,9 @@ TEST_F(RenderDataTest, ProceduralMeshesAreClosedOutwardAndTight) {
         expectVec(lo, -c.extents, 1e-5f);
         expectVec(hi, c.extents, 1e-5f);
 
-        int wrong = 0;
-        for (size_t t = 0; t < mesh->indices.size(); t += 3) {
-            uint32_t ia = mesh->indices[t], ib = mesh->indices[t + 1], ic = mesh->indices[t + 2];
-            ASSERT_LT(std::max({ia, ib, ic}), v.size());
-            Vec3 n = glm::cross(v[ib] - v[ia], v[ic] - v[ia]);
-            Vec3 centroid = (v[ia] + v[ib] + v[ic]) / 3.0f;
-            Vec3 vertexNormals = mesh->normals[ia] + mesh->normals[ib] + mesh->normals[ic];
-            bool ok = glm::length(n) > 1e-7f && glm::dot(n, vertexNormals) > 0 &&
-                      (!c.solid || glm::dot(n, centroid) > 0);
-            wrong += !ok;
-        }
+        int wrong = test::badTriangles(*mesh, [&](Vec3 n, Vec3 centroid) {
+            return !c.solid || glm::dot(n, centroid) > 0;
+        });
         EXPECT_EQ(wrong, 0) << "degenerate or inward triangles";
     }
 }

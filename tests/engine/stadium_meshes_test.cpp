@@ -5,6 +5,8 @@
 #include "engine/render/MaterialLibrary.h"
 #include "engine/render/Mesh.h"
 
+#include "../support/MeshChecks.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,17 +41,9 @@ TEST(StadiumMeshes, ClosedFacingTheViewerAndTightlyBounded) {
             EXPECT_NEAR(lo[k], b.min()[k], 1e-3f) << "axis " << k;
             EXPECT_NEAR(hi[k], b.max()[k], 1e-3f) << "axis " << k;
         }
-        int wrong = 0;
-        for (size_t t = 0; t < mesh->indices.size(); t += 3) {
-            uint32_t ia = mesh->indices[t], ib = mesh->indices[t + 1], ic = mesh->indices[t + 2];
-            ASSERT_LT(std::max({ia, ib, ic}), v.size());
-            Vec3 n = glm::cross(v[ib] - v[ia], v[ic] - v[ia]);
-            Vec3 centroid = (v[ia] + v[ib] + v[ic]) / 3.0f;
-            Vec3 vertexNormals = mesh->normals[ia] + mesh->normals[ib] + mesh->normals[ic];
-            bool ok = glm::length(n) > 1e-7f && glm::dot(n, vertexNormals) > 0 &&
-                      c.facing * glm::dot(n, centroid - c.inside) > 0;
-            wrong += !ok;
-        }
+        int wrong = test::badTriangles(*mesh, [&](Vec3 n, Vec3 centroid) {
+            return c.facing * glm::dot(n, centroid - c.inside) > 0;
+        });
         EXPECT_EQ(wrong, 0) << "degenerate triangles or faces turned the wrong way";
     }
 }

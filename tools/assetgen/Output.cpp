@@ -1,6 +1,7 @@
 #include "Output.h"
 
 #include "Canvas.h"
+#include "engine/audio/Wav.h"
 
 #include <stb/stb_image_write.h>
 
@@ -13,20 +14,6 @@
 namespace assetgen {
 namespace {
 
-void put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(uint8_t(v & 0xFF));
-    out.push_back(uint8_t((v >> 8) & 0xFF));
-}
-
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
-
-void putTag(std::vector<uint8_t>& out, const char* tag) {
-    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(tag[i]));
-}
-
 void appendBytes(void* context, void* data, int size) {
     auto* out = static_cast<std::vector<uint8_t>*>(context);
     auto* p = static_cast<const uint8_t*>(data);
@@ -36,25 +23,10 @@ void appendBytes(void* context, void* data, int size) {
 } // namespace
 
 std::vector<uint8_t> encodeWav(const Buffer& samples) {
-    const uint32_t dataBytes = uint32_t(samples.size() * 2);
-    std::vector<uint8_t> out;
-    out.reserve(44 + dataBytes);
-    putTag(out, "RIFF");
-    put32(out, 36 + dataBytes);
-    putTag(out, "WAVE");
-    putTag(out, "fmt ");
-    put32(out, 16);
-    put16(out, 1); // PCM
-    put16(out, 1); // mono
-    put32(out, kRate);
-    put32(out, kRate * 2);
-    put16(out, 2);
-    put16(out, 16);
-    putTag(out, "data");
-    put32(out, dataBytes);
+    std::vector<uint8_t> out = topbin::wavHeader16(1, kRate, samples.size()); // mono
     for (float s : samples) {
         float c = std::fmin(1.0f, std::fmax(-1.0f, s));
-        put16(out, uint16_t(int16_t(std::lround(c * 32767.0f))));
+        topbin::wavPut16(out, uint16_t(int16_t(std::lround(c * 32767.0f))));
     }
     return out;
 }
