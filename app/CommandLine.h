@@ -11,13 +11,13 @@ namespace topbin {
 struct Options {
     bool help = false;
     bool headless = false;
-    std::string scene;      ///< name or build index; empty: the first scene
-    std::string mode;       ///< written to "mode" before the scene loads
-    std::string prefsPath;  ///< empty: the default store (or memory when headless)
+    std::string scene;     ///< name or build index; empty: the first scene
+    std::string mode;      ///< written to "mode" before the scene loads
+    std::string prefsPath; ///< empty: the default store (or memory when headless)
     std::optional<uint32_t> seed;
     int frames = -1;
     double seconds = -1;
-    std::string input;      ///< scripted pointer timeline
+    std::string input; ///< scripted pointer timeline
     bool trace = false;
     int width = 540, height = 960;
     bool fullscreen = false;

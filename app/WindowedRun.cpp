@@ -32,8 +32,8 @@ std::string timestampedName() {
     std::tm tm{};
     localtime_r(&t, &tm);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "topbin-%04d%02d%02d-%02d%02d%02d-%03d.png", tm.tm_year + 1900, tm.tm_mon + 1,
-                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, int(ms));
+    std::snprintf(buf, sizeof buf, "topbin-%04d%02d%02d-%02d%02d%02d-%03d.png", tm.tm_year + 1900,
+                  tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, int(ms));
     return buf;
 }
 
@@ -46,7 +46,8 @@ int runWindowed(Engine& engine, const WindowOptions& o) {
         std::filesystem::path dir = std::filesystem::path(o.screenshot).parent_path();
         if (dir.empty()) dir = ".";
         if (!std::filesystem::is_directory(dir) || ::access(dir.c_str(), W_OK) != 0)
-            return fail("cannot write the screenshot '" + o.screenshot + "': no writable folder '" + dir.string() + "'");
+            return fail("cannot write the screenshot '" + o.screenshot + "': no writable folder '" +
+                        dir.string() + "'");
     }
     WindowConfig config;
     config.width = o.width;
@@ -81,7 +82,8 @@ int runWindowed(Engine& engine, const WindowOptions& o) {
     int code = 0;
     bool saved = false;
     auto save = [&](const std::string& path) {
-        if (GlRenderer::saveScreenshot(path, window->drawableWidth(), window->drawableHeight(), error)) return true;
+        if (GlRenderer::saveScreenshot(path, window->drawableWidth(), window->drawableHeight(), error))
+            return true;
         Log::error(error);
         return false;
     };
@@ -94,8 +96,9 @@ int runWindowed(Engine& engine, const WindowOptions& o) {
         last = now;
         engine.frame(dt);
         ++frames;
-        const bool lastFrame = (o.frames >= 0 && frames >= o.frames) ||
-                               (o.seconds >= 0 && std::chrono::duration<double>(Clock::now() - start).count() >= o.seconds);
+        const bool lastFrame =
+            (o.frames >= 0 && frames >= o.frames) ||
+            (o.seconds >= 0 && std::chrono::duration<double>(Clock::now() - start).count() >= o.seconds);
         // Read before the swap: the back buffer holds this frame only until then.
         if (window->takeScreenshotRequest()) {
             std::string name = timestampedName();

@@ -10,9 +10,9 @@ class Engine;
 struct WindowOptions {
     int width = 540, height = 960; ///< pixels
     bool fullscreen = false;
-    std::string screenshot; ///< PNG of the last frame, written when the run ends; empty: none
-    int frames = -1;        ///< stop after this many frames; -1: no limit
-    double seconds = -1;    ///< stop after this many real seconds; -1: no limit
+    std::string screenshot;  ///< PNG of the last frame, written when the run ends; empty: none
+    int frames = -1;         ///< stop after this many frames; -1: no limit
+    double seconds = -1;     ///< stop after this many real seconds; -1: no limit
     bool windowInput = true; ///< the window's mouse, touches and keys drive the game (not a script)
     bool vsync = true;
 };

@@ -43,15 +43,19 @@ int runPrefsCommand(const Options& o) {
     const auto& c = o.prefsCommand;
     if (c[0] == "list") {
         for (const PrefEntry& e : store->list()) {
-            if (e.kind == PrefKind::Text) std::printf("%s = \"%s\"\n", e.key.c_str(), e.textValue.c_str());
-            else std::printf("%s = %d\n", e.key.c_str(), e.intValue);
+            if (e.kind == PrefKind::Text)
+                std::printf("%s = \"%s\"\n", e.key.c_str(), e.textValue.c_str());
+            else
+                std::printf("%s = %d\n", e.key.c_str(), e.intValue);
         }
         return 0;
     }
     const std::string& key = c[1];
     if (c[0] == "get") {
-        if (keys::kindOf(key) == keys::KeyKind::Text) std::printf("%s\n", store->getString(key).c_str());
-        else std::printf("%d\n", store->getInt(key));
+        if (keys::kindOf(key) == keys::KeyKind::Text)
+            std::printf("%s\n", store->getString(key).c_str());
+        else
+            std::printf("%d\n", store->getInt(key));
         return 0;
     }
     const std::string& value = c[2];
@@ -83,14 +87,16 @@ int main(int argc, char** argv) {
     }
     if (!o.log.empty() && !Log::setFile(o.log)) return fail("cannot write the log file '" + o.log + "'");
     if (!o.prefsCommand.empty()) return runPrefsCommand(o);
-    if (!o.mode.empty() && !keys::modes::isPlayable(o.mode)) return fail("unknown mode '" + o.mode + "' (see --help)");
+    if (!o.mode.empty() && !keys::modes::isPlayable(o.mode))
+        return fail("unknown mode '" + o.mode + "' (see --help)");
 
     registerGameComponents();
     Engine engine({o.width, o.height});
     Random::seed(o.seed.value_or(1));
 
     std::string scene = o.scene.empty() ? "GamePlay" : o.scene;
-    if (!engine.scenes().exists(scene)) return fail("unknown scene '" + scene + "' (see assets/scenes/build.json)");
+    if (!engine.scenes().exists(scene))
+        return fail("unknown scene '" + scene + "' (see assets/scenes/build.json)");
 
     if (!o.input.empty()) {
         auto source = ScriptedInput::load(o.input, error);
@@ -121,10 +127,11 @@ int main(int argc, char** argv) {
 
     int code = 0;
     if (o.headless) {
-        int frames = o.frames >= 0 ? o.frames
+        int frames = o.frames >= 0    ? o.frames
                      : o.seconds >= 0 ? int(o.seconds / kHeadlessFrame + 0.5)
                                       : kDefaultHeadlessFrames;
-        for (int i = 0; i < frames; ++i) engine.frame(kHeadlessFrame);
+        for (int i = 0; i < frames; ++i)
+            engine.frame(kHeadlessFrame);
     } else {
         WindowOptions w;
         w.width = o.width, w.height = o.height, w.fullscreen = o.fullscreen;

@@ -29,7 +29,8 @@ std::unique_ptr<Engine> startFlight() {
     s.reset(0, -30);
     s.mouseBegin(Vec3(270, 100, 0));
     s.mouseMove(Vec3(270, 900, 0));
-    for (int i = 0; i < 5; ++i) engine->frame(1.0 / 60.0);
+    for (int i = 0; i < 5; ++i)
+        engine->frame(1.0 / 60.0);
     return engine;
 }
 
@@ -55,7 +56,10 @@ void BM_GamePlayFrameBallInFlight(benchmark::State& state) {
     state.counters["allocs/frame"] = benchmark::Counter(double(allocations) / double(frames));
     state.counters["objects"] = double(engine->objects().size());
 }
-BENCHMARK(BM_GamePlayFrameBallInFlight)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_GamePlayFrameBallInFlight)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

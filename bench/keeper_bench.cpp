@@ -7,6 +7,8 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
@@ -14,8 +16,6 @@
 #include "game/flow/PrefKeys.h"
 #include "game/keeper/GoalDetermine.h"
 #include "game/keeper/GoalKeeper.h"
-#include "engine/input/Input.h"
-#include "engine/input/ScriptedInput.h"
 #include "game/keeper/GoalKeeperLevel.h"
 #include "game/shot/CameraManager.h"
 #include "game/shot/Shoot.h"
@@ -56,7 +56,8 @@ std::unique_ptr<Engine> startDive() {
     auto engine = loadGamePlay();
     Shoot::share->reset(0, -20);
     kick(*Shoot::share);
-    for (int i = 0; i < 5; ++i) engine->frame(kFrame);
+    for (int i = 0; i < 5; ++i)
+        engine->frame(kFrame);
     rewindDive(*engine);
     return engine;
 }
@@ -78,7 +79,10 @@ void BM_AnimationPassKeeperCloneKicker(benchmark::State& state) {
     }
     state.counters["animators"] = double(engine->animation().count());
 }
-BENCHMARK(BM_AnimationPassKeeperCloneKicker)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_AnimationPassKeeperCloneKicker)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_GamePlayFrameKeeperMidDive(benchmark::State& state) {
     auto engine = startDive();
@@ -92,7 +96,10 @@ void BM_GamePlayFrameKeeperMidDive(benchmark::State& state) {
     }
     state.counters["allocs/frame"] = benchmark::Counter(double(allocations) / double(frames));
 }
-BENCHMARK(BM_GamePlayFrameKeeperMidDive)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_GamePlayFrameKeeperMidDive)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // Kick, let the judge decide and the turn driver reset 1.5 s later, a thousand times over. Sound
 // cues load on their first play, so the heap is also read once every cue has been heard.
@@ -145,7 +152,8 @@ void BM_GoalsConcededByLevel(benchmark::State& state) {
                     CameraManager::share->reset();
                     GoalKeeper::share->reset();
                     std::string error;
-                    auto input = ScriptedInput::parse(nlohmann::json::parse(test::swipeScript(x, y, 0)), error);
+                    auto input =
+                        ScriptedInput::parse(nlohmann::json::parse(test::swipeScript(x, y, 0)), error);
                     engine->input().setSource(std::move(input));
                     int results = 0, touches = 0, owner = 0;
                     bool goal = false;

@@ -48,7 +48,8 @@ bool open(Session& s, int width, int height, int samples = 1) {
     if (!s.renderer->init(s.error)) return false;
     s.renderer->setSamples(samples);
     if (!s.engine->scenes().loadNow("GamePlay", s.error)) return false;
-    s.engine->setRenderHook([&s] { s.renderer->render(*s.engine, s.window->drawableWidth(), s.window->drawableHeight()); });
+    s.engine->setRenderHook(
+        [&s] { s.renderer->render(*s.engine, s.window->drawableWidth(), s.window->drawableHeight()); });
     for (int i = 0; i < 30; ++i) { // textures uploaded, the turn prepared
         s.engine->frame(1.0 / 60.0);
         s.window->swap();

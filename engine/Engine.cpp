@@ -46,7 +46,8 @@ Engine::Engine(EngineConfig config) {
 
 Engine::~Engine() {
     // Every object goes, kept or not; hooks run as in a scene unload.
-    for (auto& o : objects_) o->keepAcrossLoads_ = false;
+    for (auto& o : objects_)
+        o->keepAcrossLoads_ = false;
     destroyScene();
     scheduler_->clear();
     scenes_.reset();
@@ -97,15 +98,19 @@ void Engine::adopt(const std::vector<std::shared_ptr<SceneObject>>& loaded) {
     std::vector<SceneObject*> order;
     auto collect = [&](auto&& self, SceneObject& o) -> void {
         order.push_back(&o);
-        for (Transform* c : o.transform().children()) self(self, c->gameObject());
+        for (Transform* c : o.transform().children())
+            self(self, c->gameObject());
     };
-    for (auto& root : loaded) collect(collect, *root);
+    for (auto& root : loaded)
+        collect(collect, *root);
     for (SceneObject* o : order) {
         o->live_ = true;
         objects_.push_back(o->shared());
-        for (auto& c : o->components_) components_.push_back(c);
+        for (auto& c : o->components_)
+            components_.push_back(c);
     }
-    for (SceneObject* o : order) wake(*o);
+    for (SceneObject* o : order)
+        wake(*o);
 }
 
 void Engine::wake(SceneObject& obj) {
@@ -189,7 +194,8 @@ void Engine::finishObjectDestroy(SceneObject& obj) {
     std::vector<SceneObject*> order;
     auto collect = [&](auto&& self, SceneObject& o) -> void {
         order.push_back(&o);
-        for (Transform* c : o.transform().children()) self(self, c->gameObject());
+        for (Transform* c : o.transform().children())
+            self(self, c->gameObject());
     };
     collect(collect, obj);
     for (SceneObject* o : order) {
@@ -219,7 +225,8 @@ void Engine::finishDestroys() {
             auto& list = c->object_->components_;
             std::erase(list, c);
         }
-        for (auto& o : objs) finishObjectDestroy(*o);
+        for (auto& o : objs)
+            finishObjectDestroy(*o);
     }
     std::erase_if(components_, [](const std::shared_ptr<Component>& c) { return c->destroyed_; });
     std::erase_if(objects_, [](const std::shared_ptr<SceneObject>& o) { return o->destroyed_; });
@@ -229,7 +236,8 @@ void Engine::finishDestroys() {
 void Engine::destroyScene() {
     for (auto& o : objects_) {
         SceneObject* root = o.get();
-        while (root->parent()) root = root->parent();
+        while (root->parent())
+            root = root->parent();
         if (!root->keepAcrossLoads_) markDestroy(*o);
     }
     finishDestroys();

@@ -17,7 +17,8 @@ using animjson::Scope;
 namespace {
 
 // The two keys around `time` (the same key twice outside them) and how far it lies between them.
-template <class Key> void between(const std::vector<Key>& keys, float time, size_t& lo, size_t& hi, float& t) {
+template <class Key>
+void between(const std::vector<Key>& keys, float time, size_t& lo, size_t& hi, float& t) {
     lo = hi = 0, t = 0;
     if (time <= keys.front().time) return;
     if (time >= keys.back().time) {
@@ -231,7 +232,8 @@ ClipRef loadClipText(std::string_view text, const std::string& name, const std::
     if (!animjson::parse(text, fileLabel, j, error)) return nullptr;
     if (const Json* m = j.is_object() ? Reader::member(j, "mirror") : nullptr) {
         if (j.size() != 1 || !m->is_string() || m->get<std::string>().empty()) {
-            error = fileLabel + ": /mirror: a mirrored clip is {\"mirror\": \"<clip name>\"} and nothing else";
+            error =
+                fileLabel + ": /mirror: a mirrored clip is {\"mirror\": \"<clip name>\"} and nothing else";
             return nullptr;
         }
         if (!mirrorOf) {
@@ -271,7 +273,8 @@ ClipRef loadClip(const std::string& name, std::string& error) {
         std::string why2;
         ClipRef from = source == name ? nullptr : loadClip(source, why2);
         if (!from) {
-            error = assetLabel(relative) + ": /mirror: " + (source == name ? "a clip cannot mirror itself" : why2);
+            error = assetLabel(relative) +
+                    ": /mirror: " + (source == name ? "a clip cannot mirror itself" : why2);
             return ClipRef{};
         }
         auto m = std::make_shared<AnimationClip>(mirroredClip(*from));

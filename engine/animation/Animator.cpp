@@ -206,7 +206,8 @@ bool Animator::play(std::string_view state, int layer, float normalizedTime) {
     LayerRun& run = layers_[size_t(layer)];
     run = LayerRun{};
     run.current = {s, std::max(normalizedTime, 0.0f)};
-    if (float hold = controller_->layers[size_t(layer)].states[size_t(s)].hold; hold >= 0) run.current.time = hold;
+    if (float hold = controller_->layers[size_t(layer)].states[size_t(s)].hold; hold >= 0)
+        run.current.time = hold;
     return true;
 }
 
@@ -222,7 +223,8 @@ std::string Animator::nextStateName(int layer) const {
 
 float Animator::currentStateLength(int layer) const {
     if (!controller_ || layer < 0 || size_t(layer) >= layers_.size()) return 0;
-    const AnimatorState& s = controller_->layers[size_t(layer)].states[size_t(layers_[size_t(layer)].current.state)];
+    const AnimatorState& s =
+        controller_->layers[size_t(layer)].states[size_t(layers_[size_t(layer)].current.state)];
     // A faster state is a shorter pass: a level's quicker dive reads as a shorter dive.
     return s.speed != 0 ? stateLength(s) / std::abs(s.speed) : stateLength(s);
 }

@@ -211,8 +211,8 @@ private:
     bool rootMotionTakenOver_ = false;
     IKGoal ik_[2];
     bool recording_ = false, playback_ = false;
-    std::vector<float> frameTimes_;     ///< one per recorded frame
-    std::vector<BonePose> frameBones_;  ///< recordedBones_ per frame, in skeleton order
+    std::vector<float> frameTimes_;    ///< one per recorded frame
+    std::vector<BonePose> frameBones_; ///< recordedBones_ per frame, in skeleton order
     size_t recordedBones_ = 0;
     float lastDt_ = 0;
 };

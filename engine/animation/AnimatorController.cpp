@@ -243,7 +243,8 @@ struct ControllerReader {
             size_t cell = 0, stride = 1;
             for (size_t a = 0; a < n; ++a) {
                 const auto& v = s.gridAxes[a];
-                cell += size_t(std::lower_bound(v.begin(), v.end(), s.motions[i].at[int(a)]) - v.begin()) * stride;
+                cell += size_t(std::lower_bound(v.begin(), v.end(), s.motions[i].at[int(a)]) - v.begin()) *
+                        stride;
                 stride *= v.size();
             }
             Scope si(r, i);

@@ -24,7 +24,8 @@
 // inverse squared distance weights over every motion, normalised to 1; a motion exactly at the
 // point takes it all. With "grid": true the motions must cover every combination of their
 // parameters' values; a point is then weighed multilinearly between the nearest values on each
-// axis (clamped at the ends), so motions far away never leak in. All motions of a state share its normalised time.
+// axis (clamped at the ends), so motions far away never leak in. All motions of a state share its normalised
+// time.
 
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"

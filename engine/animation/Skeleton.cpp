@@ -15,7 +15,8 @@ void Skeleton::collect(SceneObject& obj, const std::string& prefix) {
         SceneObject& c = child->gameObject();
         if (c.destroyed()) continue;
         std::string path = prefix.empty() ? c.name() : prefix + "/" + c.name();
-        if (find(path) < 0) bones_.push_back({path, c.weak_from_this(), child->localRotation(), child->localPosition()});
+        if (find(path) < 0)
+            bones_.push_back({path, c.weak_from_this(), child->localRotation(), child->localPosition()});
         collect(c, path);
     }
 }

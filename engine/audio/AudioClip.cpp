@@ -28,14 +28,16 @@ int16_t toS16(const uint8_t* p, SDL_AudioFormat format) {
     const int bits = SDL_AUDIO_BITSIZE(format);
     const bool big = SDL_AUDIO_ISBIGENDIAN(format);
     uint32_t raw = 0;
-    for (int i = 0; i < bits / 8; ++i) raw |= uint32_t(p[big ? bits / 8 - 1 - i : i]) << (8 * i);
+    for (int i = 0; i < bits / 8; ++i)
+        raw |= uint32_t(p[big ? bits / 8 - 1 - i : i]) << (8 * i);
     if (SDL_AUDIO_ISFLOAT(format)) {
         float f;
         std::memcpy(&f, &raw, sizeof f);
         f = f > 1 ? 1 : (f < -1 ? -1 : f);
         return int16_t(f * 32767.0f);
     }
-    if (bits == 8) return SDL_AUDIO_ISSIGNED(format) ? int16_t(int8_t(raw) * 256) : int16_t((int(raw) - 128) * 256);
+    if (bits == 8)
+        return SDL_AUDIO_ISSIGNED(format) ? int16_t(int8_t(raw) * 256) : int16_t((int(raw) - 128) * 256);
     if (bits == 16) return int16_t(uint16_t(raw));
     return int16_t(int32_t(raw) >> 16);
 }
@@ -59,7 +61,8 @@ bool decodeWav(const std::string& file, Decoded& out, std::string& error) {
     size_t count = bytes / size_t(sampleBytes);
     count -= count % wav.channels;
     out.samples.resize(count);
-    for (size_t i = 0; i < count; ++i) out.samples[i] = toS16(buffer + i * size_t(sampleBytes), wav.format);
+    for (size_t i = 0; i < count; ++i)
+        out.samples[i] = toS16(buffer + i * size_t(sampleBytes), wav.format);
     SDL_FreeWAV(buffer);
     return true;
 }
@@ -87,7 +90,8 @@ std::map<std::string, AudioClipRef, std::less<>>& cache() {
 
 } // namespace
 
-AudioClip::AudioClip(std::string name, std::vector<int16_t> samples, int frequency, int channels, bool missing)
+AudioClip::AudioClip(std::string name, std::vector<int16_t> samples, int frequency, int channels,
+                     bool missing)
     : name_(std::move(name)), samples_(std::move(samples)), frequency_(frequency), channels_(channels),
       missing_(missing) {}
 
@@ -106,11 +110,14 @@ AudioClipRef AudioClip::load(std::string_view path) {
     } else {
         std::string error;
         bool ok = file.ends_with(".ogg") ? decodeOgg(file, d, error) : decodeWav(file, d, error);
-        if (!ok) problem = "cannot read sound '" + std::string(path) + "' (" + file + ": " + error + "), playing silence";
+        if (!ok)
+            problem = "cannot read sound '" + std::string(path) + "' (" + file + ": " + error +
+                      "), playing silence";
     }
     AudioClipRef clip;
     if (problem.empty()) {
-        clip = std::make_shared<AudioClip>(std::string(path), std::move(d.samples), d.frequency, d.channels, false);
+        clip = std::make_shared<AudioClip>(std::string(path), std::move(d.samples), d.frequency, d.channels,
+                                           false);
     } else {
         // Cached like a real clip, so that the warning comes once per path.
         Log::warning(problem);
@@ -120,7 +127,8 @@ AudioClipRef AudioClip::load(std::string_view path) {
     return clip;
 }
 
-AudioClipRef AudioClip::fromSamples(std::string name, std::vector<int16_t> samples, int frequency, int channels) {
+AudioClipRef AudioClip::fromSamples(std::string name, std::vector<int16_t> samples, int frequency,
+                                    int channels) {
     if (channels < 1) channels = 1;
     samples.resize(samples.size() - samples.size() % size_t(channels));
     return std::make_shared<AudioClip>(std::move(name), std::move(samples), frequency, channels, false);

@@ -18,8 +18,8 @@ public:
     /// file, or an unsafe path, gives a silent clip of no length and one warning.
     static std::shared_ptr<AudioClip> load(std::string_view path);
     /// A clip built in memory from interleaved samples (frequency in Hz, 1 or 2 channels).
-    static std::shared_ptr<AudioClip> fromSamples(std::string name, std::vector<int16_t> samples, int frequency,
-                                                  int channels);
+    static std::shared_ptr<AudioClip> fromSamples(std::string name, std::vector<int16_t> samples,
+                                                  int frequency, int channels);
     /// Forgets the cached clips (tests); clips still referenced stay alive.
     static void clearCache();
 

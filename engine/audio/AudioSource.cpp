@@ -75,8 +75,10 @@ void AudioSource::play() {
     startedAt_ = AudioSystem::now();
     playedLooping_ = loop;
     if (!AudioSystem::hasDevice()) return;
-    if (AudioSystem::paused()) pendingStart_ = true; // the clock stands still, so it starts at 0 later
-    else startOnDevice();
+    if (AudioSystem::paused())
+        pendingStart_ = true; // the clock stands still, so it starts at 0 later
+    else
+        startOnDevice();
 }
 
 void AudioSource::pause() {
@@ -109,8 +111,10 @@ void AudioSource::startOnDevice() {
 
 void AudioSource::dropChannel(bool halt) {
     if (channel_ < 0) return;
-    if (halt) AudioSystem::haltChannel(channel_, this);
-    else AudioSystem::releaseChannel(channel_, this);
+    if (halt)
+        AudioSystem::haltChannel(channel_, this);
+    else
+        AudioSystem::releaseChannel(channel_, this);
     channel_ = -1;
 }
 

@@ -16,11 +16,11 @@ public:
 
     AudioClipRef clip;
     bool loop = false;
-    float volume = 1;       ///< 0..1
+    float volume = 1; ///< 0..1
     /// 0 is two-dimensional, as every source in the game is; there is no listener position,
     /// so a source with a higher blend still plays flat.
     float spatialBlend = 0;
-    bool mute = false;      ///< keeps playing, silently
+    bool mute = false;       ///< keeps playing, silently
     bool playOnAwake = true; ///< plays the clip whenever the source is enabled
 
     /// Plays the clip from its start (also when paused or already playing).
@@ -55,10 +55,10 @@ private:
     float effectiveVolume() const;
 
     mutable State state_ = State::Stopped;
-    mutable double startedAt_ = 0;    ///< audio time at which playback (position 0) began
-    double heldAt_ = 0;               ///< seconds since the start, while paused
+    mutable double startedAt_ = 0;       ///< audio time at which playback (position 0) began
+    double heldAt_ = 0;                  ///< seconds since the start, while paused
     mutable bool playedLooping_ = false; ///< the clock wraps (follows `loop`)
-    AudioClipRef playing_;            ///< the clip play() started, kept while it plays
+    AudioClipRef playing_;               ///< the clip play() started, kept while it plays
     int channel_ = -1;
     bool channelLoops_ = false;
     bool pendingStart_ = false; ///< play() came during the global pause

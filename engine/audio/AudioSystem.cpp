@@ -45,7 +45,8 @@ double rawClock() { return st().clock ? st().clock() : Time::realTimeAsDouble();
 Mix_Chunk* makeChunk(const AudioClip& clip) {
     const auto& s = clip.samples();
     std::vector<uint8_t> wav = wavHeader16(uint32_t(clip.channels()), uint32_t(clip.frequency()), s.size());
-    for (int16_t v : s) wavPut16(wav, uint16_t(v));
+    for (int16_t v : s)
+        wavPut16(wav, uint16_t(v));
     SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), int(wav.size()));
     return rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
 }
@@ -54,14 +55,16 @@ Mix_Chunk* chunkFor(const AudioClip& clip) {
     auto& chunks = st().chunks;
     if (auto it = chunks.find(&clip); it != chunks.end()) return it->second;
     Mix_Chunk* chunk = makeChunk(clip);
-    if (!chunk) Log::warning("cannot hand sound '" + clip.name() + "' to the audio device (" + Mix_GetError() + ")");
+    if (!chunk)
+        Log::warning("cannot hand sound '" + clip.name() + "' to the audio device (" + Mix_GetError() + ")");
     chunks.emplace(&clip, chunk); // a failure is remembered too: one warning
     return chunk;
 }
 
 bool owns(int channel, const AudioSource* owner) {
     const State& s = st();
-    return s.device && channel >= 0 && size_t(channel) < s.owners.size() && s.owners[size_t(channel)] == owner;
+    return s.device && channel >= 0 && size_t(channel) < s.owners.size() &&
+           s.owners[size_t(channel)] == owner;
 }
 
 } // namespace
@@ -75,7 +78,8 @@ bool AudioSystem::init(bool headless) {
         return false;
     }
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        Log::warning(std::string("no sound: cannot open the audio device (") + Mix_GetError() + "), playing silently");
+        Log::warning(std::string("no sound: cannot open the audio device (") + Mix_GetError() +
+                     "), playing silently");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -130,7 +134,8 @@ void AudioSystem::setPaused(bool paused) {
         }
     // Sources played during the pause start now.
     std::vector<AudioSource*> sources = s.sources;
-    for (AudioSource* src : sources) src->sync();
+    for (AudioSource* src : sources)
+        src->sync();
 }
 
 bool AudioSystem::paused() { return st().paused; }
@@ -149,7 +154,8 @@ void AudioSystem::setClock(std::function<double()> clock) {
 
 int AudioSystem::busyChannels() {
     const State& s = st();
-    return int(std::count_if(s.owners.begin(), s.owners.end(), [](const AudioSource* o) { return o != nullptr; }));
+    return int(
+        std::count_if(s.owners.begin(), s.owners.end(), [](const AudioSource* o) { return o != nullptr; }));
 }
 
 void AudioSystem::addSource(AudioSource* source) { st().sources.push_back(source); }
@@ -203,8 +209,10 @@ void AudioSystem::setChannelVolume(int channel, const AudioSource* owner, float 
 
 void AudioSystem::pauseChannel(int channel, const AudioSource* owner, bool pause) {
     if (!owns(channel, owner)) return;
-    if (pause) Mix_Pause(channel);
-    else if (!st().paused) Mix_Resume(channel);
+    if (pause)
+        Mix_Pause(channel);
+    else if (!st().paused)
+        Mix_Resume(channel);
 }
 
 void AudioSystem::expireChannel(int channel, const AudioSource* owner, double seconds) {

@@ -2,8 +2,8 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Scheduler.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Scheduler.h"
 
 namespace topbin {
 

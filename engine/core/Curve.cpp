@@ -11,7 +11,8 @@ float Curve::evaluate(float time) const {
     if (keys_.empty()) return 0;
     if (!(time > keys_.front().time)) return keys_.front().value;
     if (!(time < keys_.back().time)) return keys_.back().value;
-    auto hi = std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Key& k) { return t < k.time; });
+    auto hi =
+        std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Key& k) { return t < k.time; });
     auto lo = hi - 1;
     float span = hi->time - lo->time;
     float u = (time - lo->time) / span;
@@ -19,7 +20,9 @@ float Curve::evaluate(float time) const {
 
     // Cubic Hermite with slopes from the neighbours (Fritsch-Carlson limited), so a curve eases
     // through its keys without overshooting between them.
-    auto secant = [&](size_t i) { return (keys_[i + 1].value - keys_[i].value) / (keys_[i + 1].time - keys_[i].time); };
+    auto secant = [&](size_t i) {
+        return (keys_[i + 1].value - keys_[i].value) / (keys_[i + 1].time - keys_[i].time);
+    };
     size_t i = size_t(lo - keys_.begin());
     auto slope = [&](size_t k) -> float {
         if (k == 0) return secant(0);
@@ -39,7 +42,8 @@ void FieldTraits<Curve>::read(Curve& v, const Json& j, FieldContext& c) {
     bool smooth = false;
     if (j.is_object()) {
         for (auto it = j.begin(); it != j.end(); ++it)
-            if (it.key() != "keys" && it.key() != "smooth") c.fail("unknown key '" + it.key() + "' in a curve");
+            if (it.key() != "keys" && it.key() != "smooth")
+                c.fail("unknown key '" + it.key() + "' in a curve");
         auto k = j.find("keys");
         if (k == j.end()) c.fail("a curve needs \"keys\"");
         if (auto s = j.find("smooth"); s != j.end()) {
@@ -64,7 +68,8 @@ void FieldTraits<Curve>::read(Curve& v, const Json& j, FieldContext& c) {
 
 Json FieldTraits<Curve>::write(const Curve& v) {
     Json keys = Json::array();
-    for (const auto& k : v.keys_) keys.push_back(Json::array({k.time, k.value}));
+    for (const auto& k : v.keys_)
+        keys.push_back(Json::array({k.time, k.value}));
     if (!v.smooth_) return keys;
     return Json{{"keys", keys}, {"smooth", true}};
 }

@@ -21,8 +21,10 @@ void EventTrace::emit(const char* name, const std::string& args) {
     std::snprintf(t, sizeof t, "%.3f", Time::timeAsDouble());
     std::string line = std::string("t=") + t + " event " + name;
     if (!args.empty()) line += " " + args;
-    if (sink()) sink()(line);
-    else std::printf("%s\n", line.c_str());
+    if (sink())
+        sink()(line);
+    else
+        std::printf("%s\n", line.c_str());
 }
 
 std::string traceText(float v) {
@@ -33,6 +35,8 @@ std::string traceText(float v) {
 std::string traceText(int v) { return std::to_string(v); }
 std::string traceText(bool v) { return v ? "true" : "false"; }
 std::string traceText(const std::string& v) { return v; }
-std::string traceText(const Collision& c) { return c.gameObject ? c.gameObject->name() : std::string("none"); }
+std::string traceText(const Collision& c) {
+    return c.gameObject ? c.gameObject->name() : std::string("none");
+}
 
 } // namespace topbin

@@ -34,8 +34,7 @@ std::string traceText(const std::string& v);
 struct Collision;
 std::string traceText(const Collision& c);
 template <class E>
-    requires std::is_enum_v<E>
-std::string traceText(E v);
+requires std::is_enum_v<E> std::string traceText(E v);
 
 template <class... Args> class Event {
 public:
@@ -74,7 +73,8 @@ public:
     }
     int listenerCount() const {
         int n = 0;
-        for (auto& s : slots_) n += s.alive;
+        for (auto& s : slots_)
+            n += s.alive;
         return n;
     }
 
@@ -123,8 +123,7 @@ private:
 };
 
 template <class E>
-    requires std::is_enum_v<E>
-std::string traceText(E v) {
+requires std::is_enum_v<E> std::string traceText(E v) {
     auto names = enumNames(static_cast<E*>(nullptr));
     size_t i = size_t(int(v));
     return i < names.size() ? std::string(names[i]) : std::to_string(int(v));

@@ -14,11 +14,10 @@ public:
     Ref(std::nullptr_t) {}
     Ref(const std::shared_ptr<T>& p) : p_(p) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : p_(other.weak()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : p_(other.weak()) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const std::shared_ptr<U>& p) : p_(std::static_pointer_cast<T>(p)) {}
+    requires std::is_convertible_v<U*, T*> Ref(const std::shared_ptr<U>& p)
+        : p_(std::static_pointer_cast<T>(p)) {}
 
     /// The target, or nullptr when there is none or it was destroyed.
     T* get() const {
@@ -33,7 +32,9 @@ public:
     T& operator*() const { return *operator->(); }
     explicit operator bool() const { return get() != nullptr; }
     /// Same target, destroyed or not.
-    bool sameAs(const Ref& o) const { return !p_.owner_before(o.p_) && !o.p_.owner_before(p_) && raw() == o.raw(); }
+    bool sameAs(const Ref& o) const {
+        return !p_.owner_before(o.p_) && !o.p_.owner_before(p_) && raw() == o.raw();
+    }
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
 

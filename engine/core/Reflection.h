@@ -57,7 +57,6 @@ public:
 
 template <class V, class = void> struct FieldTraits; // undefined for unsupported types
 
-
 namespace detail {
 void expectNumber(const Json& j, FieldContext& ctx);
 void expectInt(const Json& j, FieldContext& ctx);
@@ -68,7 +67,9 @@ std::string refPath(const SceneObject* obj, const Component* c);
 } // namespace detail
 
 template <> struct FieldTraits<float> {
-    static void read(float& v, const Json& j, FieldContext& c) { detail::expectNumber(j, c), v = j.get<float>(); }
+    static void read(float& v, const Json& j, FieldContext& c) {
+        detail::expectNumber(j, c), v = j.get<float>();
+    }
     static Json write(float v) { return v; }
 };
 template <> struct FieldTraits<int> {
@@ -174,7 +175,8 @@ template <class V> struct FieldTraits<std::vector<V>> {
     }
     static Json write(const std::vector<V>& v) {
         Json out = Json::array();
-        for (auto& e : v) out.push_back(FieldTraits<V>::write(e));
+        for (auto& e : v)
+            out.push_back(FieldTraits<V>::write(e));
         return out;
     }
 };
@@ -243,8 +245,10 @@ public:
                              : std::is_same_v<V, bool>      ? 3
                                                             : 4;
         t_.methods.push_back({name, kind, [fn](Component& c, const MethodArg& a) {
-                                  if (auto* v = std::get_if<V>(&a)) (static_cast<C&>(c).*fn)(*v);
-                                  else (static_cast<C&>(c).*fn)(V{});
+                                  if (auto* v = std::get_if<V>(&a))
+                                      (static_cast<C&>(c).*fn)(*v);
+                                  else
+                                      (static_cast<C&>(c).*fn)(V{});
                               }});
     }
 

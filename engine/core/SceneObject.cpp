@@ -8,7 +8,8 @@ SceneObject::SceneObject(std::string name) : name_(std::move(name)), transform_(
 
 SceneObject::~SceneObject() {
     // Children that outlive us (kept by a reference) must not point at a freed parent.
-    for (Transform* c : std::vector<Transform*>(transform_.children())) c->setParent(nullptr, true);
+    for (Transform* c : std::vector<Transform*>(transform_.children()))
+        c->setParent(nullptr, true);
     transform_.setParent(nullptr, false);
 }
 
@@ -64,7 +65,8 @@ Component& SceneObject::addComponent(const TypeInfo& type) {
 
 void SceneObject::discardUnborn() {
     if (live_) return;
-    for (auto& c : components_) c->destroyed_ = true;
+    for (auto& c : components_)
+        c->destroyed_ = true;
     components_.clear();
 }
 
@@ -75,7 +77,8 @@ SceneObject* SceneObject::find(std::string_view path) const {
 
 std::string SceneObject::path() const {
     std::string p = name_;
-    for (SceneObject* o = parent(); o; o = o->parent()) p = o->name_ + "/" + p;
+    for (SceneObject* o = parent(); o; o = o->parent())
+        p = o->name_ + "/" + p;
     return p;
 }
 

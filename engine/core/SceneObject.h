@@ -66,7 +66,9 @@ public:
     std::shared_ptr<SceneObject> shared() { return shared_from_this(); }
     Ref<SceneObject> ref() { return Ref<SceneObject>(shared_from_this()); }
     /// A Ref to this object's transform that expires with the object.
-    Ref<Transform> transformRef() { return Ref<Transform>(std::shared_ptr<Transform>(shared_from_this(), &transform_)); }
+    Ref<Transform> transformRef() {
+        return Ref<Transform>(std::shared_ptr<Transform>(shared_from_this(), &transform_));
+    }
 
 private:
     friend class Engine;
@@ -117,7 +119,8 @@ template <class T> T* SceneObject::getComponentInChildren(bool includeInactive) 
     return nullptr;
 }
 
-template <class T> void SceneObject::getComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+template <class T>
+void SceneObject::getComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
     for (auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
@@ -153,9 +156,12 @@ template <class T> std::string FieldTraits<Ref<T>>::bind(Ref<T>& v, SceneObject&
 template <class T> Json FieldTraits<Ref<T>>::write(const Ref<T>& v) {
     T* t = v.get();
     if (!t) return nullptr;
-    if constexpr (std::is_same_v<T, SceneObject>) return detail::refPath(t, nullptr);
-    else if constexpr (std::is_same_v<T, Transform>) return detail::refPath(&t->gameObject(), nullptr);
-    else return detail::refPath(&t->gameObject(), t);
+    if constexpr (std::is_same_v<T, SceneObject>)
+        return detail::refPath(t, nullptr);
+    else if constexpr (std::is_same_v<T, Transform>)
+        return detail::refPath(&t->gameObject(), nullptr);
+    else
+        return detail::refPath(&t->gameObject(), t);
 }
 
 } // namespace topbin

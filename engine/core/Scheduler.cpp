@@ -29,13 +29,15 @@ void Scheduler::addInvoke(Component& owner, const MethodInfo& method, float dela
 
 void Scheduler::cancelInvokes(const Component& owner, std::string_view method) {
     for (auto& e : entries_)
-        if (!e.done && e.method && e.owner.lock().get() == &owner && (method.empty() || e.method->name == method))
+        if (!e.done && e.method && e.owner.lock().get() == &owner &&
+            (method.empty() || e.method->name == method))
             e.done = true;
 }
 
 bool Scheduler::isInvoking(const Component& owner, std::string_view method) const {
     for (auto& e : entries_)
-        if (!e.done && e.method && e.owner.lock().get() == &owner && (method.empty() || e.method->name == method))
+        if (!e.done && e.method && e.owner.lock().get() == &owner &&
+            (method.empty() || e.method->name == method))
             return true;
     return false;
 }
@@ -61,8 +63,10 @@ void Scheduler::suspend(Routine::Handle h, WaitKind kind, double seconds) {
     e.kind = kind;
     e.seq = seq_++;
     e.frame = Time::frameCount();
-    if (kind == WaitKind::ScaledSeconds) e.due = Time::timeAsDouble() + seconds;
-    else if (kind == WaitKind::RealSeconds) e.due = Time::realTimeAsDouble() + seconds;
+    if (kind == WaitKind::ScaledSeconds)
+        e.due = Time::timeAsDouble() + seconds;
+    else if (kind == WaitKind::RealSeconds)
+        e.due = Time::realTimeAsDouble() + seconds;
     entries_.push_back(e);
 }
 
@@ -73,10 +77,14 @@ void Scheduler::stopRoutines(const Component& owner) {
 
 bool Scheduler::isDue(const Entry& e) const {
     switch (e.kind) {
-    case WaitKind::ScaledSeconds: return Time::timeAsDouble() >= e.due;
-    case WaitKind::RealSeconds: return Time::realTimeAsDouble() >= e.due;
-    case WaitKind::NextFrame: return Time::frameCount() > e.frame;
-    case WaitKind::EndOfFrame: return false;
+    case WaitKind::ScaledSeconds:
+        return Time::timeAsDouble() >= e.due;
+    case WaitKind::RealSeconds:
+        return Time::realTimeAsDouble() >= e.due;
+    case WaitKind::NextFrame:
+        return Time::frameCount() > e.frame;
+    case WaitKind::EndOfFrame:
+        return false;
     }
     return false;
 }

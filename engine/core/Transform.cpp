@@ -12,11 +12,13 @@ void Transform::markDirty() {
     ++version_;
     if (dirty_) {
         // Children may have been cleaned since; keep versions moving for physics sync.
-        for (Transform* c : children_) c->markDirty();
+        for (Transform* c : children_)
+            c->markDirty();
         return;
     }
     dirty_ = true;
-    for (Transform* c : children_) c->markDirty();
+    for (Transform* c : children_)
+        c->markDirty();
 }
 
 void Transform::setLocalPosition(const Vec3& p) {
@@ -57,18 +59,23 @@ Quat Transform::rotation() const {
 
 Vec3 Transform::lossyScale() const {
     Vec3 s = localScale_;
-    for (Transform* p = parent_; p; p = p->parent_) s *= p->localScale_;
+    for (Transform* p = parent_; p; p = p->parent_)
+        s *= p->localScale_;
     return s;
 }
 
 void Transform::setPosition(const Vec3& p) {
-    if (parent_) setLocalPosition(Vec3(parent_->worldToLocalMatrix() * Vec4(p, 1)));
-    else setLocalPosition(p);
+    if (parent_)
+        setLocalPosition(Vec3(parent_->worldToLocalMatrix() * Vec4(p, 1)));
+    else
+        setLocalPosition(p);
 }
 
 void Transform::setRotation(const Quat& q) {
-    if (parent_) setLocalRotation(glm::inverse(parent_->rotation()) * q);
-    else setLocalRotation(q);
+    if (parent_)
+        setLocalRotation(glm::inverse(parent_->rotation()) * q);
+    else
+        setLocalRotation(q);
 }
 
 void Transform::lookAt(const Vec3& target, const Vec3& up) {
@@ -135,7 +142,8 @@ Transform* Transform::find(std::string_view path) const {
 
 Transform* Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return t;
 }
 

@@ -27,7 +27,9 @@ public:
     /// far to near within a queue (markings on the grass: 2900, under every other blend).
     int renderQueue = -1;
     static constexpr int kQueueGeometry = 2000, kQueueOpaqueLast = 2500, kQueueTransparent = 3000;
-    int queue() const { return renderQueue >= 0 ? renderQueue : blended() ? kQueueTransparent : kQueueGeometry; }
+    int queue() const {
+        return renderQueue >= 0 ? renderQueue : blended() ? kQueueTransparent : kQueueGeometry;
+    }
     /// Drawn with alpha blending: the "Transparent/" shaders and "Unlit/Tint".
     bool blended() const { return transparent() || shader_ == "Unlit/Tint"; }
 

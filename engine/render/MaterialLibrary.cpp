@@ -81,7 +81,8 @@ bool MaterialLibrary::define(const std::string& name, const Json& def, std::stri
                 m->setColor(c.key(), col);
             }
         } else {
-            error = "unknown key \"" + key + "\" in material '" + name + "' (shader, color, texture, colors, renderQueue)";
+            error = "unknown key \"" + key + "\" in material '" + name +
+                    "' (shader, color, texture, colors, renderQueue)";
             return false;
         }
     }

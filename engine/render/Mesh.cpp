@@ -29,11 +29,11 @@ struct Builder {
 
 // A box's six faces: the outward normal and the face's u axis (v is cross(n, u)).
 constexpr std::array<std::pair<Vec3, Vec3>, 6> kBoxFaces = {{{{1, 0, 0}, {0, 0, -1}},
-                                                           {{-1, 0, 0}, {0, 0, 1}},
-                                                           {{0, 1, 0}, {1, 0, 0}},
-                                                           {{0, -1, 0}, {1, 0, 0}},
-                                                           {{0, 0, 1}, {1, 0, 0}},
-                                                           {{0, 0, -1}, {-1, 0, 0}}}};
+                                                             {{-1, 0, 0}, {0, 0, 1}},
+                                                             {{0, 1, 0}, {1, 0, 0}},
+                                                             {{0, -1, 0}, {1, 0, 0}},
+                                                             {{0, 0, 1}, {1, 0, 0}},
+                                                             {{0, 0, -1}, {-1, 0, 0}}}};
 
 void box(Builder& b, const Vec3& half) {
     for (auto& [n, u] : kBoxFaces) {
@@ -150,8 +150,8 @@ void netBox(Builder& b, const Vec3& half) {
 /// The sky seen from inside: from the zenith down to a little below the horizon, so that no
 /// gap shows under distant things. v runs 0 at the zenith to 1 at the horizon (and stays 1 below).
 constexpr int kDomeSegments = 24;
-constexpr int kDomeRows = 8;          ///< zenith to horizon
-constexpr float kDomeSkirt = 0.2f;    ///< radians below the horizon
+constexpr int kDomeRows = 8;       ///< zenith to horizon
+constexpr float kDomeSkirt = 0.2f; ///< radians below the horizon
 
 void dome(Builder& b, float r) {
     const uint32_t first = uint32_t(b.m.vertices.size());
@@ -188,17 +188,19 @@ void stand(Builder& b, const Vec3& e) {
         b.tri(i, i + 1, i + 2);
         b.tri(i, i + 2, i + 3);
     };
-    quad(fl, tl, tr, fr, up, {-e.x, slope}, {-e.x, 0}, {e.x, 0}, {e.x, slope});                   // seats
-    quad(br, tr, tl, bl, {0, 0, 1}, {e.x, 2 * e.y}, {e.x, 0}, {-e.x, 0}, {-e.x, 2 * e.y});        // back wall
-    quad(fl, fr, br, bl, {0, -1, 0}, {-e.x, 0}, {e.x, 0}, {e.x, 2 * e.z}, {-e.x, 2 * e.z});       // floor
+    quad(fl, tl, tr, fr, up, {-e.x, slope}, {-e.x, 0}, {e.x, 0}, {e.x, slope});             // seats
+    quad(br, tr, tl, bl, {0, 0, 1}, {e.x, 2 * e.y}, {e.x, 0}, {-e.x, 0}, {-e.x, 2 * e.y});  // back wall
+    quad(fl, fr, br, bl, {0, -1, 0}, {-e.x, 0}, {e.x, 0}, {e.x, 2 * e.z}, {-e.x, 2 * e.z}); // floor
     for (float side : {-1.0f, 1.0f}) {
         Vec3 n(side, 0, 0);
         Vec3 f(side * e.x, -e.y, -e.z), bb(side * e.x, -e.y, e.z), t(side * e.x, e.y, e.z);
         uint32_t i = b.add(f, n, {0, 2 * e.y});
         b.add(bb, n, {2 * e.z, 2 * e.y});
         b.add(t, n, {2 * e.z, 0});
-        if (side > 0) b.tri(i, i + 2, i + 1);
-        else b.tri(i, i + 1, i + 2);
+        if (side > 0)
+            b.tri(i, i + 2, i + 1);
+        else
+            b.tri(i, i + 1, i + 2);
     }
 }
 

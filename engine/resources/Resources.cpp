@@ -97,8 +97,8 @@ const ImageData& Resources::loadImage(std::string_view path) {
         int w = 0, h = 0, channels = 0;
         stbi_uc* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
         if (!data) {
-            problem = "cannot read texture '" + std::string(path) + "' (" + file + ": " + stbi_failure_reason() +
-                      "), using a stand-in";
+            problem = "cannot read texture '" + std::string(path) + "' (" + file + ": " +
+                      stbi_failure_reason() + "), using a stand-in";
         } else {
             img.width = w;
             img.height = h;

@@ -39,7 +39,6 @@ PrefabCache& prefabCache() {
     return cache;
 }
 
-
 std::string pointerSegment(std::string_view key) {
     std::string out;
     for (char c : key) {
@@ -104,7 +103,8 @@ template <class Names> std::string suggestion(std::string_view word, const Names
 // Components own their object and the object owns its components; objects that never went
 // live drop their components at once (no hook runs).
 void discardObjects(const std::vector<std::shared_ptr<SceneObject>>& objects) {
-    for (auto& o : objects) o->discardUnborn();
+    for (auto& o : objects)
+        o->discardUnborn();
 }
 
 struct Overrides {
@@ -379,7 +379,9 @@ SceneObject& Loader::readObject(const Json& j, SceneObject* parent, int depth, c
 }
 
 SceneObject& Loader::readInstance(const Json& j, SceneObject* parent, int depth) {
-    checkKeys(j, {"template", "name", "tag", "layer", "active", "position", "rotation", "scale", "components", "parts"},
+    checkKeys(j,
+              {"template", "name", "tag", "layer", "active", "position", "rotation", "scale", "components",
+               "parts"},
               "a template instance");
     std::string name = readString(*j.find("template"), "template");
     Overrides ov;

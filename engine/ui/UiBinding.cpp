@@ -13,8 +13,6 @@
 namespace topbin {
 namespace {
 
-
-
 const char* kindName(int kind) {
     switch (kind) {
     case 1:

@@ -26,8 +26,10 @@ void DemoShoot::IsWallKick(bool value) { _isWallKick = value; }
 
 void DemoShoot::Reset(bool shouldRandomNewPos) {
     if (ShootAI* ai = ShootAI::shareAI.get()) {
-        if (shouldRandomNewPos) ai->reset();
-        else ai->reset(ai->BallPositionX(), ai->BallPositionZ());
+        if (shouldRandomNewPos)
+            ai->reset();
+        else
+            ai->reset(ai->BallPositionX(), ai->BallPositionZ());
     }
     if (alive(SlowMotion::share)) SlowMotion::share->reset();
     Time::setTimeScale(1);

@@ -10,7 +10,7 @@ namespace topbin {
 enum class Area : int { Top = 0, Left = 1, Right = 2, Normal = 3, CornerLeft = 4, CornerRight = 5, None = 6 };
 
 inline std::span<const std::string_view> enumNames(Area*) {
-    static constexpr std::array<std::string_view, 7> kNames{"Top",    "Left",       "Right", "Normal",
+    static constexpr std::array<std::string_view, 7> kNames{"Top",        "Left",        "Right", "Normal",
                                                             "CornerLeft", "CornerRight", "None"};
     return kNames;
 }

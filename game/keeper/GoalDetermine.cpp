@@ -14,8 +14,8 @@
 
 namespace topbin {
 namespace {
-constexpr float kMissAfter = 1.0f;                 ///< seconds each miss rule waits
-constexpr float kFlashAlpha = 50.0f / 255.0f;      ///< starting alpha of the high-score flash
+constexpr float kMissAfter = 1.0f;            ///< seconds each miss rule waits
+constexpr float kFlashAlpha = 50.0f / 255.0f; ///< starting alpha of the high-score flash
 } // namespace
 
 void GoalDetermine::awake() {
@@ -24,8 +24,7 @@ void GoalDetermine::awake() {
 }
 
 void GoalDetermine::start() {
-    if (alive(Shoot::share) && Shoot::share->_ball)
-        _ball = Shoot::share->_ball->gameObject().transformRef();
+    if (alive(Shoot::share) && Shoot::share->_ball) _ball = Shoot::share->_ball->gameObject().transformRef();
     Shoot::EventShoot.add(this, &GoalDetermine::eventShoot);
 }
 
@@ -47,7 +46,8 @@ void GoalDetermine::hitPole(Area poleArea, Vec3 contactPoint) {
 }
 
 void GoalDetermine::update() {
-    if (!_goalCheck || !_ball || !_pointDown || !_pointBack || !_pointLeft || !_pointRight || !_pointUp) return;
+    if (!_goalCheck || !_ball || !_pointDown || !_pointBack || !_pointLeft || !_pointRight || !_pointUp)
+        return;
     const float dt = Time::deltaTime();
     float sqrSpeed = 0;
     if (alive(Shoot::share) && Shoot::share->_ball) sqrSpeed = sqrMagnitude(Shoot::share->_ball->velocity());
@@ -57,7 +57,8 @@ void GoalDetermine::update() {
 
     if (_posCur.z >= _pointDown->position().z) {
         bool inside = _posCur.z <= _pointBack->position().z && _pointLeft->position().x < _posCur.x &&
-                      _posCur.x < _pointRight->position().x && _posCur.y < _pointUp->position().y && _posCur.y > 0;
+                      _posCur.x < _pointRight->position().x && _posCur.y < _pointUp->position().y &&
+                      _posCur.y > 0;
         if (inside) {
             goal();
             return;
@@ -157,9 +158,9 @@ void GoalDetermine::setGoalSuccesIcon(Area area, Vec3 position) {
         marker.transform().setPosition(position);
         if (_matCenter) _matCenter->mainTexture = isCriticalArea(area) ? _centerCritical : _centerNormal;
         marker.transform().setLocalScale(Vec3(0.6f, 0.6f, 1));
-        Tween::scale(marker.transform(), Vec3(0.9f, 0.9f, 1), 1.0f)
-            .ease(Ease::Linear)
-            .onComplete([this] { animationFinished(); });
+        Tween::scale(marker.transform(), Vec3(0.9f, 0.9f, 1), 1.0f).ease(Ease::Linear).onComplete([this] {
+            animationFinished();
+        });
         onUpdateColor(0.5f);
         Tween::value(gameObject(), 0.5f, 1.0f, 0.5f)
             .ease(Ease::InCubic)
@@ -178,7 +179,9 @@ void GoalDetermine::onUpdateColor(float val) {
 }
 
 void GoalDetermine::complete1() {
-    Tween::value(gameObject(), 1.0f, 0.0f, 0.5f).ease(Ease::OutCubic).onUpdate([this](float v) { onUpdateColor(v); });
+    Tween::value(gameObject(), 1.0f, 0.0f, 0.5f).ease(Ease::OutCubic).onUpdate([this](float v) {
+        onUpdateColor(v);
+    });
 }
 
 void GoalDetermine::animationFinished() {

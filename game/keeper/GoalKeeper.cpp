@@ -38,7 +38,9 @@ namespace {
 bool isDiveState(const std::string& s) { return s == "save" || s == "save center"; }
 bool isStandState(const std::string& s) { return s == "idle" || s == "move left" || s == "move right"; }
 
-std::string vecText(const Vec3& v) { return "(" + toText(v.x) + ", " + toText(v.y) + ", " + toText(v.z) + ")"; }
+std::string vecText(const Vec3& v) {
+    return "(" + toText(v.x) + ", " + toText(v.y) + ", " + toText(v.z) + ")";
+}
 
 } // namespace
 
@@ -89,7 +91,8 @@ void GoalKeeper::onAnimEnd_Idle() {
 
 void GoalKeeper::placeGK() {
     // The shot controller resets the turn in its own start, which may come before ours.
-    if (!_ball && alive(Shoot::share) && Shoot::share->_ball) _ball = Shoot::share->_ball->gameObject().transformRef();
+    if (!_ball && alive(Shoot::share) && Shoot::share->_ball)
+        _ball = Shoot::share->_ball->gameObject().transformRef();
     if (!_ball || !alive(GoalDetermine::share) || !GoalDetermine::share->_poleLeft ||
         !GoalDetermine::share->_poleRight)
         return;
@@ -116,9 +119,11 @@ void GoalKeeper::setUniform(Country country) {
 
 void GoalKeeper::evaluateTarget() {
     float dx = _ballTarget->position().x - _cachedTrans->position().x;
-    _distance = (std::clamp(std::abs(dx), _minDistance, _maxDistance) - _minDistance) / (_maxDistance - _minDistance);
+    _distance =
+        (std::clamp(std::abs(dx), _minDistance, _maxDistance) - _minDistance) / (_maxDistance - _minDistance);
     _direction = (std::clamp(dx, -_minDistance, _minDistance) + _minDistance) / (2 * _minDistance);
-    _height = (std::clamp(_ballTarget->position().y, _minHeight, _maxHeight) - _minHeight) / (_maxHeight - _minHeight);
+    _height = (std::clamp(_ballTarget->position().y, _minHeight, _maxHeight) - _minHeight) /
+              (_maxHeight - _minHeight);
 }
 
 void GoalKeeper::pushParams() {

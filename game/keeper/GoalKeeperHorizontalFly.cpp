@@ -147,7 +147,8 @@ void GoalKeeperHorizontalFly::describe(Fields& f) {
     f.field("_postSaveMoveDuration", &GoalKeeperHorizontalFly::_postSaveMoveDuration);
     f.method("MoveGKToLeft", &GoalKeeperHorizontalFly::MoveGKToLeft);
     f.method("MoveGKToRight", &GoalKeeperHorizontalFly::MoveGKToRight);
-    f.method("IsAIControl", static_cast<void (GoalKeeperHorizontalFly::*)(bool)>(&GoalKeeperHorizontalFly::IsAIControl));
+    f.method("IsAIControl",
+             static_cast<void (GoalKeeperHorizontalFly::*)(bool)>(&GoalKeeperHorizontalFly::IsAIControl));
 }
 
 } // namespace topbin

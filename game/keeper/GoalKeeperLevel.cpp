@@ -29,7 +29,8 @@ void GoalKeeperLevel::start() {
 
 std::optional<LevelGK> GoalKeeperLevel::getLevelGK(int level) const {
     if (level >= 0 && size_t(level) < _levels.size()) return _levels[size_t(level)];
-    Log::warning("Level " + std::to_string(level) + " excceed tha max level : " + std::to_string(_levels.size()));
+    Log::warning("Level " + std::to_string(level) +
+                 " excceed tha max level : " + std::to_string(_levels.size()));
     return std::nullopt;
 }
 
@@ -53,8 +54,10 @@ void GoalKeeperLevel::setLevel(int level) {
     if (!record) return;
     if (_level != getMaxLevel()) _previousLevel = _level;
     _level = level;
-    if (alive(GoalKeeper::share)) GoalKeeper::share->_delayFactor = level == 0 ? 0.3f : level == 1 ? 0.7f : 1.0f;
-    if (alive(GoalKeeperHorizontalFly::share)) GoalKeeperHorizontalFly::share->setFlyDistance(record->_flyDistance);
+    if (alive(GoalKeeper::share))
+        GoalKeeper::share->_delayFactor = level == 0 ? 0.3f : level == 1 ? 0.7f : 1.0f;
+    if (alive(GoalKeeperHorizontalFly::share))
+        GoalKeeperHorizontalFly::share->setFlyDistance(record->_flyDistance);
     applyController(_animator.get(), _animatorControllers, level);
     applyController(_animatorClone.get(), _animatorControllerClones, level);
     EventChangeLevel(*record, level);

@@ -6,8 +6,8 @@
 namespace topbin {
 
 struct LevelGK {
-    float _responsive = 0; ///< carried with the level; no behaviour reads it
-    float _moveSpeed = 0;  ///< sidestep speed multiplier
+    float _responsive = 0;  ///< carried with the level; no behaviour reads it
+    float _moveSpeed = 0;   ///< sidestep speed multiplier
     float _flyDistance = 0; ///< metres the dive may slide beyond its own reach
 
     LevelGK() = default;

@@ -20,13 +20,18 @@ void AutoResetAfterShootFinish::onDestroy() {
 }
 
 void AutoResetAfterShootFinish::OnShootFinished(bool, Area) {
-    RunAfter::runAfter(&gameObject(), [this] {
-        if (DemoShoot::share) DemoShoot::share->Reset(randomNewPos_);
-    }, resetAfter);
+    RunAfter::runAfter(
+        &gameObject(),
+        [this] {
+            if (DemoShoot::share) DemoShoot::share->Reset(randomNewPos_);
+        },
+        resetAfter);
 }
 
 void AutoResetAfterShootFinish::OnNewTurn() { RunAfter::removeTasks(&gameObject()); }
 
-void AutoResetAfterShootFinish::describe(Fields& f) { f.field("resetAfter", &AutoResetAfterShootFinish::resetAfter); }
+void AutoResetAfterShootFinish::describe(Fields& f) {
+    f.field("resetAfter", &AutoResetAfterShootFinish::resetAfter);
+}
 
 } // namespace topbin

@@ -28,7 +28,8 @@ void CameraManager::MoveCameraWhenShoot() {
     _isCameraMoving = true;
     if (!_cameraMain || !alive(Shoot::share) || !Shoot::share->_ball) return;
     Transform& ball = Shoot::share->_ball->transform();
-    if (auto* look = _cameraMain->getComponent<SmoothLookAt>()) look->target = ball.gameObject().transformRef();
+    if (auto* look = _cameraMain->getComponent<SmoothLookAt>())
+        look->target = ball.gameObject().transformRef();
     Vec3 b = ball.position();
     _tweenCamera = Tween::move(_cameraMain->transform(), Vec3(b.x * testXZ, testY, b.z * testXZ), 3.0f)
                        .ease(Ease::Linear)

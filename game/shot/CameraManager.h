@@ -22,10 +22,10 @@ public:
     static inline Event<> EventBeginIntroMovement{"CameraManager.EventBeginIntroMovement"};
     static inline Event<> EventEndIntroMovement{"CameraManager.EventEndIntroMovement"};
 
-    Ref<SceneObject> _cameraMain;         ///< carries the main camera
-    Ref<SceneObject> _cameraBack;         ///< the camera behind the goal; may be absent
+    Ref<SceneObject> _cameraMain;          ///< carries the main camera
+    Ref<SceneObject> _cameraBack;          ///< the camera behind the goal; may be absent
     std::vector<Ref<Camera>> _camerasMain; ///< cameras whose field of view follows the orientation
-    Ref<Camera> _cameraMainComponent;     ///< the camera on _cameraMain: the launch ray goes through it
+    Ref<Camera> _cameraMainComponent;      ///< the camera on _cameraMain: the launch ray goes through it
 
     void awake() override;
     void start() override;
@@ -47,15 +47,15 @@ public:
     static void describe(Fields& f);
 
 private:
-    int _FOVportrait = 40;                  ///< degrees
-    int _FOVlandscape = 30;                 ///< degrees
-    float yBackCamera = 1;                  ///< metres
-    float cameraMainDistanceToBall = -5;    ///< metres along ball -> origin; negative is behind
-    float cameraMainY = 1.7f;               ///< metres
+    int _FOVportrait = 40;               ///< degrees
+    int _FOVlandscape = 30;              ///< degrees
+    float yBackCamera = 1;               ///< metres
+    float cameraMainDistanceToBall = -5; ///< metres along ball -> origin; negative is behind
+    float cameraMainY = 1.7f;            ///< metres
     bool _isCameraMoving = false;
     TweenHandle _tweenCamera;
-    float testXZ = 0.8f;                    ///< the follow move ends at the spot scaled by this
-    float testY = 5;                        ///< metres: and at this height
+    float testXZ = 0.8f; ///< the follow move ends at the spot scaled by this
+    float testY = 5;     ///< metres: and at this height
 };
 
 } // namespace topbin

@@ -25,7 +25,8 @@ void RunAfter::removeTasks(const void* owner) {
     // A task may cancel its own owner's list while it runs; work on a copy.
     auto list = std::move(it->second);
     it->second.clear();
-    for (auto& t : list) t->cleanUp();
+    for (auto& t : list)
+        t->cleanUp();
 }
 
 void RunAfter::removeTask(const void* owner, const RunAfter* task) {

@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/prefs/Prefs.h"
 #include "game/ai/ShootAI.h"
 #include "game/flow/GamePlay.h"
 #include "game/flow/PrefKeys.h"
@@ -13,15 +14,14 @@
 #include "game/keeper/GoalDetermine.h"
 #include "game/keeper/GoalKeeper.h"
 #include "game/shot/CameraManager.h"
-#include "engine/prefs/Prefs.h"
 
 #include <cmath>
 
 namespace topbin {
 namespace {
 constexpr float kSamePointSqr = 9.99999944e-11f;
-constexpr float kBallHeight = 0.16f;      ///< metres: the ball's centre when it rests on the pitch
-constexpr float kMaxAimRatio = 5.0f;      ///< sideways / forward speed; ~79 degrees off the line
+constexpr float kBallHeight = 0.16f;       ///< metres: the ball's centre when it rests on the pitch
+constexpr float kMaxAimRatio = 5.0f;       ///< sideways / forward speed; ~79 degrees off the line
 constexpr float kLaunchRayLength = 100.0f; ///< metres
 } // namespace
 
@@ -29,7 +29,8 @@ void Shoot::awake() {
     share = std::static_pointer_cast<Shoot>(shared());
     _cachedTrans = gameObject().transformRef();
     _isShooting = true;
-    if (_ball && _ball->transform().parent()) _ballParent = _ball->transform().parent()->gameObject().transformRef();
+    if (_ball && _ball->transform().parent())
+        _ballParent = _ball->transform().parent()->gameObject().transformRef();
 
     const std::string& mode = Prefs::getString(keys::kMode);
     if (mode == "freekick") {
@@ -75,16 +76,17 @@ void Shoot::reset() {
     if (playerInstantiated) Engine::current().destroy(*playerInstantiated);
     playerInstantiated = nullptr;
 
-    int index = menumanager::playerSelectedOnceGP && menumanager::instance ? menumanager::instance->playerSelectOnce
-                                                                           : Prefs::getInt(keys::kPlayer);
+    int index = menumanager::playerSelectedOnceGP && menumanager::instance
+                    ? menumanager::instance->playerSelectOnce
+                    : Prefs::getInt(keys::kPlayer);
     if (index < 0 || index >= int(ai->playerToShoot.size())) {
         // A hand-edited store can hold any number; play with the first kicker rather than crash.
         Log::warning(format("kicker {0} does not exist; using kicker 0", index));
         index = 0;
     }
     if (ai->playerToShoot.empty() || !positionForPlayer) return;
-    SceneObject* kicker = Engine::current().instantiate(ai->playerToShoot[size_t(index)], positionForPlayer->position(),
-                                                        Quat(1, 0, 0, 0));
+    SceneObject* kicker = Engine::current().instantiate(ai->playerToShoot[size_t(index)],
+                                                        positionForPlayer->position(), Quat(1, 0, 0, 0));
     if (!kicker) return;
     playerInstantiated = kicker->ref();
     if (_ballParent) kicker->transform().lookAt(_ballParent->position(), Vec3(0, 1, 0));
@@ -275,7 +277,8 @@ void Shoot::mouseMove(Vec3 pos) {
     Log::info("shoot ");
 
     const std::string& mode = Prefs::getString(keys::kMode);
-    if (mode == "kickoff" || mode == "freekick" || mode == "corner" || mode == "penalty" || mode == "timeattack")
+    if (mode == "kickoff" || mode == "freekick" || mode == "corner" || mode == "penalty" ||
+        mode == "timeattack")
         startRoutine(takeShotAfterKick());
 }
 

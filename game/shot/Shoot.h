@@ -4,8 +4,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/core/Screen.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
@@ -54,9 +54,9 @@ protected:
 
 public:
     Ref<Transform> _ballShadow;
-    float _speedMin = 18, _speedMax = 30;                  ///< m/s
-    float _distanceMinZ = 16.5f, _distanceMaxZ = 35;       ///< metres
-    float _distanceMinX = -25, _distanceMaxX = 25;         ///< metres
+    float _speedMin = 18, _speedMax = 30;            ///< m/s
+    float _distanceMinZ = 16.5f, _distanceMaxZ = 35; ///< metres
+    float _distanceMinX = -25, _distanceMaxX = 25;   ///< metres
     bool _isShooting = false;
     bool _canControlBall = false;
     Ref<Transform> _cachedTrans;

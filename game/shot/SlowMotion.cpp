@@ -25,8 +25,10 @@ void SlowMotion::eventShootStart() {
         _slowMotion = true;
         return;
     }
-    if (_mode == "Sometimes") _slowMotion = (_count / _slowMotionAfterCount == 1);
-    else _slowMotion = (_mode == "Always");
+    if (_mode == "Sometimes")
+        _slowMotion = (_count / _slowMotionAfterCount == 1);
+    else
+        _slowMotion = (_mode == "Always");
     _count = _count % _slowMotionAfterCount;
 }
 

@@ -13,24 +13,24 @@ class SlowMotion : public Component {
 public:
     static inline std::shared_ptr<SlowMotion> share;
 
-    bool _slowMotion = false;           ///< this shot gets slow motion
-    float _slowMotionRange = 3;         ///< metres from the goal's centre
+    bool _slowMotion = false;   ///< this shot gets slow motion
+    float _slowMotionRange = 3; ///< metres from the goal's centre
     float _slowMotionTimeScale = 0.1f;
 
 private:
     Ref<Transform> _cachedTrans;
 
 public:
-    float _slowMotionTime = 6;          ///< real seconds
-    float _slowMotionTimeCount = 0;     ///< real seconds elapsed
+    float _slowMotionTime = 6;      ///< real seconds
+    float _slowMotionTimeCount = 0; ///< real seconds elapsed
 
 private:
     bool _slowMotionActive = false;
     int _count = 0;
 
 public:
-    std::string _mode = "Sometimes";    ///< "Sometimes" or "Always"
-    int _slowMotionAfterCount = 4;      ///< every this-many-th launch; 0: every launch
+    std::string _mode = "Sometimes"; ///< "Sometimes" or "Always"
+    int _slowMotionAfterCount = 4;   ///< every this-many-th launch; 0: every launch
 
 private:
     float _currentTimeScale = 1;

@@ -7,20 +7,40 @@
 namespace topbin {
 
 std::span<const std::string_view> enumNames(SOUND_NAME*) {
-    static constexpr std::array<std::string_view, 15> kNames{
-        "Shoot",         "GoalKeeper_Catch",    "Whistle",  "Crowd_Goal",   "Crowd_Out",
-        "Button",        "Ball_Hit_Bar",        "Ball_Hit_Net", "Ball_Hit_Player_Wall", "Ball_Hit_Goal",
-        "Ball_Hit_Goal_Extra", "BG_Crowd",      "BG_Menu",  "BG_Menu1",     "None"};
+    static constexpr std::array<std::string_view, 15> kNames{"Shoot",
+                                                             "GoalKeeper_Catch",
+                                                             "Whistle",
+                                                             "Crowd_Goal",
+                                                             "Crowd_Out",
+                                                             "Button",
+                                                             "Ball_Hit_Bar",
+                                                             "Ball_Hit_Net",
+                                                             "Ball_Hit_Player_Wall",
+                                                             "Ball_Hit_Goal",
+                                                             "Ball_Hit_Goal_Extra",
+                                                             "BG_Crowd",
+                                                             "BG_Menu",
+                                                             "BG_Menu1",
+                                                             "None"};
     return kNames;
 }
 
 std::string_view soundPath(SOUND_NAME cue) {
-    static constexpr std::array<std::string_view, 15> kPaths{
-        "Sound/shoot",         "Sound/goalkeeper_catch",      "Sound/whistle",
-        "Sound/crowd_goal",    "Sound/crowd_out",             "Sound/button",
-        "Sound/ball_hit_bar",  "Sound/ball_hit_net",          "Sound/ball_hit_player_wall",
-        "Sound/ball_hit_goal_signal", "Sound/ball_hit_goal_extra_signal", "Sound/BG_crowd",
-        "Sound/BG_Football_Menu", "Sound/BG_Football_Fast",   ""};
+    static constexpr std::array<std::string_view, 15> kPaths{"Sound/shoot",
+                                                             "Sound/goalkeeper_catch",
+                                                             "Sound/whistle",
+                                                             "Sound/crowd_goal",
+                                                             "Sound/crowd_out",
+                                                             "Sound/button",
+                                                             "Sound/ball_hit_bar",
+                                                             "Sound/ball_hit_net",
+                                                             "Sound/ball_hit_player_wall",
+                                                             "Sound/ball_hit_goal_signal",
+                                                             "Sound/ball_hit_goal_extra_signal",
+                                                             "Sound/BG_crowd",
+                                                             "Sound/BG_Football_Menu",
+                                                             "Sound/BG_Football_Fast",
+                                                             ""};
     size_t i = size_t(int(cue));
     return i < kPaths.size() ? kPaths[i] : std::string_view{};
 }
@@ -59,8 +79,10 @@ SceneObject* SoundManager::makeSource(SOUND_NAME type, Table& table) {
 SceneObject* SoundManager::playSoundSFX(SOUND_NAME type) {
     SceneObject* obj = nullptr;
     if (auto it = soundSFX.find(type); it != soundSFX.end()) {
-        if (it->second) obj = it->second.get();
-        else soundSFX.erase(it);
+        if (it->second)
+            obj = it->second.get();
+        else
+            soundSFX.erase(it);
     }
     if (!obj) obj = makeSource(type, soundSFX);
     if (auto* src = obj->getComponent<AudioSource>()) src->play();
@@ -134,10 +156,14 @@ void SoundManager::setMute(Table& table, bool mute) {
 
 void SoundManager::recheckAllSound() {
     EventRecheckAllSound(isBGMusicOn, isSFXOn);
-    if (isBGMusicOn) unMuteAllCurrentBGMusic();
-    else muteAllBGMusic();
-    if (isSFXOn) unMuteAllCurrentSFX();
-    else muteAllSFXMusic();
+    if (isBGMusicOn)
+        unMuteAllCurrentBGMusic();
+    else
+        muteAllBGMusic();
+    if (isSFXOn)
+        unMuteAllCurrentSFX();
+    else
+        muteAllSFXMusic();
 }
 
 void SoundManager::muteAllBGMusic() { setMute(soundBG, true); }
@@ -156,8 +182,10 @@ void SoundManager::onClick_Button() {
 
 void SoundManager::onApplicationPause(bool paused) {
     Log::info(std::string("Pause : ") + (paused ? "True" : "False"));
-    if (paused) turnOffSoundTemporary();
-    else recoverSoundState();
+    if (paused)
+        turnOffSoundTemporary();
+    else
+        recoverSoundState();
 }
 
 void SoundManager::describe(Fields& f) {

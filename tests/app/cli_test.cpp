@@ -26,7 +26,8 @@ Outcome topbin(const std::string& args, const std::string& errFile = "/dev/null"
     if (!p) return r;
     char buf[4096];
     size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        r.out.append(buf, n);
     int status = pclose(p);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
@@ -97,21 +98,23 @@ TEST_F(CliTest, PrefsSetGetList) {
     EXPECT_EQ(topbin(prefs + "prefs get mode").out, "penalty\n");
     EXPECT_EQ(topbin(prefs + "prefs get never_written").out, "0\n");
     EXPECT_EQ(topbin(prefs + "prefs list").out, "mode = \"penalty\"\nscore = 250\n");
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat(path("p.db").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_F(CliTest, AScriptedSwipeIsJudgedAndTheTraceRepeats) {
     std::string input = std::string(TOPBIN_FIXTURE_DIR) + "/input/swipe.json";
-    std::string args = "--headless --scene GamePlay --mode practice --seed 7 --seconds 5 --trace --input " + input;
+    std::string args =
+        "--headless --scene GamePlay --mode practice --seed 7 --seconds 5 --trace --input " + input;
     Outcome a = topbin(args);
     Outcome b = topbin(args);
     ASSERT_EQ(a.code, 0);
     EXPECT_NE(a.out.find("event Shoot.EventShoot"), std::string::npos) << a.out;
     EXPECT_NE(a.out.find("event GoalDetermine.EventFinishShoot"), std::string::npos) << a.out;
     EXPECT_EQ(a.out, b.out) << "same seed and input, same trace";
-    Outcome c = topbin("--headless --scene GamePlay --mode practice --seed 8 --seconds 5 --trace --input " + input);
+    Outcome c =
+        topbin("--headless --scene GamePlay --mode practice --seed 8 --seconds 5 --trace --input " + input);
     EXPECT_NE(a.out, c.out) << "another seed puts the first ball elsewhere";
 }
 

@@ -73,7 +73,6 @@ protected:
     }
     Vec3 at(const char* bone) const { return keeper_->find(bone)->transform().position(); }
     Quat spine() const { return keeper_->find("Hips/Spine")->transform().localRotation(); }
-
 };
 
 TEST_F(AnimationRigTest, ArmIKReachesGoalsInReachAndPointsStraightAtTheOthers) {

@@ -51,7 +51,6 @@ protected:
     float spineAngle() const {
         return glm::degrees(glm::angle(keeper_->find("Hips/Spine")->transform().localRotation()));
     }
-
 };
 
 TEST(AnimationBlendTest, OneParameterWeighsTheTwoNeighbours) {

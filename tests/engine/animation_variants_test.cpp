@@ -36,13 +36,15 @@ TEST_F(AnimationVariantsTest, AGridWeighsOnlyTheNeighbouringCrossingsMultilinear
     for (const char* h : {"1", "0", "0.5"})
         for (const char* dist : {"0", "1"})
             for (const char* dir : {"1", "0"})
-                motions += std::string(motions.empty() ? "" : ", ") + R"({"clip": "Idle", "at": [)" + dir + ", " +
-                           dist + ", " + h + "]}";
+                motions += std::string(motions.empty() ? "" : ", ") + R"({"clip": "Idle", "at": [)" + dir +
+                           ", " + dist + ", " + h + "]}";
     std::string error;
-    ControllerRef c = loadControllerText(R"({"parameters": {"direction": "float", "distance": "float", "height": "float"},
+    ControllerRef c =
+        loadControllerText(R"({"parameters": {"direction": "float", "distance": "float", "height": "float"},
         "layers": [{"states": [{"name": "save", "blend": {"grid": true,
-        "parameters": ["direction", "distance", "height"], "motions": [)" + motions + "]}}]}]}",
-                                         "t", "t.json", error);
+        "parameters": ["direction", "distance", "height"], "motions": [)" +
+                               motions + "]}}]}]}",
+                           "t", "t.json", error);
     ASSERT_TRUE(c) << error;
     const AnimatorState& g = c->layers[0].states[0];
     ASSERT_TRUE(g.isGrid());
@@ -51,9 +53,12 @@ TEST_F(AnimationVariantsTest, AGridWeighsOnlyTheNeighbouringCrossingsMultilinear
         std::vector<std::pair<Vec3, float>> expected;
     };
     const Case cases[] = {
-        {Vec3(1, 0, 0), {{Vec3(1, 0, 0), 1}}},                                  // on a crossing
-        {Vec3(1, 0.25f, 0.75f), {{Vec3(1, 0, 0.5f), 0.375f}, {Vec3(1, 0, 1), 0.375f},
-                                 {Vec3(1, 1, 0.5f), 0.125f}, {Vec3(1, 1, 1), 0.125f}}},
+        {Vec3(1, 0, 0), {{Vec3(1, 0, 0), 1}}}, // on a crossing
+        {Vec3(1, 0.25f, 0.75f),
+         {{Vec3(1, 0, 0.5f), 0.375f},
+          {Vec3(1, 0, 1), 0.375f},
+          {Vec3(1, 1, 0.5f), 0.125f},
+          {Vec3(1, 1, 1), 0.125f}}},
         {Vec3(2, -1, 0.25f), {{Vec3(1, 0, 0), 0.5f}, {Vec3(1, 0, 0.5f), 0.5f}}}, // clamped
         {Vec3(0.5f, 1, 1), {{Vec3(0, 1, 1), 0.5f}, {Vec3(1, 1, 1), 0.5f}}},
     };
@@ -69,7 +74,8 @@ TEST_F(AnimationVariantsTest, AGridWeighsOnlyTheNeighbouringCrossingsMultilinear
             want[i] = weight;
         }
         for (size_t i = 0; i < w.size(); ++i)
-            EXPECT_NEAR(w[i], want[i], 1e-6f) << "point " << k.p.x << ", " << k.p.y << ", " << k.p.z << " motion " << i;
+            EXPECT_NEAR(w[i], want[i], 1e-6f)
+                << "point " << k.p.x << ", " << k.p.y << ", " << k.p.z << " motion " << i;
     }
 }
 
@@ -79,8 +85,9 @@ TEST_F(AnimationVariantsTest, AGridMissingACrossingIsRefused) {
         {"name": "s", "blend": {"grid": true, "parameters": ["a", "b"], "motions": [
           {"clip": "Idle", "at": [0, 0]}, {"clip": "Bend", "at": [1, 0]}, {"clip": "Idle", "at": [0, 1]}]}}]}]})",
                                     "k", "k.json", error));
-    EXPECT_EQ(error, "k.json: /layers/0/states/0/blend/motions: a grid needs a motion at every combination of "
-                     "its values (4), found 3");
+    EXPECT_EQ(error,
+              "k.json: /layers/0/states/0/blend/motions: a grid needs a motion at every combination of "
+              "its values (4), found 3");
     EXPECT_FALSE(loadControllerText(R"({"parameters": {"a": "float"}, "layers": [{"states": [
         {"name": "s", "blend": {"grid": true, "parameters": ["a"], "motions": [
           {"clip": "Idle", "at": [0]}, {"clip": "Bend", "at": [0]}]}}]}]})",
@@ -111,8 +118,9 @@ TEST_F(AnimationVariantsTest, AMirroredClipIsTheReflectionWithTheSidesSwapped) {
     EXPECT_EQ(p, Vec3(1, 0, 0.5f));
     EXPECT_EQ(yaw, -20);
 
-    for (auto [name, message] : {std::pair("MirrorSelf", "a clip cannot mirror itself"),
-                                 std::pair("MirrorExtra", "a mirrored clip is {\"mirror\": \"<clip name>\"} and nothing else")}) {
+    for (auto [name, message] :
+         {std::pair("MirrorSelf", "a clip cannot mirror itself"),
+          std::pair("MirrorExtra", "a mirrored clip is {\"mirror\": \"<clip name>\"} and nothing else")}) {
         EXPECT_FALSE(loadClip(name, error)) << name;
         EXPECT_EQ(error, std::string("assets/animation/clips/") + name + ".json: /mirror: " + message);
     }
@@ -127,7 +135,8 @@ TEST_F(AnimationVariantsTest, PositionKeysMoveTheBoneAndBlendWithItsRestPosition
         Vec3 position;
     };
     // Idle does not move the hips: its share keeps them at rest (0, 1, 0).
-    for (Case c : {Case{1, 4, Vec3(-0.5f, 1.25f, 0)}, Case{0.5f, 4, Vec3(-0.25f, 1.125f, 0)}, Case{0, 4, Vec3(0, 1, 0)}}) {
+    for (Case c : {Case{1, 4, Vec3(-0.5f, 1.25f, 0)}, Case{0.5f, 4, Vec3(-0.25f, 1.125f, 0)},
+                   Case{0, 4, Vec3(0, 1, 0)}}) {
         animator_->play("lift", 0, 0);
         animator_->setFloat("w", c.weight);
         step(c.frames);
@@ -149,8 +158,8 @@ TEST_F(AnimationVariantsTest, AHeldStateStaysAtItsTimeWhateverTheClock) {
     EXPECT_NEAR(hips().localPosition().x, -0.5f, 1e-5f);
     EXPECT_FLOAT_EQ(animator_->currentStateLength(), 1);
     std::string error;
-    EXPECT_FALSE(loadControllerText(R"({"layers": [{"states": [{"name": "a", "clip": "Idle", "hold": 2}]}]})", "k",
-                                    "k.json", error));
+    EXPECT_FALSE(loadControllerText(R"({"layers": [{"states": [{"name": "a", "clip": "Idle", "hold": 2}]}]})",
+                                    "k", "k.json", error));
     EXPECT_EQ(error, "k.json: /layers/0/states/0/hold: a held time is normalised: 0..1");
 }
 
@@ -169,10 +178,11 @@ TEST_F(AnimationVariantsTest, AVariantIsItsBaseWithStatesSpedUp) {
         const char* text;
         const char* error;
     };
-    for (Case c : {Case{R"({"extends": "Basic", "speeds": {"run": 2}})", "k.json: /speeds/run: no state 'run' in 'k'"},
-                   Case{R"({"extends": "k"})", "k.json: /extends: a controller cannot extend itself"},
-                   Case{R"({"extends": "Basic", "layers": []})", "k.json: /layers: unknown key"},
-                   Case{R"({"extends": "Nope"})", "k.json: /extends: assets/animation/controllers/Nope.json: "}}) {
+    for (Case c :
+         {Case{R"({"extends": "Basic", "speeds": {"run": 2}})", "k.json: /speeds/run: no state 'run' in 'k'"},
+          Case{R"({"extends": "k"})", "k.json: /extends: a controller cannot extend itself"},
+          Case{R"({"extends": "Basic", "layers": []})", "k.json: /layers: unknown key"},
+          Case{R"({"extends": "Nope"})", "k.json: /extends: assets/animation/controllers/Nope.json: "}}) {
         EXPECT_FALSE(loadControllerText(c.text, "k", "k.json", error)) << c.text;
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
     }

@@ -103,12 +103,12 @@ TEST_F(GeneratedSoundsTest, EveryCueHasAValidAudibleWav) {
         EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "RIFF");
         EXPECT_EQ(le32(b, 4), b.size() - 8);
         EXPECT_EQ(std::string(b.begin() + 8, b.begin() + 16), "WAVEfmt ");
-        EXPECT_EQ(le32(b, 16), 16u);      // plain PCM header
-        EXPECT_EQ(le16(b, 20), 1);        // PCM
-        EXPECT_EQ(le16(b, 22), 1);        // mono
+        EXPECT_EQ(le32(b, 16), 16u); // plain PCM header
+        EXPECT_EQ(le16(b, 20), 1);   // PCM
+        EXPECT_EQ(le16(b, 22), 1);   // mono
         EXPECT_EQ(le32(b, 24), 44100u);
-        EXPECT_EQ(le32(b, 28), 88200u);   // bytes a second
-        EXPECT_EQ(le16(b, 32), 2);        // bytes a frame
+        EXPECT_EQ(le32(b, 28), 88200u); // bytes a second
+        EXPECT_EQ(le16(b, 32), 2);      // bytes a frame
         EXPECT_EQ(le16(b, 34), 16);
         EXPECT_EQ(std::string(b.begin() + 36, b.begin() + 40), "data");
         EXPECT_EQ(le32(b, 40), b.size() - 44);
@@ -155,7 +155,8 @@ TEST_F(GeneratedSoundsTest, TheFastTrackIsFasterThanTheMenuTrack) {
             energy.push_back(e);
         }
         double mean = 0;
-        for (double e : energy) mean += e;
+        for (double e : energy)
+            mean += e;
         mean /= double(energy.size());
         int onsets = 0;
         for (size_t i = 1; i < energy.size(); ++i)
@@ -195,15 +196,18 @@ protected:
     void writeWav(const fs::path& file, int channels, int rate, int bits, const std::vector<uint8_t>& data) {
         std::vector<uint8_t> b;
         auto put = [&](uint32_t v, int n) {
-            for (int i = 0; i < n; ++i) b.push_back(uint8_t(v >> (8 * i)));
+            for (int i = 0; i < n; ++i)
+                b.push_back(uint8_t(v >> (8 * i)));
         };
         auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
         tag("RIFF"), put(uint32_t(36 + data.size()), 4), tag("WAVE"), tag("fmt "), put(16, 4);
         put(bits == 32 ? 3 : 1, 2), put(uint32_t(channels), 2), put(uint32_t(rate), 4);
-        put(uint32_t(rate * channels * bits / 8), 4), put(uint32_t(channels * bits / 8), 2), put(uint32_t(bits), 2);
+        put(uint32_t(rate * channels * bits / 8), 4), put(uint32_t(channels * bits / 8), 2),
+            put(uint32_t(bits), 2);
         tag("data"), put(uint32_t(data.size()), 4);
         b.insert(b.end(), data.begin(), data.end());
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
     }
     fs::path root_;
     std::optional<ScopedEnv> envAssets_, envGenerated_;
@@ -426,7 +430,8 @@ TEST_F(AudioSourceTest, RealTimeDrivesTheClockNotScaledTime) {
     AudioSystem::setClock({});
     source->play();
     Time::setTimeScale(0); // slow motion or a paused game does not hold sounds back
-    for (int i = 0; i < 3; ++i) engine.frame(0.25);
+    for (int i = 0; i < 3; ++i)
+        engine.frame(0.25);
     EXPECT_TRUE(source->isPlaying());
     EXPECT_NEAR(source->time(), 0.75f, 1e-5f);
     engine.frame(0.25);

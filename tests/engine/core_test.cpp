@@ -65,7 +65,8 @@ protected:
     Engine engine;
     static constexpr double kStep = 1.0 / 60.0;
     void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.frame(kStep);
+        for (int i = 0; i < n; ++i)
+            engine.frame(kStep);
     }
 };
 
@@ -77,7 +78,7 @@ TEST_F(CoreTest, FrameRunsPhasesInOrder) {
     gCalls.clear();
     frames(1);
     EXPECT_EQ(gCalls, (std::vector<std::string>{"r.start", "r.fixedUpdate", "r.update", "r.lateUpdate",
-                                                 "r.endOfFrame"}));
+                                                "r.endOfFrame"}));
 }
 
 TEST_F(CoreTest, StartRunsForEveryComponentBeforeAnyUpdate) {
@@ -133,8 +134,11 @@ TEST_F(CoreTest, DelayedCallFollowsTimeScale) {
         bool expectRan;
     };
     // 0.1 s at full speed is 6 frames of 1/60; at 0.1 it takes ten times as long; at 0 never.
-    const Case cases[] = {{1.0f, 0.1f, 5, false}, {1.0f, 0.1f, 7, true},  {0.1f, 0.1f, 59, false},
-                          {0.1f, 0.1f, 61, true}, {0.0f, 0.1f, 600, false}};
+    const Case cases[] = {{1.0f, 0.1f, 5, false},
+                          {1.0f, 0.1f, 7, true},
+                          {0.1f, 0.1f, 59, false},
+                          {0.1f, 0.1f, 61, true},
+                          {0.0f, 0.1f, 600, false}};
     for (const Case& c : cases) {
         auto& obj = engine.createObject("W");
         auto& w = obj.addComponent<Waiter>();
@@ -209,7 +213,8 @@ TEST_F(CoreTest, HooksLeftAtTheDefaultLeaveThePass) {
     auto& w = engine.createObject("W").addComponent<Waiter>(); // overrides none of the three
     auto& r = engine.createObject("R").addComponent<Recorder>();
     frames(3);
-    EXPECT_EQ(w.unusedHooks(), Component::kFixedUpdateHook | Component::kUpdateHook | Component::kLateUpdateHook);
+    EXPECT_EQ(w.unusedHooks(),
+              Component::kFixedUpdateHook | Component::kUpdateHook | Component::kLateUpdateHook);
     EXPECT_EQ(r.unusedHooks(), 0);
     gCalls.clear();
     frames(2);

@@ -136,15 +136,18 @@ TEST(InputScriptTest, ALiftAtTheLastSeenPointFollowsThroughOneStep) {
     };
     const Case cases[] = {
         // The lift comes a frame after the last move, at the same place: one more step along.
-        {"flick", R"([{"t": 0, "pointer": "down", "x": 100, "y": 100}, {"t": 0.02, "pointer": "move", "x": 100, "y": 160},
+        {"flick",
+         R"([{"t": 0, "pointer": "down", "x": 100, "y": 100}, {"t": 0.02, "pointer": "move", "x": 100, "y": 160},
                       {"t": 0.04, "pointer": "move", "x": 104, "y": 240}, {"t": 0.06, "pointer": "up", "x": 104, "y": 240}])",
          {108, 320, 0}},
         // Lifted somewhere else: exactly there.
-        {"moved lift", R"([{"t": 0, "pointer": "down", "x": 100, "y": 100}, {"t": 0.02, "pointer": "move", "x": 100, "y": 160},
+        {"moved lift",
+         R"([{"t": 0, "pointer": "down", "x": 100, "y": 100}, {"t": 0.02, "pointer": "move", "x": 100, "y": 160},
                            {"t": 0.06, "pointer": "up", "x": 120, "y": 200}])",
          {120, 200, 0}},
         // A tap without movement stays where it was.
-        {"tap", R"([{"t": 0, "pointer": "down", "x": 50, "y": 60}, {"t": 0.04, "pointer": "up", "x": 50, "y": 60}])",
+        {"tap",
+         R"([{"t": 0, "pointer": "down", "x": 50, "y": 60}, {"t": 0.04, "pointer": "up", "x": 50, "y": 60}])",
          {50, 60, 0}},
     };
     for (const Case& c : cases) {

@@ -141,9 +141,8 @@ TEST_F(RenderDataTest, ProceduralMeshesAreClosedOutwardAndTight) {
         expectVec(lo, -c.extents, 1e-5f);
         expectVec(hi, c.extents, 1e-5f);
 
-        int wrong = test::badTriangles(*mesh, [&](Vec3 n, Vec3 centroid) {
-            return !c.solid || glm::dot(n, centroid) > 0;
-        });
+        int wrong = test::badTriangles(
+            *mesh, [&](Vec3 n, Vec3 centroid) { return !c.solid || glm::dot(n, centroid) > 0; });
         EXPECT_EQ(wrong, 0) << "degenerate or inward triangles";
     }
 }

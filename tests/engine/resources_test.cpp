@@ -26,7 +26,8 @@ using test::ScopedEnv;
 void writePng(const fs::path& file, int w, int h, uint8_t r, uint8_t g, uint8_t b) {
     fs::create_directories(file.parent_path());
     std::vector<uint8_t> px(size_t(w * h) * 4);
-    for (size_t i = 0; i < px.size(); i += 4) px[i] = r, px[i + 1] = g, px[i + 2] = b, px[i + 3] = 255;
+    for (size_t i = 0; i < px.size(); i += 4)
+        px[i] = r, px[i + 1] = g, px[i + 2] = b, px[i + 3] = 255;
     ASSERT_TRUE(stbi_write_png(file.c_str(), w, h, 4, px.data(), w * 4));
 }
 
@@ -102,8 +103,9 @@ TEST_F(ResourcesTest, UnsafePathsFindNothingEvenWhenTheFileExists) {
     writePng(generated_ / "Sound/shoot.png", 1, 1, 1, 2, 3);
     writePng(generated_ / "shoot.png", 1, 1, 1, 2, 3);
     const std::string absolute = (generated_ / "shoot").string();
-    const char* cases[] = {"../outside",        "Sound/../../outside", "Sound/../shoot", "./shoot", "Sound//shoot",
-                           "Sound\\shoot",      "",                    "/shoot",         absolute.c_str()};
+    const char* cases[] = {
+        "../outside", "Sound/../../outside", "Sound/../shoot", "./shoot", "Sound//shoot", "Sound\\shoot", "",
+        "/shoot",     absolute.c_str()};
     for (const char* path : cases) {
         SCOPED_TRACE(path);
         EXPECT_EQ(Resources::find(path, ResourceKind::Image), "");
@@ -221,18 +223,29 @@ double seamRatio(const ImageData& img, bool horizontal) {
     };
     int last = (horizontal ? img.width : img.height) - 1;
     double inside = 1;
-    for (int k = 1; k <= last; ++k) inside = std::max(inside, lineStep(k - 1, k));
+    for (int k = 1; k <= last; ++k)
+        inside = std::max(inside, lineStep(k - 1, k));
     return lineStep(last, 0) / inside;
 }
 
 TEST_F(GeneratedTexturesTest, EveryKitExistsAndTilesRoundTheBody) {
-    const char* countries[] = {"Brazil",    "Croatia",  "Mexico",  "Cameroon",    "Spain",
-                               "Netherlands", "Chile",  "Australia", "Colombia",  "Greece",
-                               "CoteDivoire", "Japan",  "Uruguay", "CostaRica",   "England",
-                               "Italy",     "Switzerland", "Ecuador", "France",   "Honduras",
-                               "Argentina", "BosniaAndHerzegovina", "Iran", "Nigeria", "Germany",
-                               "Portugal",  "Ghana",    "USA",     "Belgium",     "Algeria",
-                               "Russia",    "Korea",    "None"};
+    const char* countries[] = {"Brazil",      "Croatia",
+                               "Mexico",      "Cameroon",
+                               "Spain",       "Netherlands",
+                               "Chile",       "Australia",
+                               "Colombia",    "Greece",
+                               "CoteDivoire", "Japan",
+                               "Uruguay",     "CostaRica",
+                               "England",     "Italy",
+                               "Switzerland", "Ecuador",
+                               "France",      "Honduras",
+                               "Argentina",   "BosniaAndHerzegovina",
+                               "Iran",        "Nigeria",
+                               "Germany",     "Portugal",
+                               "Ghana",       "USA",
+                               "Belgium",     "Algeria",
+                               "Russia",      "Korea",
+                               "None"};
     std::vector<std::vector<uint8_t>> seen;
     for (const char* c : countries) {
         std::string path = std::string("Uniform/UniformFootball_") + c;
@@ -241,7 +254,8 @@ TEST_F(GeneratedTexturesTest, EveryKitExistsAndTilesRoundTheBody) {
         if (img.standIn) continue;
         EXPECT_EQ(alphaStats(img).opaque, 128 * 128);
         EXPECT_LT(seamRatio(img, true), 1.5);
-        for (const auto& other : seen) EXPECT_NE(other, img.pixels) << "two nations share a kit";
+        for (const auto& other : seen)
+            EXPECT_NE(other, img.pixels) << "two nations share a kit";
         seen.push_back(img.pixels);
     }
 }
@@ -309,14 +323,14 @@ TEST_F(GeneratedTexturesTest, MarkingsPutThePenaltySpotElevenMetresOut) {
         int col = int((xMetres + 34) * 16), row = int(zMetres * 16);
         return img.pixels[size_t(row * img.width + col) * 4 + 3];
     };
-    EXPECT_GT(alpha(0, 11), 200);          // penalty spot
-    EXPECT_EQ(alpha(0, 10), 0);            // grass before it
-    EXPECT_GT(alpha(0, 16.45f), 200);      // front of the penalty area
-    EXPECT_GT(alpha(0, 5.45f), 200);       // front of the goal area
-    EXPECT_GT(alpha(20.1f, 8), 200);       // side of the penalty area
+    EXPECT_GT(alpha(0, 11), 200);     // penalty spot
+    EXPECT_EQ(alpha(0, 10), 0);       // grass before it
+    EXPECT_GT(alpha(0, 16.45f), 200); // front of the penalty area
+    EXPECT_GT(alpha(0, 5.45f), 200);  // front of the goal area
+    EXPECT_GT(alpha(20.1f, 8), 200);  // side of the penalty area
     EXPECT_EQ(alpha(20.5f, 8), 0);
-    EXPECT_GT(alpha(0, 11 + 9.1f), 200);   // the arc, 9.15 m from the spot
-    EXPECT_GT(alpha(10, 0.05f), 200);      // goal line
+    EXPECT_GT(alpha(0, 11 + 9.1f), 200); // the arc, 9.15 m from the spot
+    EXPECT_GT(alpha(10, 0.05f), 200);    // goal line
 }
 
 } // namespace

@@ -284,9 +284,12 @@ TEST_F(SceneLoaderTest, InstanceComponentsSetTheRootsOwnOrAddNewOnes) {
     EXPECT_FLOAT_EQ(k.getComponent<Mover>()->pace, 3.0f);
     discardLoad(r);
 
-    LoadResult bad = load(R"({"objects": [{"template": "Kicker", "components": [{"type": "LoaderProbe", "sped": 1}]}]})");
+    LoadResult bad =
+        load(R"({"objects": [{"template": "Kicker", "components": [{"type": "LoaderProbe", "sped": 1}]}]})");
     ASSERT_FALSE(bad.ok);
-    EXPECT_EQ(bad.error, "t.json: /objects/0/components/0/sped: LoaderProbe has no field 'sped' (did you mean 'speed'?)");
+    EXPECT_EQ(
+        bad.error,
+        "t.json: /objects/0/components/0/sped: LoaderProbe has no field 'sped' (did you mean 'speed'?)");
 }
 
 TEST_F(SceneLoaderTest, InstantiateBuildsALiveCopyAtAPose) {

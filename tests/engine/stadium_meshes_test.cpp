@@ -18,7 +18,7 @@ TEST(StadiumMeshes, ClosedFacingTheViewerAndTightlyBounded) {
     struct Case {
         const char* name;
         MeshShape shape;
-        Vec3 inside; ///< a point inside the solid (the dome's viewer at its centre)
+        Vec3 inside;  ///< a point inside the solid (the dome's viewer at its centre)
         float facing; ///< +1: faces point away from `inside`; -1: towards it (the dome)
     };
     const Case cases[] = {
@@ -41,9 +41,8 @@ TEST(StadiumMeshes, ClosedFacingTheViewerAndTightlyBounded) {
             EXPECT_NEAR(lo[k], b.min()[k], 1e-3f) << "axis " << k;
             EXPECT_NEAR(hi[k], b.max()[k], 1e-3f) << "axis " << k;
         }
-        int wrong = test::badTriangles(*mesh, [&](Vec3 n, Vec3 centroid) {
-            return c.facing * glm::dot(n, centroid - c.inside) > 0;
-        });
+        int wrong = test::badTriangles(
+            *mesh, [&](Vec3 n, Vec3 centroid) { return c.facing * glm::dot(n, centroid - c.inside) > 0; });
         EXPECT_EQ(wrong, 0) << "degenerate triangles or faces turned the wrong way";
     }
 }

@@ -56,7 +56,8 @@ protected:
         GoalKeeper::share->reset();
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) engine_->frame(kFrame);
+        for (int i = 0; i < n; ++i)
+            engine_->frame(kFrame);
     }
     /// Takes the keeper off the pitch, for tests about the net and the judge.
     void keeperAside() { GoalKeeper::share->gameObject().setActive(false); }

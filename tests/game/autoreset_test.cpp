@@ -2,13 +2,13 @@
 
 #include "GameSceneFixture.h"
 
-#include "game/ai/DemoShoot.h"
-#include "game/keeper/GoalDetermine.h"
-#include "game/shot/AutoResetAfterShootFinish.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Time.h"
+#include "game/ai/DemoShoot.h"
+#include "game/keeper/GoalDetermine.h"
 #include "game/keeper/GoalKeeperHorizontalFly.h"
 #include "game/keeper/GoalKeeperLevel.h"
+#include "game/shot/AutoResetAfterShootFinish.h"
 
 #include <vector>
 
@@ -65,7 +65,8 @@ TEST_F(AutoResetTest, WithoutRandomNewPosTheSpotRepeats) {
 }
 
 TEST_F(AutoResetTest, TheDriverStartsAtItsLevelAndResetsKeeperDiveJudgeAndClock) {
-    EXPECT_EQ(GoalKeeperLevel::share->_level, DemoShoot::share->initialGKLevel) << "applied after the first frame";
+    EXPECT_EQ(GoalKeeperLevel::share->_level, DemoShoot::share->initialGKLevel)
+        << "applied after the first frame";
     GoalKeeperHorizontalFly& fly = *GoalKeeperHorizontalFly::share;
     fly._isShoot = fly.justFinishSaving = true;
     fly._postSaveMoveDurationDeltaTime = 0.4f;

@@ -22,7 +22,8 @@ TEST_F(CameraRigTest, PlacesBothCamerasForTheBall) {
         Vec3 mainPos;
         float yaw;
     };
-    const Case cases[] = {{{0, 0.16f, -20}, {0, 1.7f, -25}, 0}, {{-20, 0.16f, -20}, {-23.5355f, 1.7f, -23.5355f}, 45}};
+    const Case cases[] = {{{0, 0.16f, -20}, {0, 1.7f, -25}, 0},
+                          {{-20, 0.16f, -20}, {-23.5355f, 1.7f, -23.5355f}, 45}};
     load("practice");
     frames(1);
     CameraManager& rig = *CameraManager::share;

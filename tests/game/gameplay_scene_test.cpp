@@ -25,8 +25,8 @@ struct Result {
     int finishes = 0;
     bool isGoal = false;
     Area area = Area::None;
-    bool stillShooting = true; ///< the shot controller's live flag when the result arrived
-    float resultAt = -1;       ///< scaled seconds
+    bool stillShooting = true;  ///< the shot controller's live flag when the result arrived
+    float resultAt = -1;        ///< scaled seconds
     std::vector<float> turnsAt; ///< turns prepared after the kick
 };
 

@@ -1,5 +1,5 @@
-// The goal judge in the real "GamePlay" scene, with the ball driven by hand (out of the physics world) so each
-// rule sees exactly the path it is about.
+// The goal judge in the real "GamePlay" scene, with the ball driven by hand (out of the physics world) so
+// each rule sees exactly the path it is about.
 
 #include "GameSceneFixture.h"
 
@@ -28,7 +28,7 @@ protected:
     void start(const std::string& mode) {
         load(mode);
         frames(1);
-        body().setEnabled(false); // out of the simulation: the test moves it
+        body().setEnabled(false);             // out of the simulation: the test moves it
         SlowMotion::share->setEnabled(false); // the tests set the time scale themselves
         GoalDetermine::EventFinishShoot.add(this, [this](bool g, Area a) { results.push_back({g, a}); });
     }
@@ -60,9 +60,12 @@ TEST_F(GoalJudgeTest, GoalsByAreaVolume) {
         Vec3 start;
         Area area;
     };
-    const Case cases[] = {{"centre", {0, 1, -1}, Area::Normal},         {"top", {0, 2.1f, -1}, Area::Top},
-                          {"left", {-3, 1, -1}, Area::Left},            {"right", {3, 1, -1}, Area::Right},
-                          {"top left", {-3, 2.2f, -1}, Area::CornerLeft}, {"top right", {3, 2.2f, -1}, Area::CornerRight}};
+    const Case cases[] = {{"centre", {0, 1, -1}, Area::Normal},
+                          {"top", {0, 2.1f, -1}, Area::Top},
+                          {"left", {-3, 1, -1}, Area::Left},
+                          {"right", {3, 1, -1}, Area::Right},
+                          {"top left", {-3, 2.2f, -1}, Area::CornerLeft},
+                          {"top right", {3, 2.2f, -1}, Area::CornerRight}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         start("practice");
@@ -176,11 +179,13 @@ TEST_F(GoalJudgeTest, APostTouchThenMissIsForgottenAtTheNextKick) {
 TEST_F(GoalJudgeTest, ChallengeGoalShowsOneOfTheFirstFiveChallenges) {
     start("challenge");
     std::vector<Ref<SceneObject>> objs;
-    for (int i = 0; i < 6; ++i) objs.push_back(engine_->createObject("Challenge" + std::to_string(i)).ref());
+    for (int i = 0; i < 6; ++i)
+        objs.push_back(engine_->createObject("Challenge" + std::to_string(i)).ref());
     GamePlay::instance->ChallengeChanllenges = objs;
     fly({0, 1, -1}, {0, 0, 12}, 20);
     int active = 0;
-    for (int i = 0; i < 6; ++i) active += objs[size_t(i)]->activeSelf();
+    for (int i = 0; i < 6; ++i)
+        active += objs[size_t(i)]->activeSelf();
     EXPECT_EQ(active, 1);
     EXPECT_FALSE(objs[5]->activeSelf()) << "only the first five are drawn from";
 }
@@ -201,7 +206,8 @@ TEST_F(GoalJudgeTest, GoalMarkerAndHighScoreFlash) {
     // Fly until the frame the goal is given.
     Vec3 p{0, 1, -1};
     fly(p, {0, 0, 12}, 0);
-    for (int i = 0; i < 20 && results.empty(); ++i) fly(p += Vec3(0, 0, 0.2f), {0, 0, 12}, 1, false);
+    for (int i = 0; i < 20 && results.empty(); ++i)
+        fly(p += Vec3(0, 0, 0.2f), {0, 0, 12}, 1, false);
     ASSERT_EQ(results.size(), 1u);
     GoalDetermine& j = judge();
     SceneObject& marker = *j._goalSuccessMarker;

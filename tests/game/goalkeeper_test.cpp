@@ -88,10 +88,10 @@ TEST_F(GoalKeeperTest, TheCrossingPointBecomesDirectionDistanceAndHeight) {
         const char* dive;
     };
     const Case cases[] = {
-        {0, 1.05f, 0.5f, 0, 0.5f, "save center"},     // straight at him
-        {0.3f, 0.1f, 0.875f, 0, 0, "save center"},    // inside the near range: still the centre
-        {-1.4f, 1.8f, 0, 0.5f, 1, "save"},            // halfway out to his right, high
-        {3.0f, 3.0f, 1, 1, 1, "save"},                // beyond both ranges: clamped
+        {0, 1.05f, 0.5f, 0, 0.5f, "save center"},  // straight at him
+        {0.3f, 0.1f, 0.875f, 0, 0, "save center"}, // inside the near range: still the centre
+        {-1.4f, 1.8f, 0, 0.5f, 1, "save"},         // halfway out to his right, high
+        {3.0f, 3.0f, 1, 1, 1, "save"},             // beyond both ranges: clamped
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.dx));
@@ -209,10 +209,10 @@ TEST_F(GoalKeeperTest, TheSlideCarriesTheReachingHandOntoTheTarget) {
         int move;
     };
     const Case cases[] = {
-        {1.1f, 1.3f, 1.2f, 0.8f, -0.5f, -0.5f, 0},  // within the dive's reach: slide back
-        {1.1f, 1.3f, 1.2f, 3.0f, 1.1f, 1.1f, -1},   // beyond reach and fly: the full fly, short
-        {1.1f, 1.3f, 1.2f, -2.0f, 0.7f, -0.7f, 1},  // to his right, a little to the left of him: left reach
-        {0, 1.3f, 1.2f, 2.0f, 0, 0, -1},            // no fly: only a sidestep for far targets
+        {1.1f, 1.3f, 1.2f, 0.8f, -0.5f, -0.5f, 0}, // within the dive's reach: slide back
+        {1.1f, 1.3f, 1.2f, 3.0f, 1.1f, 1.1f, -1},  // beyond reach and fly: the full fly, short
+        {1.1f, 1.3f, 1.2f, -2.0f, 0.7f, -0.7f, 1}, // to his right, a little to the left of him: left reach
+        {0, 1.3f, 1.2f, 2.0f, 0, 0, -1},           // no fly: only a sidestep for far targets
         {0, 1.3f, 1.2f, 1.0f, -0.3f, -0.3f, 0},
     };
     for (const Case& c : cases) {
@@ -263,7 +263,9 @@ TEST_F(GoalKeeperTest, TheDiveSlidesTheBodyAlongItsCurveAndSaveCenterDoesNot) {
     frames(1);
     // The slide is planned on the dive's first frame when no standing frame came first.
     float planned = fly().endX;
-    EXPECT_NEAR(fly().valX, fly().beginX + (planned - fly().beginX) * std::clamp(fly()._curve.evaluate(0.5f), 0.0f, 1.0f), 1e-4f);
+    EXPECT_NEAR(fly().valX,
+                fly().beginX + (planned - fly().beginX) * std::clamp(fly()._curve.evaluate(0.5f), 0.0f, 1.0f),
+                1e-4f);
     // The sidestep the plan asked for still adds its frame's step on top.
     EXPECT_NEAR(gk().transform().position().x, fly().valX, 0.8f * 0.4f * float(kFrame) + 1e-4f);
     EXPECT_TRUE(fly().isSaving);
@@ -337,7 +339,8 @@ TEST_F(GoalKeeperTest, TheSidestepFollowsMoveAtTheLevelsSpeed) {
         anim().setInteger("move", c.move);
         float x = gk().transform().position().x;
         motion.onAnimatorMove();
-        EXPECT_NEAR(gk().transform().position().x - x, c.metresPerSecond * Time::deltaTime(), 1e-5f) << c.move;
+        EXPECT_NEAR(gk().transform().position().x - x, c.metresPerSecond * Time::deltaTime(), 1e-5f)
+            << c.move;
     }
     motion._levelGK.reset();
     motion._shouldMove = true;

@@ -1,8 +1,8 @@
 // Scripted swipes at the keeper through the real "GamePlay" scene: who scores, who saves, at the
 // easiest, the default and the hardest automatic level.
 
-#include "GameSceneFixture.h"
 #include "../support/SwipeScript.h"
+#include "GameSceneFixture.h"
 
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"

@@ -49,8 +49,8 @@ TEST_F(ShootTest, BallSpotFollowsTheModeTable) {
         const char* mode;
         float zMin, zMax, xMin, xMax;
     };
-    const Case cases[] = {{"freekick", -55, -44, -15, 15}, {"corner", -10, -10, -46, -40},
-                          {"penalty", -15, -15, -1, 1},    {"kickoff", -30, -16.5f, -15, 15},
+    const Case cases[] = {{"freekick", -55, -44, -15, 15},      {"corner", -10, -10, -46, -40},
+                          {"penalty", -15, -15, -1, 1},         {"kickoff", -30, -16.5f, -15, 15},
                           {"timeattack", -30, -16.5f, -15, 15}, {"", -30, -16.5f, -15, 15}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -76,10 +76,10 @@ TEST_F(ShootTest, ForwardSpeedFromDistance) {
         float x, z, speed;
     };
     const Case cases[] = {
-        {"kickoff", 0, -16.5f, 18},  {"kickoff", 0, -30, 30},    {"kickoff", 0, -23.25f, 24},
-        {"kickoff", 0, -10, 18},     {"kickoff", 0, -50, 30},    {"kickoff", 0, 0, 18},
-        {"penalty", 0, -15, 30},     {"penalty", 0.5f, -15, 30}, {"penalty", 0, -14, 18},
-        {"corner", -43, -10, 30},    // corner spots are far from the origin: the far end
+        {"kickoff", 0, -16.5f, 18}, {"kickoff", 0, -30, 30},    {"kickoff", 0, -23.25f, 24},
+        {"kickoff", 0, -10, 18},    {"kickoff", 0, -50, 30},    {"kickoff", 0, 0, 18},
+        {"penalty", 0, -15, 30},    {"penalty", 0.5f, -15, 30}, {"penalty", 0, -14, 18},
+        {"corner", -43, -10, 30}, // corner spots are far from the origin: the far end
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + " z=" + std::to_string(c.z));
@@ -132,14 +132,22 @@ struct SwipeCase {
 
 TEST_F(ShootTest, SwipeThresholds) {
     const SwipeCase cases[] = {
-        {"short drag", R"([{"t":0.1,"pointer":"down","x":270,"y":150},{"t":0.15,"pointer":"move","x":270,"y":220},
-                          {"t":0.2,"pointer":"up","x":270,"y":240}])", false, false},
-        {"downwards", R"([{"t":0.1,"pointer":"down","x":270,"y":500},{"t":0.15,"pointer":"move","x":270,"y":300},
-                          {"t":0.2,"pointer":"up","x":270,"y":200}])", false, false},
-        {"exactly minDistance", R"([{"t":0.1,"pointer":"down","x":270,"y":150},{"t":0.15,"pointer":"move","x":270,"y":250},
-                          {"t":0.2,"pointer":"up","x":270,"y":250}])", false, false},
-        {"long swipe up", R"([{"t":0.1,"pointer":"down","x":270,"y":150},{"t":0.15,"pointer":"move","x":270,"y":400},
-                          {"t":0.2,"pointer":"move","x":272,"y":600},{"t":0.25,"pointer":"up","x":275,"y":640}])", true, true},
+        {"short drag",
+         R"([{"t":0.1,"pointer":"down","x":270,"y":150},{"t":0.15,"pointer":"move","x":270,"y":220},
+                          {"t":0.2,"pointer":"up","x":270,"y":240}])",
+         false, false},
+        {"downwards",
+         R"([{"t":0.1,"pointer":"down","x":270,"y":500},{"t":0.15,"pointer":"move","x":270,"y":300},
+                          {"t":0.2,"pointer":"up","x":270,"y":200}])",
+         false, false},
+        {"exactly minDistance",
+         R"([{"t":0.1,"pointer":"down","x":270,"y":150},{"t":0.15,"pointer":"move","x":270,"y":250},
+                          {"t":0.2,"pointer":"up","x":270,"y":250}])",
+         false, false},
+        {"long swipe up",
+         R"([{"t":0.1,"pointer":"down","x":270,"y":150},{"t":0.15,"pointer":"move","x":270,"y":400},
+                          {"t":0.2,"pointer":"move","x":272,"y":600},{"t":0.25,"pointer":"up","x":275,"y":640}])",
+         true, true},
     };
     for (const SwipeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -230,8 +238,11 @@ TEST_F(ShootTest, CollisionTagsEndTheLiveShot) {
         bool stops;
         float speedFactor;
     };
-    const Case cases[] = {{"Net", true, 1.0f / 3.0f}, {"Player", true, 1}, {"Obstacle", true, 1},
-                          {"Wall", true, 1},          {"Untagged", false, 1}};
+    const Case cases[] = {{"Net", true, 1.0f / 3.0f},
+                          {"Player", true, 1},
+                          {"Obstacle", true, 1},
+                          {"Wall", true, 1},
+                          {"Untagged", false, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
         load("practice");
@@ -277,9 +288,8 @@ TEST_F(ShootTest, ShotsCountDownAfterTheKickInTheFiveModes) {
         const char* mode;
         int taken;
     };
-    const Case cases[] = {{"kickoff", 1},   {"freekick", 1}, {"corner", 1},   {"penalty", 1},
-                          {"timeattack", 1}, {"challenge", 0}, {"nomiss", 0},   {"arcade", 0},
-                          {"practice", 0}};
+    const Case cases[] = {{"kickoff", 1},   {"freekick", 1}, {"corner", 1}, {"penalty", 1}, {"timeattack", 1},
+                          {"challenge", 0}, {"nomiss", 0},   {"arcade", 0}, {"practice", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         load(c.mode);

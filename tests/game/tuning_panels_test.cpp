@@ -25,7 +25,8 @@ protected:
 };
 
 TEST_F(TuningPanelsTest, ThePredictSliderGivesWholeFactorsFromOneToTwenty) {
-    for (auto [val, factor] : {std::pair(0.0f, 1), std::pair(0.5f, 10), std::pair(1.0f, 20), std::pair(-3.0f, 1)}) {
+    for (auto [val, factor] :
+         {std::pair(0.0f, 1), std::pair(0.5f, 10), std::pair(1.0f, 20), std::pair(-3.0f, 1)}) {
         gkDebug()._sliderPredictFactor->setValue(val);
         gkDebug().onValueChange_PredictFactor(val); // a slider clamped at 0 does not report -3
         EXPECT_EQ(GoalKeeper::share->_predictFactor, float(factor)) << val;
@@ -53,7 +54,9 @@ TEST_F(TuningPanelsTest, TheFlySliderSetsTheDistanceDirectly) {
 
 TEST_F(TuningPanelsTest, BeingTheGoalkeeperShowsTheMoveButtonsAndHidesTheShot) {
     auto* toggle = engine_->find("KeeperPanels/Panels/Box/BeKeeper")->getComponent<Toggle>();
-    auto shown = [&](const char* name) { return engine_->find(std::string("KeeperPanels/Panels/") + name)->activeSelf(); };
+    auto shown = [&](const char* name) {
+        return engine_->find(std::string("KeeperPanels/Panels/") + name)->activeSelf();
+    };
     EXPECT_FALSE(shown("MoveLeft"));
     EXPECT_TRUE(shown("Shoot"));
     toggle->setIsOn(true);

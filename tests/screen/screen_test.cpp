@@ -100,7 +100,9 @@ protected:
     std::vector<uint8_t> pixels;
 };
 
-bool whitish(Rgb c) { return std::min({c.r, c.g, c.b}) > 170 && std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 45; }
+bool whitish(Rgb c) {
+    return std::min({c.r, c.g, c.b}) > 170 && std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 45;
+}
 bool grassy(Rgb c) { return c.g > c.r + 30 && c.g > c.b + 30; }
 
 // The camera rig puts the camera behind the ball facing the goal; the picture must agree with the
@@ -140,7 +142,8 @@ TEST_F(ScreenTest, GamePlayDrawsTheBallGoalAndPitchWhereTheCameraRigPutsThem) {
         Vec3 besidePx = project(engine->find("Goal/PoleRight")->transform().position() + Vec3(0.5f, 0, 0));
         EXPECT_FALSE(whitish(at(besidePx))) << at(besidePx);
         Vec3 grassPx = project(Vec3(ball.x * 0.5f, 0, ball.z * 0.5f));
-        EXPECT_TRUE(grassy(at(grassPx))) << "pitch at " << grassPx.x << ", " << grassPx.y << ": " << at(grassPx);
+        EXPECT_TRUE(grassy(at(grassPx)))
+            << "pitch at " << grassPx.x << ", " << grassPx.y << ": " << at(grassPx);
         EXPECT_LE(renderer->stats().drawCalls, 150);
 
         TearDown();
@@ -343,7 +346,9 @@ TEST_F(ScreenWindowEvents, KeysFocusResizeAndClosing) {
     EXPECT_EQ(probe.calls, std::vector<bool>({true, false}));
 
     // F11 switches full screen and back.
-    auto fullscreen = [&] { return (SDL_GetWindowFlags(window->sdlWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; };
+    auto fullscreen = [&] {
+        return (SDL_GetWindowFlags(window->sdlWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    };
     push(key(SDL_KEYDOWN, SDLK_F11));
     push(key(SDL_KEYUP, SDLK_F11));
     frames(1);

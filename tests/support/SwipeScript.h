@@ -23,11 +23,12 @@ inline std::string swipeScript(float x, float y, float bend) {
     std::string s = buf;
     if (bend != 0) {
         float side = bend > 0 ? 1.0f : -1.0f;
-        std::snprintf(buf, sizeof buf,
-                      R"(,{"t":0.6,"pointer":"down","x":270,"y":400},{"t":0.65,"pointer":"move","x":%g,"y":420},)"
-                      R"({"t":0.7,"pointer":"move","x":%g,"y":440},{"t":0.75,"pointer":"move","x":%g,"y":460},)"
-                      R"({"t":0.8,"pointer":"up","x":%g,"y":460})",
-                      270 + side * 40, 270 + side * 80, 270 + side * 120, 270 + side * 120 + bend);
+        std::snprintf(
+            buf, sizeof buf,
+            R"(,{"t":0.6,"pointer":"down","x":270,"y":400},{"t":0.65,"pointer":"move","x":%g,"y":420},)"
+            R"({"t":0.7,"pointer":"move","x":%g,"y":440},{"t":0.75,"pointer":"move","x":%g,"y":460},)"
+            R"({"t":0.8,"pointer":"up","x":%g,"y":460})",
+            270 + side * 40, 270 + side * 80, 270 + side * 120, 270 + side * 120 + bend);
         s += buf;
     }
     return s + "]";

@@ -11,7 +11,7 @@ float polygon(P2 p, const std::vector<P2>& v) {
         P2 e = v[j] - v[i], w = p - v[i];
         P2 b = w - e * std::clamp(dot(w, e) / dot(e, e), 0.0f, 1.0f);
         d = std::min(d, dot(b, b));
-        bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);
@@ -19,14 +19,16 @@ float polygon(P2 p, const std::vector<P2>& v) {
 
 float polyline(P2 p, const std::vector<P2>& v, float radius) {
     float d = 1e9f;
-    for (size_t i = 1; i < v.size(); ++i) d = std::min(d, segment(p, v[i - 1], v[i], radius));
+    for (size_t i = 1; i < v.size(); ++i)
+        d = std::min(d, segment(p, v[i - 1], v[i], radius));
     if (v.size() == 1) d = circle(p, v[0], radius);
     return d;
 }
 
 } // namespace sdf
 
-Canvas::Canvas(int width, int height, Rgba fill) : w_(width), h_(height), px_(size_t(width) * size_t(height), fill) {}
+Canvas::Canvas(int width, int height, Rgba fill)
+    : w_(width), h_(height), px_(size_t(width) * size_t(height), fill) {}
 
 void Canvas::blend(int x, int y, Rgba c, float coverage) {
     Rgba& d = at(x, y);

@@ -17,7 +17,8 @@ struct Rgba {
 
 /// "#RRGGBB" as a colour.
 constexpr Rgba hex(uint32_t rgb, float a = 1) {
-    return {float((rgb >> 16) & 0xFF) / 255.0f, float((rgb >> 8) & 0xFF) / 255.0f, float(rgb & 0xFF) / 255.0f, a};
+    return {float((rgb >> 16) & 0xFF) / 255.0f, float((rgb >> 8) & 0xFF) / 255.0f, float(rgb & 0xFF) / 255.0f,
+            a};
 }
 inline Rgba withAlpha(Rgba c, float a) { return {c.r, c.g, c.b, a}; }
 inline Rgba scaled(Rgba c, float k) {
@@ -47,7 +48,8 @@ inline float segment(P2 p, P2 a, P2 b, float radius) {
 }
 /// An axis-aligned box with rounded corners.
 inline float box(P2 p, P2 centre, P2 half, float cornerRadius = 0) {
-    P2 d{std::fabs(p.x - centre.x) - half.x + cornerRadius, std::fabs(p.y - centre.y) - half.y + cornerRadius};
+    P2 d{std::fabs(p.x - centre.x) - half.x + cornerRadius,
+         std::fabs(p.y - centre.y) - half.y + cornerRadius};
     P2 outside{std::max(d.x, 0.0f), std::max(d.y, 0.0f)};
     return length(outside) + std::min(std::max(d.x, d.y), 0.0f) - cornerRadius;
 }

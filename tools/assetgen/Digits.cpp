@@ -56,7 +56,8 @@ std::vector<Path> glyph(int digit, float w) {
     case 3: {
         const float mid = 0.47f;
         float ryT = (mid - T) / 2, ryB = (B - mid) / 2;
-        return {arc(cx, T + ryT, hx * 0.9f, ryT, 200, 450), arc(cx, mid + ryB, hx, ryB, 270, 520),
+        return {arc(cx, T + ryT, hx * 0.9f, ryT, 200, 450),
+                arc(cx, mid + ryB, hx, ryB, 270, 520),
                 {{cx - hx * 0.35f, mid}, {cx, mid}}};
     }
     case 4: {
@@ -75,7 +76,8 @@ std::vector<Path> glyph(int digit, float w) {
         Path back{{L, cy}, {L, T + 0.2f}};
         return {bowl, joined(back, arc(cx, T + 0.2f, hx, 0.2f, 180, 320))};
     }
-    case 7: return {{{L, T}, {R, T}, {cx - hx * 0.2f, B}}};
+    case 7:
+        return {{{L, T}, {R, T}, {cx - hx * 0.2f, B}}};
     case 8: {
         const float mid = 0.46f;
         float ryT = (mid - T) / 2, ryB = (B - mid) / 2;
@@ -84,10 +86,12 @@ std::vector<Path> glyph(int digit, float w) {
     case 9: { // a six turned half round
         std::vector<Path> six = glyph(6, w);
         for (Path& p : six)
-            for (P2& q : p) q = {w - q.x, 1 - q.y};
+            for (P2& q : p)
+                q = {w - q.x, 1 - q.y};
         return six;
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -105,21 +109,24 @@ Canvas numberTexture(int number) {
     // Two digits share the width of the shirt's back, so they are drawn condensed.
     const float w = text.size() > 1 ? 0.46f : 0.58f, gap = 0.06f;
     float total = float(text.size() - 1) * gap;
-    for (char ch : text) total += advance(ch - '0', w);
+    for (char ch : text)
+        total += advance(ch - '0', w);
     float left = (kSize - total * kHeight) / 2;
     std::vector<Path> strokes;
     float ox = 0;
     for (char ch : text) {
         int digit = ch - '0';
         for (Path p : glyph(digit, advance(digit, w))) {
-            for (P2& q : p) q = {left + (q.x + ox) * kHeight, kTop + q.y * kHeight};
+            for (P2& q : p)
+                q = {left + (q.x + ox) * kHeight, kTop + q.y * kHeight};
             strokes.push_back(std::move(p));
         }
         ox += advance(digit, w) + gap;
     }
     auto dist = [&](P2 p) {
         float d = 1e9f;
-        for (const Path& s : strokes) d = std::min(d, sdf::polyline(p, s, kStroke * kHeight));
+        for (const Path& s : strokes)
+            d = std::min(d, sdf::polyline(p, s, kStroke * kHeight));
         return d;
     };
     c.paint([&](P2 p) { return dist(p) - rim; }, hex(0x1A1D24, 0.9f));

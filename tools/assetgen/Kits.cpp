@@ -12,7 +12,21 @@
 namespace assetgen {
 namespace {
 
-enum class Pattern { Plain, Stripes, Pinstripes, Hoops, Halves, Sash, Checks, ChestBand, SidePanels, CentreStripe, Chevron, Zigzag, Diamonds };
+enum class Pattern {
+    Plain,
+    Stripes,
+    Pinstripes,
+    Hoops,
+    Halves,
+    Sash,
+    Checks,
+    ChestBand,
+    SidePanels,
+    CentreStripe,
+    Chevron,
+    Zigzag,
+    Diamonds
+};
 
 struct Kit {
     const char* country;
@@ -70,10 +84,12 @@ float wrapDist(float a, float b) {
 Rgba bodyColour(const Kit& k, float x, float y) {
     Rgba base = hex(k.base), second = hex(k.second), third = hex(k.third), accent = hex(k.accent);
     switch (k.pattern) {
-    case Pattern::Plain: return base;
+    case Pattern::Plain:
+        return base;
     case Pattern::Stripes: // five broad stripes
         return std::fmod(x, kSize / 5.0f) < kSize / 10.0f ? second : base;
-    case Pattern::Pinstripes: return std::fmod(x + 1, 16.0f) < 3 ? second : base;
+    case Pattern::Pinstripes:
+        return std::fmod(x + 1, 16.0f) < 3 ? second : base;
     case Pattern::Hoops: {
         float band = (y - kCollar) / 18.0f;
         return (int(std::floor(band)) % 2 == 1) ? second : base;
@@ -138,7 +154,8 @@ Rgba bodyColour(const Kit& k, float x, float y) {
 const std::vector<std::string>& kitCountries() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> v;
-        for (const Kit& k : kKits) v.emplace_back(k.country);
+        for (const Kit& k : kKits)
+            v.emplace_back(k.country);
         return v;
     }();
     return names;
@@ -158,18 +175,23 @@ Canvas kitTexture(const std::string& country) {
                 for (int sx = 0; sx < 4; ++sx) {
                     float px = float(x) + (float(sx) + 0.5f) / 4, py = float(y) + (float(sy) + 0.5f) / 4;
                     Rgba s;
-                    if (py < kCollar) s = (py > kCollar - 3.5f && py < kCollar - 1.5f) ? hex(k.accent) : hex(k.trim);
-                    else if (py >= kSize - kHem) s = (py < kSize - kHem + 2) ? hex(k.accent) : hex(k.trim);
-                    else s = bodyColour(k, px, py);
+                    if (py < kCollar)
+                        s = (py > kCollar - 3.5f && py < kCollar - 1.5f) ? hex(k.accent) : hex(k.trim);
+                    else if (py >= kSize - kHem)
+                        s = (py < kSize - kHem + 2) ? hex(k.accent) : hex(k.trim);
+                    else
+                        s = bodyColour(k, px, py);
                     sum.r += s.r, sum.g += s.g, sum.b += s.b;
                 }
             c.at(x, y) = {sum.r / 16, sum.g / 16, sum.b / 16, 1};
         }
     // Fabric: soft folds every half width, a little mottling and the knit of a jersey.
     uint32_t seed = 0;
-    for (const char* p = k.country; *p; ++p) seed = seed * 31 + uint32_t(*p);
+    for (const char* p = k.country; *p; ++p)
+        seed = seed * 31 + uint32_t(*p);
     c.shade([&](int x, int y) {
-        float fold = 1 + 0.035f * std::sin(6.2831853f * float(x) / 64 + 0.7f) * (0.6f + 0.4f * std::sin(float(y) / 20));
+        float fold = 1 + 0.035f * std::sin(6.2831853f * float(x) / 64 + 0.7f) *
+                             (0.6f + 0.4f * std::sin(float(y) / 20));
         float mottle = 1 + 0.05f * (fbm(float(x) / 16, float(y) / 16, 8, 8, 3, seed) - 0.5f);
         float knit = ((x + y) % 4 == 0) ? 0.975f : 1.0f;
         float underCollar = (y >= kCollar && y < kCollar + 3) ? 0.9f + 0.033f * float(y - kCollar) : 1.0f;

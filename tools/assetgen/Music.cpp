@@ -14,7 +14,8 @@ using BT = Biquad::Type;
 
 Buffer render(double seconds, const std::function<float(float)>& f) {
     Buffer b(size_t(samplesOf(seconds)));
-    for (size_t i = 0; i < b.size(); ++i) b[i] = f(float(i) / kRate);
+    for (size_t i = 0; i < b.size(); ++i)
+        b[i] = f(float(i) / kRate);
     return b;
 }
 
@@ -38,7 +39,8 @@ Buffer clapDrum(uint64_t seed) {
     return render(0.3, [&](float t) {
         // Three quick hands and the room after them.
         float env = 0;
-        for (float at : {0.0f, 0.011f, 0.022f}) env += attackDecay(t - at, 0.0005f, 0.007f);
+        for (float at : {0.0f, 0.011f, 0.022f})
+            env += attackDecay(t - at, 0.0005f, 0.007f);
         env += 0.6f * attackDecay(t - 0.03f, 0.001f, 0.08f);
         float n = rng.bipolar();
         return bp.process(n) * env * 1.6f + bright.process(n) * attackDecay(t, 0.001f, 0.04f) * 0.25f +
@@ -49,7 +51,9 @@ Buffer clapDrum(uint64_t seed) {
 Buffer hat(uint64_t seed, float tau) {
     Rng rng(seed);
     Biquad hp(BT::HighPass, 7500, 0.8f), peak(BT::Peak, 10000, 1.5f, 6);
-    return render(tau * 6, [&](float t) { return peak.process(hp.process(rng.bipolar())) * attackDecay(t, 0.0005f, tau); });
+    return render(tau * 6, [&](float t) {
+        return peak.process(hp.process(rng.bipolar())) * attackDecay(t, 0.0005f, tau);
+    });
 }
 
 Buffer snareRoll(uint64_t seed) { // a single snare hit for fills
@@ -57,7 +61,8 @@ Buffer snareRoll(uint64_t seed) { // a single snare hit for fills
     Biquad bp(BT::BandPass, 2500, 0.7f);
     Sine tone;
     return render(0.2, [&](float t) {
-        return bp.process(rng.bipolar()) * attackDecay(t, 0.0008f, 0.06f) * 1.4f + tone.next(200) * attackDecay(t, 0.001f, 0.04f) * 0.5f;
+        return bp.process(rng.bipolar()) * attackDecay(t, 0.0008f, 0.06f) * 1.4f +
+               tone.next(200) * attackDecay(t, 0.001f, 0.04f) * 0.5f;
     });
 }
 
@@ -106,7 +111,8 @@ Buffer padChord(const std::vector<float>& notes, float seconds) {
         ++k;
         Buffer v = render(seconds + 0.35, [&](float t) {
             float s = 0.5f * (a.next(hz * 0.996f) + b.next(hz * 1.004f));
-            return f.process(s, 1300 + 300 * std::sin(kTwoPi * 0.25f * t), 0.7f).low * gate(t, 0.09f, seconds - 0.09f, 0.35f);
+            return f.process(s, 1300 + 300 * std::sin(kTwoPi * 0.25f * t), 0.7f).low *
+                   gate(t, 0.09f, seconds - 0.09f, 0.35f);
         });
         mixInto(out, v, 0, 1);
     }
@@ -128,7 +134,8 @@ struct Song {
 void duck(Buffer& bus, const Song& song, const std::vector<float>& kickBeats, float depth) {
     const long n = long(bus.size());
     std::vector<long> hits;
-    for (float b : kickBeats) hits.push_back(song.at(b));
+    for (float b : kickBeats)
+        hits.push_back(song.at(b));
     for (long i = 0; i < n; ++i) {
         float dip = 0;
         for (long h : hits) {
@@ -147,7 +154,8 @@ struct Bus {
 Buffer master(Bus& bus, const Song& song, const std::vector<float>& kicks, float gains[5]) {
     duck(bus.bass, song, kicks, 0.35f);
     duck(bus.pad, song, kicks, 0.55f);
-    for (Buffer* b : {&bus.drums, &bus.bass, &bus.pad, &bus.lead, &bus.arp}) normalize(*b, 1);
+    for (Buffer* b : {&bus.drums, &bus.bass, &bus.pad, &bus.lead, &bus.arp})
+        normalize(*b, 1);
     size_t n = song.samples();
     Buffer send(n, 0.0f), out(n, 0.0f);
     for (size_t i = 0; i < n; ++i) {
@@ -158,7 +166,8 @@ Buffer master(Bus& bus, const Song& song, const std::vector<float>& kicks, float
     addLoopReverb(wet, Reverb(1.3f, 0.7f, 0.45f), 0.35f);
     // A short echo on the lead side, a dotted eighth behind, fed back twice.
     size_t echo = size_t(samplesOf(song.beats(0.75f)));
-    for (size_t i = 0; i < n; ++i) out[i] += wet[i] + 0.22f * send[(i + n - echo) % n] + 0.08f * send[(i + 2 * n - 2 * echo) % n];
+    for (size_t i = 0; i < n; ++i)
+        out[i] += wet[i] + 0.22f * send[(i + n - echo) % n] + 0.08f * send[(i + 2 * n - 2 * echo) % n];
     softClip(out, 1.3f);
     normalize(out, 0.7f);
     return out;
@@ -173,16 +182,19 @@ Buffer menuMusicLoop() {
     std::vector<float> kicks;
     for (int bar = 0; bar < song.bars; ++bar) {
         float b0 = float(bar * 4);
-        for (float k : {0.0f, 2.0f}) kicks.push_back(b0 + k);
+        for (float k : {0.0f, 2.0f})
+            kicks.push_back(b0 + k);
         if (bar % 2 == 1) kicks.push_back(b0 + 2.5f);
-        for (float c : {1.0f, 3.0f}) mixWrapped(bus.drums, clapDrum(uint64_t(bar * 10 + int(c))), song.at(b0 + c), 0.75f);
+        for (float c : {1.0f, 3.0f})
+            mixWrapped(bus.drums, clapDrum(uint64_t(bar * 10 + int(c))), song.at(b0 + c), 0.75f);
         for (int e = 0; e < 8; ++e) {
             bool open = e == 7;
-            mixWrapped(bus.drums, hat(uint64_t(100 + bar * 8 + e), open ? 0.12f : 0.025f), song.at(b0 + 0.5f * float(e)),
-                       open ? 0.3f : (e % 2 ? 0.28f : 0.18f));
+            mixWrapped(bus.drums, hat(uint64_t(100 + bar * 8 + e), open ? 0.12f : 0.025f),
+                       song.at(b0 + 0.5f * float(e)), open ? 0.3f : (e % 2 ? 0.28f : 0.18f));
         }
     }
-    for (float k : kicks) mixWrapped(bus.drums, kickDrum(), song.at(k), 1.0f);
+    for (float k : kicks)
+        mixWrapped(bus.drums, kickDrum(), song.at(k), 1.0f);
 
     const float roots[4] = {43, 42, 40, 36}; // G2, F#2, E2, C2
     const float offsets[8] = {0, 0, 12, 0, 7, 0, 12, 7};
@@ -198,18 +210,21 @@ Buffer menuMusicLoop() {
         // Marimba on the off-beats: two chord tones an octave up.
         for (int q = 0; q < 4; ++q)
             for (size_t t = 0; t < 2; ++t)
-                mixWrapped(bus.arp, marimba(chords[size_t(bar)][(size_t(q) + t) % 3] + 12), song.at(b0 + float(q) + 0.5f), 0.8f);
+                mixWrapped(bus.arp, marimba(chords[size_t(bar)][(size_t(q) + t) % 3] + 12),
+                           song.at(b0 + float(q) + 0.5f), 0.8f);
     }
     struct Note {
         float beat, length, midi;
     };
     const Note melody[] = {
-        {0, 0.5f, 71},  {0.5f, 0.5f, 74},  {1, 1, 79},  {2, 0.5f, 78},  {2.5f, 0.5f, 74},  {3, 1, 71},
-        {4, 0.5f, 69},  {4.5f, 0.5f, 74},  {5, 1, 78},  {6, 0.5f, 76},  {6.5f, 0.5f, 74},  {7, 1, 69},
-        {8, 0.5f, 67},  {8.5f, 0.5f, 71},  {9, 1, 76},  {10, 0.5f, 74}, {10.5f, 0.5f, 71}, {11, 0.5f, 67}, {11.5f, 0.5f, 69},
-        {12, 0.5f, 72}, {12.5f, 0.5f, 76}, {13, 1, 79}, {14, 0.5f, 81}, {14.5f, 0.5f, 79}, {15, 1, 74},
+        {0, 0.5f, 71},     {0.5f, 0.5f, 74},  {1, 1, 79},       {2, 0.5f, 78},     {2.5f, 0.5f, 74},
+        {3, 1, 71},        {4, 0.5f, 69},     {4.5f, 0.5f, 74}, {5, 1, 78},        {6, 0.5f, 76},
+        {6.5f, 0.5f, 74},  {7, 1, 69},        {8, 0.5f, 67},    {8.5f, 0.5f, 71},  {9, 1, 76},
+        {10, 0.5f, 74},    {10.5f, 0.5f, 71}, {11, 0.5f, 67},   {11.5f, 0.5f, 69}, {12, 0.5f, 72},
+        {12.5f, 0.5f, 76}, {13, 1, 79},       {14, 0.5f, 81},   {14.5f, 0.5f, 79}, {15, 1, 74},
     };
-    for (const Note& n : melody) mixWrapped(bus.lead, leadNote(n.midi, song.beats(n.length) * 0.9f), song.at(n.beat), 1);
+    for (const Note& n : melody)
+        mixWrapped(bus.lead, leadNote(n.midi, song.beats(n.length) * 0.9f), song.at(n.beat), 1);
     float gains[5] = {0.85f, 0.6f, 0.28f, 0.5f, 0.22f};
     return master(bus, song, kicks, gains);
 }
@@ -222,18 +237,22 @@ Buffer fastMusicLoop() {
     std::vector<float> kicks;
     for (int bar = 0; bar < song.bars; ++bar) {
         float b0 = float(bar * 4);
-        for (int k = 0; k < 4; ++k) kicks.push_back(b0 + float(k));
-        for (float c : {1.0f, 3.0f}) mixWrapped(bus.drums, clapDrum(uint64_t(200 + bar * 10 + int(c))), song.at(b0 + c), 0.8f);
+        for (int k = 0; k < 4; ++k)
+            kicks.push_back(b0 + float(k));
+        for (float c : {1.0f, 3.0f})
+            mixWrapped(bus.drums, clapDrum(uint64_t(200 + bar * 10 + int(c))), song.at(b0 + c), 0.8f);
         for (int s = 0; s < 16; ++s) {
             bool offbeat = s % 4 == 2;
-            mixWrapped(bus.drums, hat(uint64_t(300 + bar * 16 + s), offbeat ? 0.07f : 0.018f), song.at(b0 + 0.25f * float(s)),
-                       offbeat ? 0.4f : 0.12f);
+            mixWrapped(bus.drums, hat(uint64_t(300 + bar * 16 + s), offbeat ? 0.07f : 0.018f),
+                       song.at(b0 + 0.25f * float(s)), offbeat ? 0.4f : 0.12f);
         }
         if (bar == song.bars - 1) // a snare run into the top of the loop
             for (int s = 0; s < 8; ++s)
-                mixWrapped(bus.drums, snareRoll(uint64_t(400 + s)), song.at(b0 + 2 + 0.25f * float(s)), 0.25f + 0.08f * float(s));
+                mixWrapped(bus.drums, snareRoll(uint64_t(400 + s)), song.at(b0 + 2 + 0.25f * float(s)),
+                           0.25f + 0.08f * float(s));
     }
-    for (float k : kicks) mixWrapped(bus.drums, kickDrum(), song.at(k), 1.0f);
+    for (float k : kicks)
+        mixWrapped(bus.drums, kickDrum(), song.at(k), 1.0f);
 
     const float roots[4] = {45, 41, 36, 43}; // A2, F2, C2, G2
     const std::vector<std::vector<float>> chords = {{57, 60, 64}, {57, 60, 65}, {55, 60, 64}, {55, 59, 62}};
@@ -241,7 +260,8 @@ Buffer fastMusicLoop() {
         float b0 = float(bar * 4);
         float root = roots[bar % 4];
         for (int e = 0; e < 8; ++e)
-            mixWrapped(bus.bass, bassNote(root + (e % 2 ? 12.0f : 0.0f), song.beats(0.4f)), song.at(b0 + 0.5f * float(e)), 1);
+            mixWrapped(bus.bass, bassNote(root + (e % 2 ? 12.0f : 0.0f), song.beats(0.4f)),
+                       song.at(b0 + 0.5f * float(e)), 1);
         mixWrapped(bus.pad, padChord(chords[size_t(bar % 4)], song.beats(4)), song.at(b0), 1);
         if (bar >= 4) // sixteenth-note arpeggio lifts the second half
             for (int s = 0; s < 16; ++s) {
@@ -252,9 +272,8 @@ Buffer fastMusicLoop() {
     }
     // Eighth notes per bar; 0 holds the previous note, -1 rests.
     const int riff[8][8] = {
-        {69, 0, 72, 0, 76, 74, 72, 76}, {69, 0, 72, 0, 77, 76, 72, 69},
-        {67, 0, 72, 0, 76, 74, 72, 79}, {74, 0, 67, 0, 71, 72, 74, -1},
-        {76, 0, 81, 0, 79, 76, 72, 76}, {77, 0, 81, 0, 79, 77, 76, 72},
+        {69, 0, 72, 0, 76, 74, 72, 76}, {69, 0, 72, 0, 77, 76, 72, 69}, {67, 0, 72, 0, 76, 74, 72, 79},
+        {74, 0, 67, 0, 71, 72, 74, -1}, {76, 0, 81, 0, 79, 76, 72, 76}, {77, 0, 81, 0, 79, 77, 76, 72},
         {76, 0, 79, 0, 84, 83, 79, 76}, {74, 71, 67, 71, 74, 0, 0, -1},
     };
     for (int bar = 0; bar < 8; ++bar)
@@ -262,8 +281,10 @@ Buffer fastMusicLoop() {
             int note = riff[bar][e];
             if (note <= 0) continue;
             int len = 1;
-            while (e + len < 8 && riff[bar][e + len] == 0) ++len;
-            mixWrapped(bus.lead, leadNote(float(note), song.beats(0.5f * float(len)) * 0.85f), song.at(float(bar * 4) + 0.5f * float(e)), 1);
+            while (e + len < 8 && riff[bar][e + len] == 0)
+                ++len;
+            mixWrapped(bus.lead, leadNote(float(note), song.beats(0.5f * float(len)) * 0.85f),
+                       song.at(float(bar * 4) + 0.5f * float(e)), 1);
         }
     float gains[5] = {0.9f, 0.65f, 0.22f, 0.48f, 0.2f};
     return master(bus, song, kicks, gains);

@@ -42,7 +42,9 @@ bool Output::png(const std::string& path, const Canvas& image) {
     return store(path + ".png", bytes);
 }
 
-bool Output::wav(const std::string& path, const Buffer& samples) { return store(path + ".wav", encodeWav(samples)); }
+bool Output::wav(const std::string& path, const Buffer& samples) {
+    return store(path + ".wav", encodeWav(samples));
+}
 
 bool Output::store(const std::string& relative, const std::vector<uint8_t>& bytes) {
     namespace fs = std::filesystem;
@@ -50,7 +52,8 @@ bool Output::store(const std::string& relative, const std::vector<uint8_t>& byte
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     if (ec) {
-        std::fprintf(stderr, "assetgen: cannot create %s: %s\n", file.parent_path().c_str(), ec.message().c_str());
+        std::fprintf(stderr, "assetgen: cannot create %s: %s\n", file.parent_path().c_str(),
+                     ec.message().c_str());
         return false;
     }
     fs::path temp = file;

@@ -17,7 +17,8 @@ using BT = Biquad::Type;
 /// A layer of `seconds` from a per-sample function of time.
 Buffer layer(double seconds, const std::function<float(float)>& f) {
     Buffer b(size_t(samplesOf(seconds)));
-    for (size_t i = 0; i < b.size(); ++i) b[i] = f(float(i) / kRate);
+    for (size_t i = 0; i < b.size(); ++i)
+        b[i] = f(float(i) / kRate);
     return b;
 }
 
@@ -62,12 +63,12 @@ Buffer chime(float freq, double seconds, float tau) {
 
 struct CrowdVoice {
     float start = 0, duration = 1, f0 = 200, gain = 1;
-    float rise = 0.1f, fall = 0;     ///< pitch lift at the start, drop by the end (fractions)
+    float rise = 0.1f, fall = 0; ///< pitch lift at the start, drop by the end (fractions)
     float attack = 0.1f, release = 0.4f;
     Vowel from, to;
     float breath = 0.15f;
     float vibratoHz = 5, vibratoDepth = 0.02f;
-    float syllableHz = 0;             ///< chatter: loudness pulses per second, 0 for a held shout
+    float syllableHz = 0; ///< chatter: loudness pulses per second, 0 for a held shout
     uint64_t seed = 1;
 };
 
@@ -105,7 +106,8 @@ Buffer renderVoice(const CrowdVoice& v) {
 }
 
 /// Claps: short band-passed noise bursts at random times in [from, to).
-Buffer applause(double seconds, float from, float to, float perSecond, uint64_t seed, const std::function<float(float)>& density) {
+Buffer applause(double seconds, float from, float to, float perSecond, uint64_t seed,
+                const std::function<float(float)>& density) {
     Buffer out(size_t(samplesOf(seconds)), 0.0f);
     Rng rng(seed);
     int count = int((to - from) * perSecond);
@@ -113,8 +115,9 @@ Buffer applause(double seconds, float from, float to, float perSecond, uint64_t 
         float at = rng.range(from, to);
         if (rng.uniform() > density(at)) continue;
         float centre = rng.range(900, 2600), gain = rng.range(0.3f, 1.0f);
-        Buffer clap = noiseBurst(0.06, seed * 131 + uint64_t(c), BT::BandPass, [=](float) { return centre; }, 1.4f,
-                                 [](float t) { return attackDecay(t, 0.0008f, 0.011f); });
+        Buffer clap = noiseBurst(
+            0.06, seed * 131 + uint64_t(c), BT::BandPass, [=](float) { return centre; }, 1.4f,
+            [](float t) { return attackDecay(t, 0.0008f, 0.011f); });
         mixInto(out, clap, samplesOf(at), gain);
     }
     out.resize(size_t(samplesOf(seconds)));
@@ -126,7 +129,9 @@ Buffer roar(double seconds, uint64_t seed, float centre, float top, const std::f
     PinkNoise pink(seed);
     Biquad band(BT::BandPass, centre, 0.55f), low(BT::LowPass, top, 0.7f);
     Biquad lowCut(BT::HighPass, 180, 0.7f);
-    return layer(seconds, [&](float t) { return low.process(lowCut.process(band.process(pink.next() * 4))) * env(t); });
+    return layer(seconds, [&](float t) {
+        return low.process(lowCut.process(band.process(pink.next() * 4))) * env(t);
+    });
 }
 
 } // namespace
@@ -134,15 +139,18 @@ Buffer roar(double seconds, uint64_t seed, float centre, float top, const std::f
 Buffer kickSound() {
     // The boot's thump, the slap of leather, the ball's air as it leaves.
     Buffer thump = peaked(sweptSine(0.3, 52, 175, 0.022f, 0.07f, 2.2f));
-    Buffer slap = peaked(noiseBurst(0.1, 11, BT::BandPass, [](float) { return 1500.0f; }, 0.9f,
-                                    [](float t) { return attackDecay(t, 0.0007f, 0.012f); }));
-    Buffer body = peaked(noiseBurst(0.15, 12, BT::BandPass, [](float) { return 380.0f; }, 2.0f,
-                                    [](float t) { return attackDecay(t, 0.001f, 0.03f); }));
-    Buffer click = peaked(noiseBurst(0.01, 13, BT::HighPass, [](float) { return 5000.0f; }, 0.7f,
-                                     [](float t) { return std::max(0.0f, 1 - t / 0.002f); }));
-    Buffer whoosh = peaked(noiseBurst(0.42, 14, BT::BandPass,
-                                      [](float t) { return 700 + 1900 * std::sin(kPi * std::min(1.0f, t / 0.4f)); }, 1.3f,
-                                      [](float t) { return attackDecay(t - 0.015f, 0.06f, 0.1f); }));
+    Buffer slap = peaked(noiseBurst(
+        0.1, 11, BT::BandPass, [](float) { return 1500.0f; }, 0.9f,
+        [](float t) { return attackDecay(t, 0.0007f, 0.012f); }));
+    Buffer body = peaked(noiseBurst(
+        0.15, 12, BT::BandPass, [](float) { return 380.0f; }, 2.0f,
+        [](float t) { return attackDecay(t, 0.001f, 0.03f); }));
+    Buffer click = peaked(noiseBurst(
+        0.01, 13, BT::HighPass, [](float) { return 5000.0f; }, 0.7f,
+        [](float t) { return std::max(0.0f, 1 - t / 0.002f); }));
+    Buffer whoosh = peaked(noiseBurst(
+        0.42, 14, BT::BandPass, [](float t) { return 700 + 1900 * std::sin(kPi * std::min(1.0f, t / 0.4f)); },
+        1.3f, [](float t) { return attackDecay(t - 0.015f, 0.06f, 0.1f); }));
     Buffer b;
     mixInto(b, thump, 0, 0.95f);
     mixInto(b, slap, 0, 0.75f);
@@ -156,17 +164,20 @@ Buffer kickSound() {
 }
 
 Buffer catchSound() {
-    Buffer slap = peaked(noiseBurst(0.12, 21, BT::BandPass, [](float) { return 1100.0f; }, 1.0f,
-                                    [](float t) { return attackDecay(t, 0.0008f, 0.018f); }));
+    Buffer slap = peaked(noiseBurst(
+        0.12, 21, BT::BandPass, [](float) { return 1100.0f; }, 1.0f,
+        [](float t) { return attackDecay(t, 0.0008f, 0.018f); }));
     Buffer thud = peaked(sweptSine(0.2, 70, 130, 0.02f, 0.045f, 1.8f));
-    Buffer grab = peaked(noiseBurst(0.15, 22, BT::BandPass, [](float) { return 700.0f; }, 1.2f,
-                                    [](float t) { return attackDecay(t, 0.004f, 0.03f); }));
+    Buffer grab = peaked(noiseBurst(
+        0.15, 22, BT::BandPass, [](float) { return 700.0f; }, 1.2f,
+        [](float t) { return attackDecay(t, 0.004f, 0.03f); }));
     // The glove's grip creaks as the fingers close.
     Buffer creak(size_t(samplesOf(0.2)), 0.0f);
     Rng rng(23);
     for (int k = 0; k < 7; ++k) {
-        Buffer c = noiseBurst(0.004, 24 + uint64_t(k), BT::HighPass, [](float) { return 3500.0f; }, 0.7f,
-                              [](float t) { return 1 - t / 0.004f; });
+        Buffer c = noiseBurst(
+            0.004, 24 + uint64_t(k), BT::HighPass, [](float) { return 3500.0f; }, 0.7f,
+            [](float t) { return 1 - t / 0.004f; });
         mixInto(creak, c, samplesOf(rng.range(0.045f, 0.13f)), rng.range(0.4f, 1.0f));
     }
     normalize(creak, 1);
@@ -195,7 +206,8 @@ Buffer whistleSound() {
         float f = 2950 * (1 + 0.012f * (trill - 0.5f) * 2 + 0.004f * std::sin(kTwoPi * 1.3f * t));
         phase += f / kRate;
         phase -= std::floor(phase);
-        float tone = std::sin(kTwoPi * phase) + 0.22f * std::sin(2 * kTwoPi * phase) + 0.06f * std::sin(3 * kTwoPi * phase);
+        float tone = std::sin(kTwoPi * phase) + 0.22f * std::sin(2 * kTwoPi * phase) +
+                     0.06f * std::sin(3 * kTwoPi * phase);
         breathBand.set(BT::BandPass, f, 6);
         float breath = breathBand.process(rng.bipolar()) * 1.2f + hiss.process(rng.bipolar()) * 0.05f;
         float am = 1 - 0.55f * trill * trill;
@@ -246,12 +258,14 @@ Buffer crowdGoalSound() {
         Sine s;
         Buffer w = layer(dur, [&](float t) {
             float u = t / dur;
-            return s.next(f * (1 + glide * u) * (1 + 0.01f * std::sin(kTwoPi * 6 * t))) * gate(t, 0.03f, dur - 0.1f, 0.07f);
+            return s.next(f * (1 + glide * u) * (1 + 0.01f * std::sin(kTwoPi * 6 * t))) *
+                   gate(t, 0.03f, dur - 0.1f, 0.07f);
         });
         mixInto(whistles, w, samplesOf(start), 1);
     }
     normalize(whistles, 1);
-    Buffer claps = peaked(applause(len, 0.9f, float(len) - 0.2f, 45, 43, [](float t) { return smoothstep(0.9f, 1.8f, t); }));
+    Buffer claps = peaked(
+        applause(len, 0.9f, float(len) - 0.2f, 45, 43, [](float t) { return smoothstep(0.9f, 1.8f, t); }));
     Buffer b;
     mixInto(b, voices, 0, 1.0f);
     mixInto(b, bed, 0, 0.5f);
@@ -335,8 +349,9 @@ Buffer barSound() {
         return v;
     });
     normalize(ring, 1);
-    Buffer hit = peaked(noiseBurst(0.05, 71, BT::BandPass, [](float) { return 3000.0f; }, 0.8f,
-                                   [](float t) { return attackDecay(t, 0.0004f, 0.004f); }));
+    Buffer hit = peaked(noiseBurst(
+        0.05, 71, BT::BandPass, [](float) { return 3000.0f; }, 0.8f,
+        [](float t) { return attackDecay(t, 0.0004f, 0.004f); }));
     Buffer ball = peaked(sweptSine(0.15, 70, 110, 0.02f, 0.03f, 1.5f));
     Buffer b;
     mixInto(b, ring, 0, 0.8f);
@@ -353,16 +368,18 @@ Buffer netSound() {
     Rng grain(81);
     float g = 1, target = 1;
     int countdown = 0;
-    Buffer swish = noiseBurst(0.6, 82, BT::BandPass, [](float t) { return 1800 + 1700 * decay(t, 0.12f); }, 0.8f,
-                              [&](float t) {
-                                  if (--countdown <= 0) countdown = samplesOf(0.006), target = grain.range(0.2f, 1.0f);
-                                  g += 0.02f * (target - g);
-                                  return attackDecay(t, 0.025f, 0.16f) * g;
-                              });
+    Buffer swish = noiseBurst(
+        0.6, 82, BT::BandPass, [](float t) { return 1800 + 1700 * decay(t, 0.12f); }, 0.8f,
+        [&](float t) {
+            if (--countdown <= 0) countdown = samplesOf(0.006), target = grain.range(0.2f, 1.0f);
+            g += 0.02f * (target - g);
+            return attackDecay(t, 0.025f, 0.16f) * g;
+        });
     normalize(swish, 1);
     Buffer push = peaked(sweptSine(0.25, 55, 80, 0.04f, 0.06f, 1.2f));
-    Buffer thud = peaked(noiseBurst(0.2, 83, BT::LowPass, [](float) { return 400.0f; }, 0.7f,
-                                    [](float t) { return attackDecay(t, 0.003f, 0.05f); }));
+    Buffer thud = peaked(noiseBurst(
+        0.2, 83, BT::LowPass, [](float) { return 400.0f; }, 0.7f,
+        [](float t) { return attackDecay(t, 0.003f, 0.05f); }));
     Buffer b;
     mixInto(b, swish, 0, 1.0f);
     mixInto(b, push, 0, 0.35f);
@@ -375,10 +392,12 @@ Buffer netSound() {
 
 Buffer wallSound() {
     Buffer thud = peaked(sweptSine(0.3, 58, 100, 0.03f, 0.07f, 2.0f));
-    Buffer low = peaked(noiseBurst(0.2, 91, BT::LowPass, [](float) { return 600.0f; }, 0.7f,
-                                   [](float t) { return attackDecay(t, 0.001f, 0.035f); }));
-    Buffer pap = peaked(noiseBurst(0.1, 92, BT::BandPass, [](float) { return 450.0f; }, 1.5f,
-                                   [](float t) { return attackDecay(t, 0.0008f, 0.012f); }));
+    Buffer low = peaked(noiseBurst(
+        0.2, 91, BT::LowPass, [](float) { return 600.0f; }, 0.7f,
+        [](float t) { return attackDecay(t, 0.001f, 0.035f); }));
+    Buffer pap = peaked(noiseBurst(
+        0.1, 92, BT::BandPass, [](float) { return 450.0f; }, 1.5f,
+        [](float t) { return attackDecay(t, 0.0008f, 0.012f); }));
     // The defender's breath knocked out of him.
     CrowdVoice oof;
     oof.duration = 0.16f, oof.f0 = 125, oof.rise = 0, oof.fall = 0.2f, oof.attack = 0.02f, oof.release = 0.1f;
@@ -402,7 +421,8 @@ Buffer goalSignalSound() {
     Buffer b;
     for (int k = 0; k < 4; ++k) {
         bool last = k == 3;
-        mixInto(b, chime(midiToHz(notes[k]), last ? 0.75 : 0.4, last ? 0.4f : 0.16f), samplesOf(0.07 * k), last ? 1.0f : 0.8f);
+        mixInto(b, chime(midiToHz(notes[k]), last ? 0.75 : 0.4, last ? 0.4f : 0.16f), samplesOf(0.07 * k),
+                last ? 1.0f : 0.8f);
     }
     mixInto(b, chime(midiToHz(84), 0.6, 0.3f), samplesOf(0.21), 0.35f);
     addReverb(b, Reverb(1.0f, 0.65f, 0.35f), 0.25f, 0.3f);
@@ -415,7 +435,8 @@ Buffer goalExtraSignalSound() {
     // A run up two octaves, a struck chord with a brassy swell, and sparkles falling away.
     const float run[] = {72, 76, 79, 84, 88, 91, 96};
     Buffer b;
-    for (int k = 0; k < 7; ++k) mixInto(b, chime(midiToHz(run[k]), 0.35, 0.12f), samplesOf(0.05 * k), 0.6f + 0.05f * float(k));
+    for (int k = 0; k < 7; ++k)
+        mixInto(b, chime(midiToHz(run[k]), 0.35, 0.12f), samplesOf(0.05 * k), 0.6f + 0.05f * float(k));
     const float chord[] = {72, 76, 79, 84};
     const double at = 0.38;
     Buffer brass;
@@ -432,15 +453,18 @@ Buffer goalExtraSignalSound() {
     }
     normalize(brass, 1);
     mixInto(b, brass, samplesOf(at), 0.55f);
-    for (float n : chord) mixInto(b, chime(midiToHz(n + 12), 1.0, 0.5f), samplesOf(at), 0.35f);
+    for (float n : chord)
+        mixInto(b, chime(midiToHz(n + 12), 1.0, 0.5f), samplesOf(at), 0.35f);
     Rng rng(101);
     const float pentatonic[] = {96, 98, 100, 103, 105, 108};
     for (int k = 0; k < 14; ++k) {
         float when = float(at) + 0.05f + 1.0f * float(k) / 14 + rng.range(-0.03f, 0.03f);
-        mixInto(b, chime(midiToHz(pentatonic[rng.below(6)]), 0.3, 0.08f), samplesOf(when), 0.35f * (1 - float(k) / 16));
+        mixInto(b, chime(midiToHz(pentatonic[rng.below(6)]), 0.3, 0.08f), samplesOf(when),
+                0.35f * (1 - float(k) / 16));
     }
-    Buffer rush = peaked(noiseBurst(0.45, 102, BT::BandPass, [](float t) { return 500 + 4500 * std::min(1.0f, t / 0.38f); }, 1.5f,
-                                    [](float t) { return gate(t, 0.3f, 0.05f, 0.1f); }));
+    Buffer rush = peaked(noiseBurst(
+        0.45, 102, BT::BandPass, [](float t) { return 500 + 4500 * std::min(1.0f, t / 0.38f); }, 1.5f,
+        [](float t) { return gate(t, 0.3f, 0.05f, 0.1f); }));
     mixInto(b, rush, 0, 0.15f);
     addReverb(b, Reverb(1.2f, 0.72f, 0.35f), 0.28f, 0.4f);
     fadeEdges(b, 0, 0.15f);
@@ -481,14 +505,16 @@ Buffer crowdBedLoop() {
         v.rise = 0.15f, v.fall = 0.1f, v.attack = 0.05f, v.release = 0.2f;
         v.from = vowelO(high), v.to = vowelA(high);
         v.seed = 4000 + uint64_t(k);
-        mixWrapped(shouts, renderVoice(v), long(samplesOf(rng.range(0.0f, float(len)))), rng.range(0.5f, 1.0f));
+        mixWrapped(shouts, renderVoice(v), long(samplesOf(rng.range(0.0f, float(len)))),
+                   rng.range(0.5f, 1.0f));
     }
     normalize(shouts, 1);
     Buffer claps(n, 0.0f);
     for (int k = 0; k < 26; ++k) {
         float centre = rng.range(900, 2400);
-        Buffer clap = noiseBurst(0.05, 5000 + uint64_t(k), BT::BandPass, [=](float) { return centre; }, 1.4f,
-                                 [](float t) { return attackDecay(t, 0.0008f, 0.011f); });
+        Buffer clap = noiseBurst(
+            0.05, 5000 + uint64_t(k), BT::BandPass, [=](float) { return centre; }, 1.4f,
+            [](float t) { return attackDecay(t, 0.0008f, 0.011f); });
         mixWrapped(claps, clap, long(samplesOf(rng.range(0.0f, float(len)))), rng.range(0.3f, 1.0f));
     }
     normalize(claps, 1);
@@ -509,7 +535,8 @@ Buffer crowdBedLoop() {
     }
     normalize(bed, 1);
     Buffer b(n, 0.0f);
-    for (size_t i = 0; i < n; ++i) b[i] = bed[i] * 0.55f + chatter[i] * 0.8f + shouts[i] * 0.25f + claps[i] * 0.15f;
+    for (size_t i = 0; i < n; ++i)
+        b[i] = bed[i] * 0.55f + chatter[i] * 0.8f + shouts[i] * 0.25f + claps[i] * 0.15f;
     addLoopReverb(b, Reverb(1.7f, 0.82f, 0.55f), 0.35f);
     normalize(b, 0.6f);
     return b;
@@ -537,7 +564,8 @@ bool writeSounds(Output& out) {
         {"Sound/BG_Football_Fast", fastMusicLoop},
     };
     bool ok = true;
-    for (const Clip& c : clips) ok = out.wav(c.path, c.make()) && ok;
+    for (const Clip& c : clips)
+        ok = out.wav(c.path, c.make()) && ok;
     return ok;
 }
 

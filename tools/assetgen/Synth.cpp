@@ -33,10 +33,18 @@ void Biquad::set(Type type, float freq, float q, float gainDb) {
     b0_ = b0 / a0, b1_ = b1 / a0, b2_ = b2 / a0, a1_ = a1 / a0, a2_ = a2 / a0;
 }
 
-Vowel vowelA(bool high) { return high ? Vowel{850, 1220, 2810, 1, 0.5f, 0.25f} : Vowel{730, 1090, 2440, 1, 0.5f, 0.25f}; }
-Vowel vowelE(bool high) { return high ? Vowel{610, 2330, 2990, 1, 0.4f, 0.3f} : Vowel{530, 1840, 2480, 1, 0.4f, 0.3f}; }
-Vowel vowelO(bool high) { return high ? Vowel{590, 920, 2710, 1, 0.6f, 0.15f} : Vowel{570, 840, 2410, 1, 0.6f, 0.15f}; }
-Vowel vowelU(bool high) { return high ? Vowel{370, 950, 2670, 1, 0.3f, 0.1f} : Vowel{300, 870, 2240, 1, 0.3f, 0.1f}; }
+Vowel vowelA(bool high) {
+    return high ? Vowel{850, 1220, 2810, 1, 0.5f, 0.25f} : Vowel{730, 1090, 2440, 1, 0.5f, 0.25f};
+}
+Vowel vowelE(bool high) {
+    return high ? Vowel{610, 2330, 2990, 1, 0.4f, 0.3f} : Vowel{530, 1840, 2480, 1, 0.4f, 0.3f};
+}
+Vowel vowelO(bool high) {
+    return high ? Vowel{590, 920, 2710, 1, 0.6f, 0.15f} : Vowel{570, 840, 2410, 1, 0.6f, 0.15f};
+}
+Vowel vowelU(bool high) {
+    return high ? Vowel{370, 950, 2670, 1, 0.3f, 0.1f} : Vowel{300, 870, 2240, 1, 0.3f, 0.1f};
+}
 
 Vowel mixVowel(const Vowel& a, const Vowel& b, float t) {
     auto m = [t](float x, float y) { return x + (y - x) * t; };
@@ -63,7 +71,8 @@ Reverb::Reverb(float size, float decay, float damping) : decay_(decay), damping_
     auto n = [size](float samples) { return size_t(std::max(2.0f, samples * size)); };
     const float inLengths[4] = {210, 158, 561, 410};
     const float inGains[4] = {0.75f, 0.75f, 0.625f, 0.625f};
-    for (int i = 0; i < 4; ++i) in_[i] = Allpass{Delay(n(inLengths[i])), inGains[i]};
+    for (int i = 0; i < 4; ++i)
+        in_[i] = Allpass{Delay(n(inLengths[i])), inGains[i]};
     tankAp_[0] = Allpass{Delay(n(996)), 0.7f};
     tankAp_[1] = Allpass{Delay(n(1345)), 0.7f};
     tankDelay_[0] = Delay(n(6598));
@@ -73,7 +82,8 @@ Reverb::Reverb(float size, float decay, float damping) : decay_(decay), damping_
 float Reverb::process(float x) {
     bandwidthState_ += 0.75f * (x - bandwidthState_);
     float d = bandwidthState_;
-    for (auto& a : in_) d = a.process(d);
+    for (auto& a : in_)
+        d = a.process(d);
     // Each half of the tank feeds the other: the figure of eight that makes the tail dense.
     float from1 = tankDelay_[1].tap(), from0 = tankDelay_[0].tap();
     float feed[2] = {from1, from0};
@@ -92,49 +102,60 @@ float Reverb::process(float x) {
 void mixInto(Buffer& dst, const Buffer& src, int offset, float gain) {
     if (offset < 0) offset = 0;
     if (dst.size() < src.size() + size_t(offset)) dst.resize(src.size() + size_t(offset), 0.0f);
-    for (size_t i = 0; i < src.size(); ++i) dst[size_t(offset) + i] += src[i] * gain;
+    for (size_t i = 0; i < src.size(); ++i)
+        dst[size_t(offset) + i] += src[i] * gain;
 }
 
 void mixWrapped(Buffer& dst, const Buffer& src, long offset, float gain) {
     long n = long(dst.size());
     if (n == 0) return;
     long start = ((offset % n) + n) % n;
-    for (size_t i = 0; i < src.size(); ++i) dst[size_t((start + long(i)) % n)] += src[i] * gain;
+    for (size_t i = 0; i < src.size(); ++i)
+        dst[size_t((start + long(i)) % n)] += src[i] * gain;
 }
 
 void normalize(Buffer& b, float peak) {
     float m = 0;
-    for (float s : b) m = std::max(m, std::fabs(s));
+    for (float s : b)
+        m = std::max(m, std::fabs(s));
     if (m <= 0) return;
     float g = peak / m;
-    for (float& s : b) s *= g;
+    for (float& s : b)
+        s *= g;
 }
 
 void fadeEdges(Buffer& b, float inSeconds, float outSeconds) {
     size_t in = std::min(b.size(), size_t(samplesOf(inSeconds)));
     size_t out = std::min(b.size(), size_t(samplesOf(outSeconds)));
-    for (size_t i = 0; i < in; ++i) b[i] *= float(i) / float(in);
-    for (size_t i = 0; i < out; ++i) b[b.size() - 1 - i] *= float(i) / float(out);
+    for (size_t i = 0; i < in; ++i)
+        b[i] *= float(i) / float(in);
+    for (size_t i = 0; i < out; ++i)
+        b[b.size() - 1 - i] *= float(i) / float(out);
 }
 
 void addReverb(Buffer& b, Reverb reverb, float wet, float tailSeconds) {
     b.resize(b.size() + size_t(samplesOf(tailSeconds)), 0.0f);
-    for (float& s : b) s += wet * reverb.process(s);
+    for (float& s : b)
+        s += wet * reverb.process(s);
 }
 
 void addLoopReverb(Buffer& loop, Reverb reverb, float wet) {
-    for (float s : loop) reverb.process(s); // first pass: fill the tank with the loop's own end
-    for (float& s : loop) s += wet * reverb.process(s);
+    for (float s : loop)
+        reverb.process(s); // first pass: fill the tank with the loop's own end
+    for (float& s : loop)
+        s += wet * reverb.process(s);
 }
 
 void softClip(Buffer& b, float drive) {
     float norm = std::tanh(drive);
-    for (float& s : b) s = std::tanh(s * drive) / norm;
+    for (float& s : b)
+        s = std::tanh(s * drive) / norm;
 }
 
 float rms(const Buffer& b) {
     double sum = 0;
-    for (float s : b) sum += double(s) * s;
+    for (float s : b)
+        sum += double(s) * s;
     return b.empty() ? 0.0f : float(std::sqrt(sum / double(b.size())));
 }
 

@@ -65,10 +65,10 @@ Canvas markingsTexture() {
     };
     // Line centres in metres (x across from the left touchline, z from the goal line).
     std::vector<Seg> segs = {
-        {{0, hw}, {kPitchWidth, hw}},                                      // goal line
-        {{hw, 0}, {hw, kHalfLength}},                                      // touchlines
+        {{0, hw}, {kPitchWidth, hw}}, // goal line
+        {{hw, 0}, {hw, kHalfLength}}, // touchlines
         {{kPitchWidth - hw, 0}, {kPitchWidth - hw, kHalfLength}},
-        {{0, kHalfLength}, {kPitchWidth, kHalfLength}},                   // halfway line (half of it)
+        {{0, kHalfLength}, {kPitchWidth, kHalfLength}}, // halfway line (half of it)
     };
     auto box = [&](float halfWidth, float depth) {
         float l = cx - halfWidth + hw, r = cx + halfWidth - hw, d = depth - hw;
@@ -83,10 +83,11 @@ Canvas markingsTexture() {
     auto dist = [&](P2 px) {
         P2 p = metres(px);
         float d = 1e9f;
-        for (const Seg& s : segs) d = std::min(d, sdf::segment(p, s.a, s.b, hw));
-        d = std::min(d, sdf::ring(p, centre, 9.15f - hw, hw));             // centre circle
-        d = std::min(d, sdf::circle(p, centre, 0.15f));                   // centre spot
-        d = std::min(d, sdf::circle(p, spot, 0.15f));                     // penalty spot
+        for (const Seg& s : segs)
+            d = std::min(d, sdf::segment(p, s.a, s.b, hw));
+        d = std::min(d, sdf::ring(p, centre, 9.15f - hw, hw));                // centre circle
+        d = std::min(d, sdf::circle(p, centre, 0.15f));                       // centre spot
+        d = std::min(d, sdf::circle(p, spot, 0.15f));                         // penalty spot
         if (p.y > 16.5f) d = std::min(d, sdf::ring(p, spot, 9.15f - hw, hw)); // the arc outside the area
         // Corner arcs, 1 m.
         if (p.x < 2 && p.y < 2) d = std::min(d, sdf::ring(p, {0, 0}, 1 - hw, hw));
@@ -124,10 +125,18 @@ Canvas flagTexture(int index) {
             float u = (float(x) + 0.5f) / kW, v = (float(y) + 0.5f) / kH;
             Rgba col;
             switch (index) {
-            case 0: col = (u * 0.5f + v > 0.75f) ? hex(0xFFD400) : hex(0xE4202A); break; // diagonal halves
-            case 1: col = ((int(u * 4) + int(v * 2)) % 2) ? hex(0xFFFFFF) : hex(0x1C5BD9); break; // checks
-            case 2: col = std::fabs(v - 0.5f) < 0.16f ? hex(0xFFFFFF) : hex(0xFF7A00); break;  // band
-            default: col = (v > u * 0.5f + 0.5f || v < 0.5f - u * 0.5f) ? hex(0x12A150) : hex(0xFFE14D); break;
+            case 0:
+                col = (u * 0.5f + v > 0.75f) ? hex(0xFFD400) : hex(0xE4202A);
+                break; // diagonal halves
+            case 1:
+                col = ((int(u * 4) + int(v * 2)) % 2) ? hex(0xFFFFFF) : hex(0x1C5BD9);
+                break; // checks
+            case 2:
+                col = std::fabs(v - 0.5f) < 0.16f ? hex(0xFFFFFF) : hex(0xFF7A00);
+                break; // band
+            default:
+                col = (v > u * 0.5f + 0.5f || v < 0.5f - u * 0.5f) ? hex(0x12A150) : hex(0xFFE14D);
+                break;
             }
             // Cloth in the wind: folds grow towards the free end; the hoist seam is darker.
             float wave = 0.88f + 0.12f * std::sin(kPi2 * (u * 1.7f - v * 0.25f)) * (0.3f + 0.7f * u);
@@ -156,7 +165,8 @@ Canvas markerTexture(bool critical) {
     for (int i = 0; i < rays; ++i) {
         float a = kPi2 * float(i) / float(rays) - kPi2 / 4;
         bool longRay = i % 2 == 0;
-        float r0 = ringR + ringW + 2, r1 = ringR + (longRay ? (critical ? 26.0f : 22.0f) : (critical ? 16.0f : 14.0f));
+        float r0 = ringR + ringW + 2,
+              r1 = ringR + (longRay ? (critical ? 26.0f : 22.0f) : (critical ? 16.0f : 14.0f));
         float half = longRay ? 0.13f : 0.1f;
         P2 tip = o + P2{std::cos(a), std::sin(a)} * r1;
         P2 b0 = o + P2{std::cos(a - half), std::sin(a - half)} * r0;
@@ -193,7 +203,8 @@ Canvas aimTexture() {
     auto reticle = [&](P2 p, float grow) {
         float d = sdf::ring(p, o, 20, 1.6f + grow);
         const P2 dirs[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
-        for (P2 dir : dirs) d = std::min(d, sdf::segment(p, o + dir * 11, o + dir * 28, 1.6f + grow));
+        for (P2 dir : dirs)
+            d = std::min(d, sdf::segment(p, o + dir * 11, o + dir * 28, 1.6f + grow));
         return std::min(d, sdf::circle(p, o, 2.4f + grow));
     };
     c.paint([&](P2 p) { return reticle(p, 1.6f); }, hex(0x14161C, 0.6f));
@@ -209,11 +220,12 @@ Canvas crowdTexture() {
     for (int y = 0; y < kH; ++y) {
         float in = std::fmod(float(y), kRowH);
         float k = in > kRowH - 3 ? 1.35f : 1.0f - 0.02f * in;
-        for (int x = 0; x < kW; ++x) c.at(x, y) = scaled(hex(0x2B3140), k);
+        for (int x = 0; x < kW; ++x)
+            c.at(x, y) = scaled(hex(0x2B3140), k);
     }
-    const Rgba shirts[] = {hex(0xE4202A), hex(0xFFFFFF), hex(0x1C5BD9), hex(0xFFD400), hex(0x12A150),
-                           hex(0xFF7A00), hex(0x7A3CC8), hex(0x00B7D4), hex(0xE4202A), hex(0x1C5BD9),
-                           hex(0x3A3A44), hex(0xF2F2F2)};
+    const Rgba shirts[] = {hex(0xE4202A), hex(0xFFFFFF), hex(0x1C5BD9), hex(0xFFD400),
+                           hex(0x12A150), hex(0xFF7A00), hex(0x7A3CC8), hex(0x00B7D4),
+                           hex(0xE4202A), hex(0x1C5BD9), hex(0x3A3A44), hex(0xF2F2F2)};
     const Rgba skins[] = {hex(0xF2C9A0), hex(0xD9A577), hex(0xA8714A), hex(0x7A4B2E), hex(0xE8B98E)};
     Rng rng(7);
     for (int row = 0; row < kRows; ++row) {
@@ -230,27 +242,38 @@ Canvas crowdTexture() {
             if (armsUp) {
                 float spread = rng.range(1.5f, 3.0f);
                 auto arms = [&](P2 p) {
-                    return std::min(sdf::segment(p, {x - width + 0.8f, torsoTop + 1}, {x - width - spread, torsoTop - 7}, 1.1f),
-                                    sdf::segment(p, {x + width - 0.8f, torsoTop + 1}, {x + width + spread, torsoTop - 7}, 1.1f));
+                    return std::min(sdf::segment(p, {x - width + 0.8f, torsoTop + 1},
+                                                 {x - width - spread, torsoTop - 7}, 1.1f),
+                                    sdf::segment(p, {x + width - 0.8f, torsoTop + 1},
+                                                 {x + width + spread, torsoTop - 7}, 1.1f));
                 };
                 c.paint(bx0, by0, bx1, by1, arms, shirt, true);
-                c.paint(bx0, by0, bx1, by1,
-                        [&](P2 p) {
-                            return std::min(sdf::circle(p, {x - width - spread, torsoTop - 7.5f}, 1.2f),
-                                            sdf::circle(p, {x + width + spread, torsoTop - 7.5f}, 1.2f));
-                        },
-                        skin, true);
+                c.paint(
+                    bx0, by0, bx1, by1,
+                    [&](P2 p) {
+                        return std::min(sdf::circle(p, {x - width - spread, torsoTop - 7.5f}, 1.2f),
+                                        sdf::circle(p, {x + width + spread, torsoTop - 7.5f}, 1.2f));
+                    },
+                    skin, true);
             }
-            c.paint(bx0, by0, bx1, by1, [&](P2 p) { return sdf::box(p, {x, (torsoTop + baseY) / 2}, {width, (baseY - torsoTop) / 2}, 1.8f); },
-                    shirt, true);
-            c.paint(bx0, by0, bx1, by1, [&](P2 p) { return sdf::circle(p, head, 2.5f); }, skin, true);
+            c.paint(
+                bx0, by0, bx1, by1,
+                [&](P2 p) {
+                    return sdf::box(p, {x, (torsoTop + baseY) / 2}, {width, (baseY - torsoTop) / 2}, 1.8f);
+                },
+                shirt, true);
+            c.paint(
+                bx0, by0, bx1, by1, [&](P2 p) { return sdf::circle(p, head, 2.5f); }, skin, true);
             if (scarf) {
                 Rgba s1 = shirts[rng.below(6)], s2 = hex(0xFFFFFF);
                 float sy = torsoTop - 8;
                 for (int k = 0; k < 4; ++k)
-                    c.paint(bx0, by0, bx1, by1,
-                            [&](P2 p) { return sdf::box(p, {x - 4.5f + 3.0f * float(k), sy}, {1.5f, 1.1f}); },
-                            k % 2 ? s2 : s1, true);
+                    c.paint(
+                        bx0, by0, bx1, by1,
+                        [&](P2 p) {
+                            return sdf::box(p, {x - 4.5f + 3.0f * float(k), sy}, {1.5f, 1.1f});
+                        },
+                        k % 2 ? s2 : s1, true);
             }
         }
     }
@@ -269,7 +292,8 @@ Canvas skyTexture() {
             // lit from above (brighter where the noise falls off upwards).
             auto density = [&](float fx, float fy) {
                 float n = fbm(fx / 64, fy / 24, 4, 11, 4, 99);
-                float bandK = smoothstep(0.15f, 0.45f, fy / kSize) * (1 - smoothstep(0.75f, 0.95f, fy / kSize));
+                float bandK =
+                    smoothstep(0.15f, 0.45f, fy / kSize) * (1 - smoothstep(0.75f, 0.95f, fy / kSize));
                 return smoothstep(0.5f, 0.72f, n * (0.75f + 0.35f * bandK));
             };
             float d = density(float(x), float(y));
@@ -284,11 +308,13 @@ bool writeTextures(Output& out) {
     bool ok = true;
     for (const std::string& country : kitCountries())
         ok = out.png("Uniform/UniformFootball_" + country, kitTexture(country)) && ok;
-    for (int n = 2; n <= 21; ++n) ok = out.png("Numbers/number" + std::to_string(n), numberTexture(n)) && ok;
+    for (int n = 2; n <= 21; ++n)
+        ok = out.png("Numbers/number" + std::to_string(n), numberTexture(n)) && ok;
     ok = out.png("Pitch/grass", grassTexture()) && ok;
     ok = out.png("Pitch/markings", markingsTexture()) && ok;
     ok = out.png("Net/net", netTexture()) && ok;
-    for (int i = 0; i < 4; ++i) ok = out.png("Flags/flag" + std::to_string(i), flagTexture(i)) && ok;
+    for (int i = 0; i < 4; ++i)
+        ok = out.png("Flags/flag" + std::to_string(i), flagTexture(i)) && ok;
     ok = out.png("Marker/center_normal", markerTexture(false)) && ok;
     ok = out.png("Marker/center_critical", markerTexture(true)) && ok;
     ok = out.png("Marker/aim", aimTexture()) && ok;

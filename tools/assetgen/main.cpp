@@ -48,8 +48,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     size_t bytes = 0;
-    for (const auto& w : out.written()) bytes += w.bytes;
-    std::printf("assetgen: %zu files, %.1f MB in %s\n", out.written().size(), double(bytes) / 1e6, outDir.c_str());
+    for (const auto& w : out.written())
+        bytes += w.bytes;
+    std::printf("assetgen: %zu files, %.1f MB in %s\n", out.written().size(), double(bytes) / 1e6,
+                outDir.c_str());
     if (!stamp.empty()) {
         FILE* f = std::fopen(stamp.c_str(), "w");
         if (!f || std::fputs("done\n", f) < 0 || std::fclose(f) != 0) {

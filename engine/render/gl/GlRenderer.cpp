@@ -70,7 +70,7 @@ constexpr Vec3 kSkyAmbient{0.44f, 0.49f, 0.58f};
 constexpr Vec3 kGroundAmbient{0.30f, 0.33f, 0.27f};
 constexpr Vec3 kFogColor{0.74f, 0.84f, 0.93f};
 constexpr Vec2 kFogRange{90.0f, 420.0f}; ///< metres: no haze before, all haze after
-constexpr float kBlobLift = 0.012f;       ///< metres above the ground
+constexpr float kBlobLift = 0.012f;      ///< metres above the ground
 constexpr float kBlobStrength = 0.55f;
 
 /// Frustum planes (a, b, c, d) with normals pointing inside, from a view-projection matrix.
@@ -194,8 +194,8 @@ struct GlRenderer::Impl {
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(Vertex)), v.data(), GL_STATIC_DRAW);
         glGenBuffers(1, &g->ibo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(cpu.indices.size() * sizeof(uint32_t)), cpu.indices.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(cpu.indices.size() * sizeof(uint32_t)),
+                     cpu.indices.data(), GL_STATIC_DRAW);
         vertexLayout();
         glBindVertexArray(0);
         g->indexCount = GLsizei(cpu.indices.size());
@@ -261,9 +261,12 @@ struct GlRenderer::Impl {
     static void classify(const Material& m, gl::Program& program, Pass& pass, Color& color) {
         const std::string& s = m.shader();
         pass = m.queue() <= Material::kQueueOpaqueLast ? Pass::Opaque : Pass::Blended;
-        if (s == "Unlit/Tint") program = gl::Program::Unlit, color = m.getColor("_TintColor");
-        else if (s == "Unlit/Texture") program = gl::Program::Unlit, color = m.color;
-        else program = gl::Program::Lit, color = m.color;
+        if (s == "Unlit/Tint")
+            program = gl::Program::Unlit, color = m.getColor("_TintColor");
+        else if (s == "Unlit/Texture")
+            program = gl::Program::Unlit, color = m.color;
+        else
+            program = gl::Program::Lit, color = m.color;
     }
 
     void collect(const Engine& engine, const Camera& cam, const Mat4& viewProj) {
@@ -519,8 +522,10 @@ struct GlRenderer::Impl {
                 blobsDrawn = true;
                 bound = gl::Program::Count;
             }
-            if (item.trail) drawTrail(item, eye, viewProj, bound);
-            else drawMesh(item, boundTexture, bound);
+            if (item.trail)
+                drawTrail(item, eye, viewProj, bound);
+            else
+                drawMesh(item, boundTexture, bound);
         }
         if (!blobsDrawn) drawBlobs(viewProj);
         glDepthMask(GL_TRUE);
@@ -577,7 +582,8 @@ void GlRenderer::render(const Engine& engine, int width, int height) {
     cams.clear();
     for (Camera* c : Camera::allCameras())
         if (c->isActiveAndEnabled()) cams.push_back(c);
-    std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cams.begin(), cams.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     if (cams.empty()) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
