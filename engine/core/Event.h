@@ -1,15 +1,19 @@
 #pragma once
 // Static multicast events. Handlers are added and removed by (object, member function), run in
-// subscription order, and may add or remove handlers while the event is being raised.
+// subscription order, and may add or remove handlers while the event is being raised: a handler
+// added during a raise waits for the next one, a removed one is not called again.
 
 #include "engine/core/EnumNames.h"
 #include "engine/core/Log.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace topbin {
@@ -36,17 +40,43 @@ std::string traceText(const Collision& c);
 template <class E>
 requires std::is_enum_v<E> std::string traceText(E v);
 
+/// Keeps a lambda subscribed for as long as it lives; destroying or resetting it unsubscribes.
+/// A test that fails half-way cannot leave a lambda capturing its locals on a static event.
+class [[nodiscard]] Subscription {
+public:
+    Subscription() = default;
+    explicit Subscription(std::function<void()> cancel) : cancel_(std::move(cancel)) {}
+    Subscription(Subscription&& o) noexcept : cancel_(std::exchange(o.cancel_, nullptr)) {}
+    Subscription& operator=(Subscription&& o) noexcept {
+        if (this != &o) {
+            reset();
+            cancel_ = std::exchange(o.cancel_, nullptr);
+        }
+        return *this;
+    }
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+    ~Subscription() { reset(); }
+    void reset() {
+        if (auto c = std::exchange(cancel_, nullptr)) c();
+    }
+    bool active() const { return bool(cancel_); }
+
+private:
+    std::function<void()> cancel_;
+};
+
 template <class... Args> class Event {
 public:
     using Handler = std::function<void(Args...)>;
 
     /// `name` is "Class.Event" for the trace. `withNoop` adds a handler that does nothing.
     explicit Event(const char* name, bool withNoop = true) : name_(name) {
-        if (withNoop) slots_.push_back({nullptr, {}, [](Args...) {}, true});
+        if (withNoop) push(nullptr, {}, [](Args...) {});
     }
 
     template <class T> void add(T* obj, void (T::*fn)(Args...)) {
-        slots_.push_back({obj, idOf(fn), [obj, fn](Args... a) { (obj->*fn)(a...); }, true});
+        push(obj, idOf(fn), [obj, fn](Args... a) { (obj->*fn)(a...); });
     }
     template <class T> void remove(T* obj, void (T::*fn)(Args...)) {
         auto id = idOf(fn);
@@ -59,7 +89,21 @@ public:
         compact();
     }
     /// A handler owned by `owner`, removed with removeAll(owner).
-    void add(const void* owner, Handler fn) { slots_.push_back({owner, {}, std::move(fn), true}); }
+    void add(const void* owner, Handler fn) { push(owner, {}, std::move(fn)); }
+    /// A handler that stays subscribed while the returned token lives.
+    Subscription subscribe(Handler fn) {
+        const uint64_t token = ++lastToken_;
+        push(nullptr, {}, std::move(fn), token);
+        return Subscription([this, token] {
+            for (auto& s : slots_)
+                if (s.alive && s.token == token) {
+                    s.alive = false;
+                    dirty_ = true;
+                    break;
+                }
+            compact();
+        });
+    }
     void removeAll(const void* owner) {
         for (auto& s : slots_)
             if (s.alive && s.owner == owner && owner) s.alive = false, dirty_ = true;
@@ -83,8 +127,12 @@ public:
         if (EventTrace::enabled()) trace(args...);
         ++depth_;
         const size_t n = slots_.size(); // handlers added during the raise wait for the next one
-        for (size_t i = 0; i < n; ++i)
-            if (slots_[i].alive) slots_[i].fn(args...);
+        for (size_t i = 0; i < n; ++i) {
+            if (!slots_[i].alive) continue;
+            // The handler may subscribe and grow slots_; hold the callable, not a reference into it.
+            std::shared_ptr<const Handler> fn = slots_[i].fn;
+            (*fn)(args...);
+        }
         --depth_;
         compact();
     }
@@ -96,9 +144,13 @@ private:
     struct Slot {
         const void* owner;
         Id id;
-        Handler fn;
+        std::shared_ptr<const Handler> fn;
+        uint64_t token;
         bool alive;
     };
+    void push(const void* owner, Id id, Handler fn, uint64_t token = 0) {
+        slots_.push_back({owner, id, std::make_shared<const Handler>(std::move(fn)), token, true});
+    }
     template <class F> static Id idOf(F fn) {
         static_assert(sizeof(F) <= sizeof(Id));
         Id id{};
@@ -120,6 +172,7 @@ private:
     std::vector<Slot> slots_;
     int depth_ = 0;
     bool dirty_ = false;
+    uint64_t lastToken_ = 0;
 };
 
 template <class E>

@@ -274,6 +274,64 @@ TEST(EventTest, OrderAndChangesDuringRaise) {
     EXPECT_FALSE(ev.hasListeners());
 }
 
+TEST(EventTest, LambdasSubscribingAndUnsubscribingDuringARaise) {
+    struct State {
+        Event<int> ev{"Test.Lambdas", false};
+        std::vector<std::string> got;
+        std::vector<Subscription> later;
+        Subscription victim;
+    } st;
+    // One pointer of captures keeps the lambda inside std::function's own storage, so the slot
+    // list reallocating under the running handler would free the captures it reads afterwards.
+    State* p = &st;
+    Subscription first = st.ev.subscribe([p](int v) {
+        for (int i = 0; i < 16; ++i)
+            p->later.push_back(p->ev.subscribe(
+                [p, i](int w) { p->got.push_back("new" + std::to_string(i) + ":" + std::to_string(w)); }));
+        p->got.push_back("first:" + std::to_string(v));
+        p->victim.reset(); // removed before its turn in this raise: never called
+    });
+    st.victim = st.ev.subscribe([p](int v) { p->got.push_back("victim:" + std::to_string(v)); });
+    st.ev(1);
+    EXPECT_EQ(st.got, (std::vector<std::string>{"first:1"}));
+    EXPECT_EQ(st.ev.listenerCount(), 17);
+
+    st.got.clear();
+    first.reset();
+    st.ev(2);
+    ASSERT_EQ(st.got.size(), 16u);
+    EXPECT_EQ(st.got.front(), "new0:2");
+    EXPECT_EQ(st.got.back(), "new15:2");
+    st.later.clear();
+    EXPECT_FALSE(st.ev.hasListeners());
+}
+
+TEST(EventTest, SubscriptionTokensEndWithTheirScope) {
+    Event<int> ev("Test.Tokens");
+    int calls = 0;
+    {
+        Subscription s = ev.subscribe([&](int) { ++calls; });
+        Subscription moved = std::move(s);
+        EXPECT_FALSE(s.active());
+        EXPECT_TRUE(moved.active());
+        ev(0);
+        EXPECT_EQ(ev.listenerCount(), 2); // the do-nothing handler and ours
+    }
+    ev(0);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(ev.listenerCount(), 1);
+
+    // A handler that ends its own subscription finishes its call and is not called again.
+    Subscription self;
+    self = ev.subscribe([&](int) {
+        self.reset();
+        ++calls;
+    });
+    ev(0);
+    ev(0);
+    EXPECT_EQ(calls, 2);
+}
+
 TEST(EventTest, TraceLinesNameTheEventAndArgs) {
     std::vector<std::string> lines;
     EventTrace::setSink([&](const std::string& s) { lines.push_back(s); });

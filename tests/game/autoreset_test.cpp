@@ -21,14 +21,15 @@ protected:
         GameScene::SetUp();
         load("practice");
         frames(1);
-        Shoot::EventDidPrepareNewTurn.add(this, [this] { ++turns; });
+        turnCounter = Shoot::EventDidPrepareNewTurn.subscribe([this] { ++turns; });
     }
     void TearDown() override {
-        Shoot::EventDidPrepareNewTurn.removeAll(this);
+        turnCounter.reset();
         GameScene::TearDown();
     }
     void result() { GoalDetermine::EventFinishShoot(false, Area::None); }
     int turns = 0;
+    Subscription turnCounter;
 };
 
 TEST_F(AutoResetTest, NextTurnComesOneAndAHalfSecondsAfterTheResult) {

@@ -37,18 +37,18 @@ protected:
         frames(1);
         prepare(ballX, ballZ);
         script(readFile(std::string(TOPBIN_FIXTURE_DIR) + "/input/" + timelineFile).c_str());
-        int owner = 0;
-        GoalDetermine::EventFinishShoot.add(&owner, [&](bool goal, Area a) {
+        Subscription listen1 = GoalDetermine::EventFinishShoot.subscribe([&](bool goal, Area a) {
             ++r.finishes;
             r.isGoal = goal;
             r.area = a;
             r.stillShooting = Shoot::share->_isShooting;
             r.resultAt = Time::time();
         });
-        Shoot::EventDidPrepareNewTurn.add(&owner, [&] { r.turnsAt.push_back(Time::time()); });
+        Subscription listen2 =
+            Shoot::EventDidPrepareNewTurn.subscribe([&] { r.turnsAt.push_back(Time::time()); });
         frames(int(seconds * 60));
-        GoalDetermine::EventFinishShoot.removeAll(&owner);
-        Shoot::EventDidPrepareNewTurn.removeAll(&owner);
+        listen1.reset();
+        listen2.reset();
         return r;
     }
 };

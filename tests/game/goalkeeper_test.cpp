@@ -180,8 +180,8 @@ TEST_F(GoalKeeperTest, TouchingTheBallStopsTheHandsAndFreezesTheHeight) {
     gk().UpdateIK();
     EXPECT_GT(gk().hitWeight, 0);
     float height = anim().getFloat("height");
-    int raised = 0, owner = 0;
-    GoalKeeper::EventBallHitGK.add(&owner, [&] { ++raised; });
+    int raised = 0;
+    Subscription listen1 = GoalKeeper::EventBallHitGK.subscribe([&] { ++raised; });
     Collision hit;
     hit.gameObject = &ball().gameObject();
     gk().onCollisionEnter(hit);
@@ -199,7 +199,7 @@ TEST_F(GoalKeeperTest, TouchingTheBallStopsTheHandsAndFreezesTheHeight) {
     gk().eventShootFinish(true, Area::Normal);
     gk().onCollisionEnter(hit);
     EXPECT_EQ(raised, 1);
-    GoalKeeper::EventBallHitGK.removeAll(&owner);
+    listen1.reset();
 }
 
 TEST_F(GoalKeeperTest, TheSlideCarriesTheReachingHandOntoTheTarget) {

@@ -46,13 +46,13 @@ TEST_F(KeeperShotsTest, EachLevelSavesWhatItShouldAndIsBeatenByTheRest) {
             script(swipeScript(shot.x, shot.y, shot.bend).c_str());
             int results = 0, touches = 0;
             bool goal = false;
-            int owner = 0;
-            GoalDetermine::EventFinishShoot.add(&owner, [&](bool g, Area) { ++results, goal = g; });
-            GoalKeeper::EventBallHitGK.add(&owner, [&] { ++touches; });
+            Subscription listen1 =
+                GoalDetermine::EventFinishShoot.subscribe([&](bool g, Area) { ++results, goal = g; });
+            Subscription listen2 = GoalKeeper::EventBallHitGK.subscribe([&] { ++touches; });
             for (int i = 0; i < 300 && results == 0; ++i)
                 frames(1);
-            GoalDetermine::EventFinishShoot.removeAll(&owner);
-            GoalKeeper::EventBallHitGK.removeAll(&owner);
+            listen1.reset();
+            listen2.reset();
             ASSERT_EQ(results, 1);
             EXPECT_EQ(goal ? Goal : Save, shot.atLevel[li]);
             if (!goal) {

@@ -25,18 +25,18 @@ Vec3 ballPosition() { return shoot()._ball->transform().position(); }
 
 TEST_F(ShootTest, SceneStartRaisesTurnEventsOnceInOrder) {
     std::vector<std::string> got;
-    int owner = 0;
-    Shoot::EventChangeBallLimit.add(&owner, [&](float) { got.push_back("limit"); });
-    Shoot::EventChangeBallX.add(&owner, [&](float) { got.push_back("x"); });
-    Shoot::EventChangeBallZ.add(&owner, [&](float) { got.push_back("z"); });
-    Shoot::EventChangeSpeedZ.add(&owner, [&](float) { got.push_back("speed"); });
-    Shoot::EventDidPrepareNewTurn.add(&owner, [&] { got.push_back("turn"); });
+    Subscription listen1 = Shoot::EventChangeBallLimit.subscribe([&](float) { got.push_back("limit"); });
+    Subscription listen2 = Shoot::EventChangeBallX.subscribe([&](float) { got.push_back("x"); });
+    Subscription listen3 = Shoot::EventChangeBallZ.subscribe([&](float) { got.push_back("z"); });
+    Subscription listen4 = Shoot::EventChangeSpeedZ.subscribe([&](float) { got.push_back("speed"); });
+    Subscription listen5 = Shoot::EventDidPrepareNewTurn.subscribe([&] { got.push_back("turn"); });
     load();
     frames(3);
-    for (auto* e : {&Shoot::EventChangeBallLimit, &Shoot::EventChangeBallX, &Shoot::EventChangeBallZ,
-                    &Shoot::EventChangeSpeedZ})
-        e->removeAll(&owner);
-    Shoot::EventDidPrepareNewTurn.removeAll(&owner);
+    listen1.reset();
+    listen2.reset();
+    listen3.reset();
+    listen4.reset();
+    listen5.reset();
     EXPECT_EQ(got, (std::vector<std::string>{"limit", "x", "z", "speed", "turn"}));
     EXPECT_TRUE(logged("we have reset ball position"));
     EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.008f);
@@ -86,10 +86,9 @@ TEST_F(ShootTest, ForwardSpeedFromDistance) {
         load(c.mode);
         frames(1);
         float reported = -1;
-        int owner = 0;
-        Shoot::EventChangeSpeedZ.add(&owner, [&](float v) { reported = v; });
+        Subscription listen6 = Shoot::EventChangeSpeedZ.subscribe([&](float v) { reported = v; });
         shoot().reset(c.x, c.z);
-        Shoot::EventChangeSpeedZ.removeAll(&owner);
+        listen6.reset();
         EXPECT_TRUE(std::isfinite(shoot()._zVelocity));
         EXPECT_NEAR(shoot()._zVelocity, c.speed, 1e-3f);
         EXPECT_EQ(reported, shoot()._zVelocity);
@@ -155,14 +154,13 @@ TEST_F(ShootTest, SwipeThresholds) {
         frames(1);
         script(c.timeline);
         int shots = 0;
-        int owner = 0;
-        Shoot::EventShoot.add(&owner, [&] { ++shots; });
+        Subscription listen7 = Shoot::EventShoot.subscribe([&] { ++shots; });
         frames(14); // to t = 0.25, after the last move
         auto* anim = shoot().playerInstantiated->getComponentInChildren<Animator>();
         ASSERT_NE(anim, nullptr);
         EXPECT_EQ(anim->getBool("shoot"), c.shootParam);
         frames(40);
-        Shoot::EventShoot.removeAll(&owner);
+        listen7.reset();
         EXPECT_EQ(shots, c.launches ? 1 : 0);
         EXPECT_FALSE(anim->getBool("shoot")) << "the delayed call lowers it again";
         engine_.reset();
@@ -178,10 +176,9 @@ TEST_F(ShootTest, LaunchVelocityFromTheSwipe) {
     script(R"([{"t":0.1,"pointer":"down","x":270,"y":100},{"t":0.15,"pointer":"move","x":270,"y":400},
                {"t":0.2,"pointer":"move","x":270,"y":570},{"t":0.25,"pointer":"up","x":270,"y":580}])");
     Vec3 v0{0};
-    int owner = 0;
-    Shoot::EventShoot.add(&owner, [&] { v0 = ballVelocity(); });
+    Subscription listen8 = Shoot::EventShoot.subscribe([&] { v0 = ballVelocity(); });
     frames(60);
-    Shoot::EventShoot.removeAll(&owner);
+    listen8.reset();
     // dy = 480 px of 960: half the full-height 16.32 m/s; straight ahead at the turn's speed.
     EXPECT_NEAR(v0.y, 8.16f, 1e-3f);
     EXPECT_NEAR(v0.z, shoot()._zVelocity, 1e-3f);
@@ -251,12 +248,11 @@ TEST_F(ShootTest, CollisionTagsEndTheLiveShot) {
         other.setTag(c.tag);
         shoot()._ball->setVelocity(Vec3(3, 6, 9));
         int notices = 0;
-        int owner = 0;
-        Shoot::EventOnCollisionEnter.add(&owner, [&](const Collision&) { ++notices; });
+        Subscription listen9 = Shoot::EventOnCollisionEnter.subscribe([&](const Collision&) { ++notices; });
         Collision col;
         col.gameObject = &other;
         shoot().onCollisionEnter(col);
-        Shoot::EventOnCollisionEnter.removeAll(&owner);
+        listen9.reset();
         EXPECT_EQ(notices, 1);
         EXPECT_EQ(shoot()._isShooting, !c.stops);
         Vec3 v = ballVelocity();
@@ -274,10 +270,10 @@ TEST_F(ShootTest, ABallKickedIntoTheNetHitsItAndSlows) {
     shoot().mouseBegin(Vec3(270, 100, 0));
     shoot().mouseMove(Vec3(270, 420, 0));
     std::vector<std::string> hits;
-    int owner = 0;
-    Shoot::EventOnCollisionEnter.add(&owner, [&](const Collision& c) { hits.push_back(c.tag()); });
+    Subscription listen10 =
+        Shoot::EventOnCollisionEnter.subscribe([&](const Collision& c) { hits.push_back(c.tag()); });
     frames(120);
-    Shoot::EventOnCollisionEnter.removeAll(&owner);
+    listen10.reset();
     EXPECT_NE(std::find(hits.begin(), hits.end(), "Net"), hits.end());
     EXPECT_LT(ballPosition().z, 2.5f) << "never through the net";
     EXPECT_FALSE(shoot()._isShooting);
