@@ -60,7 +60,7 @@ void launch(RigidBody& rb) {
 void BM_PhysicsStepBallInFlight(benchmark::State& state) {
     Log::setEcho(false);
     Engine engine;
-    Time::setFixedDeltaTime(kStep);
+    engine.time().setFixedDeltaTime(kStep);
     RigidBody& rb = buildGoal(engine);
     PhysicsWorld& world = engine.physics();
     launch(rb);
@@ -84,7 +84,7 @@ BENCHMARK(BM_PhysicsStepBallInFlight);
 void BM_PhysicsStepBallRolling(benchmark::State& state) {
     Log::setEcho(false);
     Engine engine;
-    Time::setFixedDeltaTime(kStep);
+    engine.time().setFixedDeltaTime(kStep);
     RigidBody& rb = buildGoal(engine);
     PhysicsWorld& world = engine.physics();
     auto roll = [&] {

@@ -3,10 +3,10 @@
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Event.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
-#include "engine/core/Screen.h"
-#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -24,11 +24,11 @@ namespace {
 Engine* gCurrent = nullptr;
 }
 
-Engine::Engine(EngineConfig config) {
+Engine::Engine(EngineConfig config) : screen_(config.screenWidth, config.screenHeight) {
     assert(!gCurrent && "one engine at a time");
     gCurrent = this;
-    Time::reset();
-    Screen::setSize(config.screenWidth, config.screenHeight);
+    EventTrace::setClock(&time_);
+    AudioSystem::useEngineTime(&time_);
     registerPhysicsComponents();
     registerRenderComponents();
     registerAnimationComponents();
@@ -36,7 +36,7 @@ Engine::Engine(EngineConfig config) {
     registerUiComponents();
     objects_.reserve(256);
     components_.reserve(512);
-    scheduler_ = std::make_unique<Scheduler>();
+    scheduler_ = std::make_unique<Scheduler>(time_);
     physics_ = std::make_unique<PhysicsWorld>();
     tweens_ = std::make_unique<TweenSystem>();
     animation_ = std::make_unique<AnimationSystem>();
@@ -56,6 +56,8 @@ Engine::~Engine() {
     tweens_.reset();
     physics_.reset();
     scheduler_.reset();
+    AudioSystem::useEngineTime(nullptr);
+    EventTrace::setClock(nullptr);
     gCurrent = nullptr;
 }
 
@@ -72,6 +74,7 @@ SceneObject& Engine::createObject(std::string name, Transform* parent) {
     auto obj = std::make_shared<SceneObject>(std::move(name));
     if (parent) obj->transform().setParent(parent, false);
     obj->live_ = true;
+    obj->engine_ = this;
     objects_.push_back(obj);
     return *obj;
 }
@@ -105,6 +108,7 @@ void Engine::adopt(const std::vector<std::shared_ptr<SceneObject>>& loaded) {
         collect(collect, *root);
     for (SceneObject* o : order) {
         o->live_ = true;
+        o->engine_ = this;
         objects_.push_back(o->shared());
         for (auto& c : o->components_)
             components_.push_back(c);
@@ -257,22 +261,22 @@ template <class F> void Engine::forEachActive(uint8_t hook, F&& f) {
 
 void Engine::frame(double realDt) {
     // Time: scaled time stops at a time scale of 0; one frame never counts more than maximumDeltaTime.
-    ++Time::frameCount_;
-    Time::realTime_ += realDt;
-    Time::unscaledDeltaTime_ = float(realDt);
-    Time::deltaTime_ = float(std::min(realDt, double(Time::maximumDeltaTime_)) * Time::timeScale_);
-    Time::time_ += Time::deltaTime_;
-    input_->beginFrame(Time::realTime_);
+    ++time_.frameCount_;
+    time_.realTime_ += realDt;
+    time_.unscaledDeltaTime_ = float(realDt);
+    time_.deltaTime_ = float(std::min(realDt, double(time_.maximumDeltaTime_)) * time_.timeScale_);
+    time_.time_ += time_.deltaTime_;
+    input_->beginFrame(time_.realTime_);
     startPending();
 
     // 1. Physics steps, as many as scaled time has accrued; each: fixed updates, simulate, collisions.
-    const double step = Time::fixedDeltaTime_;
-    while (Time::fixedTime_ + step <= Time::time_ + 1e-6) {
-        Time::fixedTime_ += step;
-        Time::inFixedStep_ = true;
+    const double step = time_.fixedDeltaTime_;
+    while (time_.fixedTime_ + step <= time_.time_ + 1e-6) {
+        time_.fixedTime_ += step;
+        time_.inFixedStep_ = true;
         forEachActive(Component::kFixedUpdateHook, [](Component& c) { c.fixedUpdate(); });
         physics_->step(float(step));
-        Time::inFixedStep_ = false;
+        time_.inFixedStep_ = false;
     }
 
     // 2. Updates (a component created since the last pass starts first).
@@ -281,10 +285,10 @@ void Engine::frame(double realDt) {
 
     // 3. Delayed calls and routines whose wait has ended; then tweens.
     scheduler_->runDue();
-    tweens_->advance(Time::deltaTime_);
+    tweens_->advance(time_.deltaTime_);
 
     // 4. Animation pass (state machines, root motion, IK), then late updates.
-    animation_->update(Time::deltaTime_);
+    animation_->update(time_.deltaTime_);
     forEachActive(Component::kLateUpdateHook, [](Component& c) { c.lateUpdate(); });
 
     // 5. UI and rendering.

@@ -1,8 +1,11 @@
 #pragma once
-// The engine: owns the live scene objects and the systems, and runs the frame.
+// The engine: owns the live scene objects, the systems and every piece of runtime state the
+// components reach (through Component::engine()), and runs the frame.
 
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
 
 #include <functional>
 #include <memory>
@@ -58,6 +61,12 @@ public:
     /// Destroys every object not kept across loads, now (between frames only).
     void destroyScene();
 
+    // ---- runtime state ----
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Screen& screen() { return screen_; }
+    const Screen& screen() const { return screen_; }
+
     // ---- systems ----
     Scheduler& scheduler() { return *scheduler_; }
     PhysicsWorld& physics() { return *physics_; }
@@ -80,6 +89,8 @@ public:
 private:
     friend class SceneObject;
     friend class Component;
+    friend void detail::wakeComponent(Engine&, Component&);
+    friend void detail::adoptComponent(Engine&, const std::shared_ptr<Component>&);
     void wake(SceneObject& obj);
     void wakeComponent(Component& c);
     void startPending();
@@ -89,6 +100,8 @@ private:
     void finishComponentDestroy(Component& c);
     template <class F> void forEachActive(uint8_t hook, F&& f);
 
+    Time time_;
+    Screen screen_;
     std::vector<std::shared_ptr<SceneObject>> objects_;  ///< live objects in creation order
     std::vector<std::shared_ptr<Component>> components_; ///< live components in creation order
     std::vector<std::shared_ptr<SceneObject>> pendingObjects_;

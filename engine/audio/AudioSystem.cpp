@@ -27,6 +27,7 @@ struct State {
     double pausedTotal = 0; ///< real seconds spent in the global pause
     double pauseStart = 0;
     std::function<double()> clock;
+    const Time* engineTime = nullptr;
     std::vector<AudioSource*> sources;
     std::vector<const AudioSource*> owners; ///< per mixer channel
     std::unordered_map<const AudioClip*, Mix_Chunk*> chunks;
@@ -38,7 +39,10 @@ State& st() {
     return *s;
 }
 
-double rawClock() { return st().clock ? st().clock() : Time::realTimeAsDouble(); }
+double rawClock() {
+    const State& s = st();
+    return s.clock ? s.clock() : s.engineTime ? s.engineTime->realTimeAsDouble() : 0.0;
+}
 
 // The mixer converts to the device's format itself when it reads a WAV, so the clip's
 // samples go to it as one, built in memory.
@@ -151,6 +155,8 @@ void AudioSystem::setClock(std::function<double()> clock) {
     s.pausedTotal = 0;
     s.pauseStart = rawClock();
 }
+
+void AudioSystem::useEngineTime(const Time* time) { st().engineTime = time; }
 
 int AudioSystem::busyChannels() {
     const State& s = st();

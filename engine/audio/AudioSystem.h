@@ -9,6 +9,7 @@
 namespace topbin {
 
 class AudioClip;
+class Time;
 class AudioSource;
 
 class AudioSystem {
@@ -32,8 +33,10 @@ public:
     /// Audio time in seconds: real time that stands still during the global pause.
     static double now();
     /// Replaces the real-time clock, for tests; an empty function restores the engine's real
-    /// time (Time::realTimeAsDouble). Resets the pause bookkeeping.
+    /// time (see useEngineTime). Resets the pause bookkeeping.
     static void setClock(std::function<double()> clock);
+    /// The running engine's clock, whose real time is the default audio clock (nullptr: none).
+    static void useEngineTime(const Time* time);
 
     /// Sources that own a mixer channel now (0 on the null device).
     static int busyChannels();

@@ -1,6 +1,5 @@
 #include "engine/core/Component.h"
 
-#include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Scheduler.h"
@@ -18,7 +17,7 @@ void Component::setEnabled(bool enabled) {
     enabled_ = enabled;
     if (!object_->live_ || destroyed_ || !object_->activeInHierarchy()) return;
     if (enabled) {
-        Engine::current().wakeComponent(*this);
+        detail::wakeComponent(engine(), *this);
     } else if (enabledCalled_) {
         enabledCalled_ = false;
         onDisable();
@@ -32,22 +31,20 @@ void Component::invoke(std::string_view method, float delay) {
                    " couldn't be called.");
         return;
     }
-    Engine::current().scheduler().addInvoke(*this, *m, delay);
+    scheduler().addInvoke(*this, *m, delay);
 }
 
-void Component::cancelInvoke() { Engine::current().scheduler().cancelInvokes(*this); }
+void Component::cancelInvoke() { scheduler().cancelInvokes(*this); }
 void Component::cancelInvoke(std::string_view method) {
-    if (!method.empty()) Engine::current().scheduler().cancelInvokes(*this, method);
+    if (!method.empty()) scheduler().cancelInvokes(*this, method);
 }
-bool Component::isInvoking(std::string_view method) const {
-    return Engine::current().scheduler().isInvoking(*this, method);
-}
+bool Component::isInvoking(std::string_view method) const { return scheduler().isInvoking(*this, method); }
 
 void Component::startRoutine(Routine routine) {
     if (destroyed_) return;
-    Engine::current().scheduler().start(*this, std::move(routine));
+    scheduler().start(*this, std::move(routine));
 }
 
-void Component::stopAllRoutines() { Engine::current().scheduler().stopRoutines(*this); }
+void Component::stopAllRoutines() { scheduler().stopRoutines(*this); }
 
 } // namespace topbin

@@ -14,6 +14,10 @@ namespace topbin {
 
 class SceneObject;
 class Transform;
+class Engine;
+class Time;
+class Screen;
+class Scheduler;
 
 class Component : public std::enable_shared_from_this<Component> {
 public:
@@ -25,6 +29,13 @@ public:
     SceneObject& gameObject() const { return *object_; }
     Transform& transform() const;
     const TypeInfo& type() const { return *type_; }
+
+    /// The engine that adopted this component's object; only once it is live (awake has run).
+    Engine& engine() const;
+    // The parts of that engine components use most.
+    Time& time() const;
+    Screen& screen() const;
+    Scheduler& scheduler() const;
 
     bool enabled() const { return enabled_; }
     /// Runs onEnable/onDisable when the effective state changes.

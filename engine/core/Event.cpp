@@ -12,13 +12,16 @@ std::function<void(const std::string&)>& sink() {
     static std::function<void(const std::string&)> s;
     return s;
 }
+const Time* gClock = nullptr;
 } // namespace
+
+void EventTrace::setClock(const Time* time) { gClock = time; }
 
 void EventTrace::setSink(std::function<void(const std::string&)> s) { sink() = std::move(s); }
 
 void EventTrace::emit(const char* name, const std::string& args) {
     char t[32];
-    std::snprintf(t, sizeof t, "%.3f", Time::timeAsDouble());
+    std::snprintf(t, sizeof t, "%.3f", gClock ? gClock->timeAsDouble() : 0.0);
     std::string line = std::string("t=") + t + " event " + name;
     if (!args.empty()) line += " " + args;
     if (sink())

@@ -19,12 +19,16 @@
 namespace topbin {
 
 /// The --trace sink: every raise becomes "t=<scaled time> event <Class>.<Event> <args>".
+class Time;
+
 class EventTrace {
 public:
     static bool enabled() { return enabled_; }
     static void setEnabled(bool on) { enabled_ = on; }
     static void setSink(std::function<void(const std::string&)> sink);
     static void emit(const char* name, const std::string& args);
+    /// Lines are stamped with this clock's scaled time (the running engine's; 0 without one).
+    static void setClock(const Time* time);
 
 private:
     static inline bool enabled_ = false;

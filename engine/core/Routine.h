@@ -9,6 +9,8 @@
 
 namespace topbin {
 
+class Scheduler;
+
 enum class WaitKind { ScaledSeconds, RealSeconds, EndOfFrame, NextFrame };
 
 class Routine {
@@ -21,8 +23,8 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
-        /// Scheduler slot this routine waits in, set by the awaiter.
-        void* owner = nullptr;
+        /// The scheduler that runs this routine, set when it is started.
+        Scheduler* scheduler = nullptr;
     };
     using Handle = std::coroutine_handle<promise_type>;
 

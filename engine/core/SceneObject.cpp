@@ -1,6 +1,6 @@
 #include "engine/core/SceneObject.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Component.h"
 
 namespace topbin {
 
@@ -38,7 +38,7 @@ void SceneObject::propagateActive(bool wasActive) {
     for (size_t i = 0; i < components_.size(); ++i) {
         auto c = components_[i]; // hooks may add components
         if (now) {
-            Engine::current().wakeComponent(*c);
+            detail::wakeComponent(*engine_, *c);
         } else if (wasActive && c->enabledCalled_) {
             c->enabledCalled_ = false;
             c->onDisable();
@@ -56,9 +56,7 @@ Component& SceneObject::addComponent(const TypeInfo& type) {
     c->type_ = &type;
     components_.push_back(c);
     if (live_) {
-        Engine& e = Engine::current();
-        e.components_.push_back(c);
-        e.wakeComponent(*c);
+        detail::adoptComponent(*engine_, c);
     }
     return *c;
 }

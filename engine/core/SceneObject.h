@@ -15,6 +15,13 @@ class Component;
 struct TypeInfo;
 class Engine;
 
+namespace detail {
+// What an object asks of the engine it lives in (defined with the engine, so core does not
+// depend on it).
+void wakeComponent(Engine& engine, Component& c);
+void adoptComponent(Engine& engine, const std::shared_ptr<Component>& c);
+} // namespace detail
+
 class SceneObject : public std::enable_shared_from_this<SceneObject> {
 public:
     explicit SceneObject(std::string name);
@@ -34,6 +41,9 @@ public:
     bool activeInHierarchy() const;
     /// Runs onEnable/onDisable of the components whose effective state changes.
     void setActive(bool active);
+
+    /// The engine this object lives in; nullptr until it is created or adopted by one.
+    Engine* engine() const { return engine_; }
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
@@ -84,6 +94,7 @@ private:
     bool destroyed_ = false;
     bool pendingDestroy_ = false;
     bool keepAcrossLoads_ = false;
+    Engine* engine_ = nullptr;
     Transform transform_;
     std::vector<std::shared_ptr<Component>> components_;
 };

@@ -1,6 +1,5 @@
 #include "engine/core/Scheduler.h"
 
-#include "engine/Engine.h"
 #include "engine/core/Component.h"
 #include "engine/core/Time.h"
 
@@ -9,20 +8,18 @@
 
 namespace topbin {
 
-void Wait::await_suspend(Routine::Handle h) { Scheduler::current().suspend(h, kind, seconds); }
+void Wait::await_suspend(Routine::Handle h) { h.promise().scheduler->suspend(h, kind, seconds); }
 
-Scheduler::Scheduler() { entries_.reserve(64); }
+Scheduler::Scheduler(const Time& time) : time_(time) { entries_.reserve(64); }
 
 Scheduler::~Scheduler() { clear(); }
-
-Scheduler& Scheduler::current() { return Engine::current().scheduler(); }
 
 void Scheduler::addInvoke(Component& owner, const MethodInfo& method, float delay) {
     Entry e;
     e.owner = owner.shared();
     e.method = &method;
     e.kind = WaitKind::ScaledSeconds;
-    e.due = Time::timeAsDouble() + double(delay);
+    e.due = time_.timeAsDouble() + double(delay);
     e.seq = seq_++;
     entries_.push_back(e);
 }
@@ -45,6 +42,7 @@ bool Scheduler::isInvoking(const Component& owner, std::string_view method) cons
 void Scheduler::start(Component& owner, Routine routine) {
     Routine::Handle h = routine.release();
     if (!h) return;
+    h.promise().scheduler = this;
     auto prevOwner = running_;
     bool prevRunning = runningRoutine_;
     running_ = owner.shared();
@@ -62,11 +60,11 @@ void Scheduler::suspend(Routine::Handle h, WaitKind kind, double seconds) {
     e.routine = h;
     e.kind = kind;
     e.seq = seq_++;
-    e.frame = Time::frameCount();
+    e.frame = time_.frameCount();
     if (kind == WaitKind::ScaledSeconds)
-        e.due = Time::timeAsDouble() + seconds;
+        e.due = time_.timeAsDouble() + seconds;
     else if (kind == WaitKind::RealSeconds)
-        e.due = Time::realTimeAsDouble() + seconds;
+        e.due = time_.realTimeAsDouble() + seconds;
     entries_.push_back(e);
 }
 
@@ -78,11 +76,11 @@ void Scheduler::stopRoutines(const Component& owner) {
 bool Scheduler::isDue(const Entry& e) const {
     switch (e.kind) {
     case WaitKind::ScaledSeconds:
-        return Time::timeAsDouble() >= e.due;
+        return time_.timeAsDouble() >= e.due;
     case WaitKind::RealSeconds:
-        return Time::realTimeAsDouble() >= e.due;
+        return time_.realTimeAsDouble() >= e.due;
     case WaitKind::NextFrame:
-        return Time::frameCount() > e.frame;
+        return time_.frameCount() > e.frame;
     case WaitKind::EndOfFrame:
         return false;
     }

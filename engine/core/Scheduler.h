@@ -12,10 +12,12 @@ namespace topbin {
 
 class Component;
 struct MethodInfo;
+class Time;
 
 class Scheduler {
 public:
-    Scheduler();
+    /// Delays count in `time` (the engine's clock).
+    explicit Scheduler(const Time& time);
     ~Scheduler();
 
     void addInvoke(Component& owner, const MethodInfo& method, float delay);
@@ -37,8 +39,6 @@ public:
     void clear();
     size_t pendingCount() const { return entries_.size(); }
 
-    static Scheduler& current();
-
 private:
     struct Entry {
         std::weak_ptr<Component> owner;
@@ -55,6 +55,7 @@ private:
     void destroyEntry(Entry& e);
     void compact();
 
+    const Time& time_;
     std::vector<Entry> entries_;
     uint64_t seq_ = 0;
     std::weak_ptr<Component> running_; ///< owner of the routine being resumed

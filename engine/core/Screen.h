@@ -1,5 +1,5 @@
 #pragma once
-// The screen (window) size in pixels and its orientation.
+// The screen (window) size in pixels and its orientation; one per engine, sized by the window.
 
 #include <string_view>
 
@@ -9,21 +9,22 @@ enum class ScreenOrientation { Portrait, LandscapeLeft };
 
 class Screen {
 public:
-    static int width() { return width_; }
-    static int height() { return height_; }
+    Screen(int width = 540, int height = 960) : width_(width), height_(height) {}
+    int width() const { return width_; }
+    int height() const { return height_; }
     /// Portrait when the screen is narrower than it is high.
-    static ScreenOrientation orientation() {
+    ScreenOrientation orientation() const {
         return width_ < height_ ? ScreenOrientation::Portrait : ScreenOrientation::LandscapeLeft;
     }
     static std::string_view orientationName(ScreenOrientation o) {
         return o == ScreenOrientation::Portrait ? "Portrait" : "LandscapeLeft";
     }
-    static void setSize(int w, int h) { width_ = w, height_ = h; }
-    static int qualityLevel() { return quality_; }
-    static void setQualityLevel(int q) { quality_ = q; }
+    void setSize(int w, int h) { width_ = w, height_ = h; }
+    int qualityLevel() const { return quality_; }
+    void setQualityLevel(int q) { quality_ = q; }
 
 private:
-    static inline int width_ = 540, height_ = 960, quality_ = 0;
+    int width_, height_, quality_ = 0;
 };
 
 } // namespace topbin

@@ -149,8 +149,6 @@ void Window::drawOverlay() {
 void Window::updateSize() {
     SDL_GetWindowSize(window_, &windowWidth_, &windowHeight_);
     SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
-    // The game's screen is the drawable: what the renderer fills and what pointer pixels mean.
-    if (drawableWidth_ > 0 && drawableHeight_ > 0) Screen::setSize(drawableWidth_, drawableHeight_);
 }
 
 bool Window::takeScreenshotRequest() {
@@ -196,6 +194,8 @@ void Window::pollEvents(Engine& engine) {
         }
         handle(engine, e);
     }
+    // The game's screen is the drawable: what the renderer fills and what pointer pixels mean.
+    if (drawableWidth_ > 0 && drawableHeight_ > 0) engine.screen().setSize(drawableWidth_, drawableHeight_);
 }
 
 void Window::handle(Engine& engine, const SDL_Event& e) {

@@ -40,8 +40,8 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    /// Handles every pending event: input goes to the engine's input source, a new size to
-    /// Screen, focus changes to Engine::applicationPause.
+    /// Handles every pending event: input goes to the engine's input source, focus changes to
+    /// Engine::applicationPause; then the engine's screen takes the drawable's size.
     void pollEvents(Engine& engine);
     /// The window was closed (or the system asked the game to quit).
     bool closeRequested() const { return closeRequested_; }

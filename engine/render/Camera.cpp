@@ -43,8 +43,8 @@ Camera* Camera::main() {
 const std::vector<Camera*>& Camera::allCameras() { return enabledCameras(); }
 
 float Camera::aspect() const {
-    int h = Screen::height();
-    return h > 0 ? float(Screen::width()) / float(h) : 1.0f;
+    int h = screen().height();
+    return h > 0 ? float(screen().width()) / float(h) : 1.0f;
 }
 
 Mat4 Camera::viewMatrix() const {
@@ -64,7 +64,7 @@ Mat4 Camera::projectionMatrix() const {
 
 Ray Camera::screenPointToRay(const Vec3& pixel) const {
     const Transform& t = transform();
-    float w = float(std::max(Screen::width(), 1)), h = float(std::max(Screen::height(), 1));
+    float w = float(std::max(screen().width(), 1)), h = float(std::max(screen().height(), 1));
     float nx = 2 * pixel.x / w - 1, ny = 2 * pixel.y / h - 1;
     Quat r = t.rotation();
     if (orthographic) {
@@ -82,13 +82,13 @@ Vec3 Camera::worldToScreenPoint(const Vec3& world) const {
     float distance = glm::dot(world - t.position(), t.forward());
     if (clip.w == 0) return {0, 0, distance};
     Vec3 ndc = Vec3(clip) / clip.w;
-    return {(ndc.x + 1) * 0.5f * float(Screen::width()), (ndc.y + 1) * 0.5f * float(Screen::height()),
+    return {(ndc.x + 1) * 0.5f * float(screen().width()), (ndc.y + 1) * 0.5f * float(screen().height()),
             distance};
 }
 
 Vec3 Camera::screenToWorldPoint(const Vec3& pixel) const {
     const Transform& t = transform();
-    float w = float(std::max(Screen::width(), 1)), h = float(std::max(Screen::height(), 1));
+    float w = float(std::max(screen().width(), 1)), h = float(std::max(screen().height(), 1));
     float nx = 2 * pixel.x / w - 1, ny = 2 * pixel.y / h - 1;
     Vec3 local;
     if (orthographic) {

@@ -19,7 +19,7 @@ void TrailRenderer::describe(Fields& f) {
 void TrailRenderer::onEnable() { points_.clear(); }
 
 void TrailRenderer::lateUpdate() {
-    const double now = Time::timeAsDouble();
+    const double now = Component::time().timeAsDouble();
     const double life = time;
     std::erase_if(points_, [&](const Point& p) { return life <= 0 || now - p.time >= life; });
     if (!emitting || time <= 0) return;

@@ -126,7 +126,10 @@ void Canvas::paintAll(UiPainter& painter, Vec2 screen) {
         if (auto view = viewOf(*d, screen)) d->paintList(painter, *view);
 }
 
-Vec2 Canvas::screenSize() { return Vec2(float(Screen::width()), float(Screen::height())); }
+Vec2 Canvas::screenSize() {
+    const Screen& s = Engine::current().screen();
+    return Vec2(float(s.width()), float(s.height()));
+}
 
 void Canvas::describe(Fields& f) {
     f.field("referenceResolution", &Canvas::referenceResolution);

@@ -32,7 +32,7 @@ void DemoShoot::Reset(bool shouldRandomNewPos) {
             ai->reset(ai->BallPositionX(), ai->BallPositionZ());
     }
     if (alive(SlowMotion::share)) SlowMotion::share->reset();
-    Time::setTimeScale(1);
+    time().setTimeScale(1);
     if (auto* fly = GoalKeeperHorizontalFly::share.get(); fly && !fly->destroyed()) {
         fly->_postSaveMoveDurationDeltaTime = 0;
         fly->justFinishSaving = false;

@@ -48,7 +48,7 @@ void GoalDetermine::hitPole(Area poleArea, Vec3 contactPoint) {
 void GoalDetermine::update() {
     if (!_goalCheck || !_ball || !_pointDown || !_pointBack || !_pointLeft || !_pointRight || !_pointUp)
         return;
-    const float dt = Time::deltaTime();
+    const float dt = time().deltaTime();
     float sqrSpeed = 0;
     if (alive(Shoot::share) && Shoot::share->_ball) sqrSpeed = sqrMagnitude(Shoot::share->_ball->velocity());
 

@@ -96,7 +96,7 @@ void GoalKeeperHorizontalFly::calculateFlyingDistance() {
 }
 
 void GoalKeeperHorizontalFly::moveAfterSave() {
-    const float dt = Time::deltaTime();
+    const float dt = time().deltaTime();
     _postSaveMoveDurationDeltaTime += dt;
     if (_postSaveMoveDurationDeltaTime >= _postSaveMoveDuration) {
         _postSaveMoveDurationDeltaTime = 0;

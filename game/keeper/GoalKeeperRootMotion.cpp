@@ -28,7 +28,7 @@ void GoalKeeperRootMotion::onAnimatorMove() {
     if (!_animator || !_levelGK || !_shouldMove) return;
     Transform& t = transform();
     Vec3 p = t.position();
-    p.x += _levelGK->_moveSpeed * baseSpeed * Time::deltaTime() * float(-_animator->getInteger("move"));
+    p.x += _levelGK->_moveSpeed * baseSpeed * time().deltaTime() * float(-_animator->getInteger("move"));
     t.setPosition(p);
 }
 

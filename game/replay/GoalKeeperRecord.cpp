@@ -64,7 +64,7 @@ void GoalKeeperRecord::lateUpdate() {
         if (complete(armLeft)) boneLeftRecord.emplace_back(*armLeft.bone1, *armLeft.bone2, *armLeft.bone3);
         if (complete(armRight))
             boneRightRecord.emplace_back(*armRight.bone1, *armRight.bone2, *armRight.bone3);
-        _deltaTimeRecord.push_back(Time::deltaTime());
+        _deltaTimeRecord.push_back(time().deltaTime());
     }
     if (shouldReplay) playbackStep();
 }

@@ -64,7 +64,7 @@ void CameraManager::turnOff() {
 }
 
 void CameraManager::updateCameraFOV() {
-    const bool portrait = Screen::width() < Screen::height();
+    const bool portrait = screen().width() < screen().height();
     for (auto& cam : _camerasMain) {
         if (!cam || cam->orthographic) continue;
         cam->fieldOfView = float(portrait ? _FOVportrait : _FOVlandscape);

@@ -46,9 +46,9 @@ void Shoot::awake() {
 
 void Shoot::start() {
     if (alive(CameraManager::share)) _mainCam = CameraManager::share->_cameraMainComponent;
-    Time::setMaximumDeltaTime(0.2f);
-    Time::setFixedDeltaTime(0.008f);
-    orientation = Screen::orientation();
+    time().setMaximumDeltaTime(0.2f);
+    time().setFixedDeltaTime(0.008f);
+    orientation = screen().orientation();
     calculateFactors();
     EventChangeBallLimit(_ballControlLimit);
     reset();
@@ -149,8 +149,8 @@ Routine Shoot::disableTouchAtEndOfFrame() {
 }
 
 void Shoot::calculateFactors() {
-    screenHeight = float(Screen::height());
-    screenWidth = float(Screen::width());
+    screenHeight = float(screen().height());
+    screenWidth = float(screen().width());
     factorUp = factorUpConstant / screenHeight;
     factorDown = factorDownConstant / screenHeight;
     minDistance = screenHeight * 100.0f / 960.0f;
@@ -162,8 +162,8 @@ void Shoot::calculateFactors() {
 }
 
 void Shoot::lateUpdate() {
-    if (screenHeight != float(Screen::height())) {
-        orientation = Screen::orientation();
+    if (screenHeight != float(screen().height())) {
+        orientation = screen().orientation();
         calculateFactors();
         if (alive(CameraManager::share)) CameraManager::share->reset();
     }

@@ -33,7 +33,7 @@ void SlowMotion::eventShootStart() {
 }
 
 void SlowMotion::fixedUpdate() {
-    Time::setTimeScale(1);
+    time().setTimeScale(1);
     if (!_slowMotion) return;
     if (!_slowMotionActive) {
         if (!alive(GoalKeeper::share) || !GoalKeeper::share->_ball) return;
@@ -43,26 +43,26 @@ void SlowMotion::fixedUpdate() {
         _slowMotionActive = true;
     }
     if (_slowMotionTimeCount < _slowMotionTime) {
-        _slowMotionTimeCount += Time::deltaTime() / _slowMotionTimeScale;
-        Time::setTimeScale(_slowMotionTimeScale);
+        _slowMotionTimeCount += time().deltaTime() / _slowMotionTimeScale;
+        time().setTimeScale(_slowMotionTimeScale);
     }
 }
 
 void SlowMotion::reset() {
     _slowMotionActive = false;
     setEnabled(true);
-    Time::setTimeScale(1);
+    time().setTimeScale(1);
 }
 
 void SlowMotion::pause() {
-    _currentTimeScale = Time::timeScale();
+    _currentTimeScale = time().timeScale();
     setEnabled(false);
-    Time::setTimeScale(0);
+    time().setTimeScale(0);
 }
 
 void SlowMotion::unPause() {
     setEnabled(true);
-    Time::setTimeScale(_currentTimeScale);
+    time().setTimeScale(_currentTimeScale);
 }
 
 void SlowMotion::onChanged_SlowMotion() {}

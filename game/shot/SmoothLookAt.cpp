@@ -11,7 +11,7 @@ void SmoothLookAt::lateUpdate() {
     Vec3 to = target->position() - _myTransform->position();
     if (smooth) {
         Quat wanted = lookRotation(to, Vec3(0, 1, 0));
-        float t = glm::min(Time::deltaTime() * damping, 1.0f);
+        float t = glm::min(time().deltaTime() * damping, 1.0f);
         _myTransform->setRotation(glm::slerp(_myTransform->rotation(), wanted, t));
     } else {
         // Carries the backward axis onto the direction of the target.

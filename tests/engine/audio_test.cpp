@@ -429,14 +429,14 @@ TEST_F(AudioSourceTest, SilentClipAndNoClip) {
 TEST_F(AudioSourceTest, RealTimeDrivesTheClockNotScaledTime) {
     AudioSystem::setClock({});
     source->play();
-    Time::setTimeScale(0); // slow motion or a paused game does not hold sounds back
+    engine.time().setTimeScale(0); // slow motion or a paused game does not hold sounds back
     for (int i = 0; i < 3; ++i)
         engine.frame(0.25);
     EXPECT_TRUE(source->isPlaying());
     EXPECT_NEAR(source->time(), 0.75f, 1e-5f);
     engine.frame(0.25);
     EXPECT_FALSE(source->isPlaying());
-    Time::setTimeScale(1);
+    engine.time().setTimeScale(1);
 }
 
 TEST_F(AudioSourceTest, PlayOnAwakeAndDeactivationFromTheScene) {

@@ -45,13 +45,13 @@ struct Waiter : Component {
     std::vector<float> resumedAt;
     Routine wait(float s) {
         co_await waitSeconds(s);
-        resumedAt.push_back(Time::time());
+        resumedAt.push_back(time().time());
     }
     Routine waitReal(float s) {
         co_await waitRealSeconds(s);
-        resumedAt.push_back(Time::realtimeSinceStartup());
+        resumedAt.push_back(time().realtimeSinceStartup());
     }
-    void hit() { resumedAt.push_back(Time::time()); }
+    void hit() { resumedAt.push_back(time().time()); }
     static void describe(Fields& f) { f.method("hit", &Waiter::hit); }
 };
 
@@ -71,7 +71,7 @@ protected:
 };
 
 TEST_F(CoreTest, FrameRunsPhasesInOrder) {
-    Time::setFixedDeltaTime(1.0f / 60.0f); // one physics step a frame
+    engine.time().setFixedDeltaTime(1.0f / 60.0f); // one physics step a frame
     auto& obj = engine.createObject("A");
     obj.addComponent<Recorder>();
     EXPECT_EQ(gCalls, (std::vector<std::string>{"r.awake", "r.onEnable"}));
@@ -87,7 +87,7 @@ TEST_F(CoreTest, StartRunsForEveryComponentBeforeAnyUpdate) {
     auto& b = engine.createObject("B");
     b.addComponent<Recorder>().label = "b";
     gCalls.clear();
-    Time::setFixedDeltaTime(1.0f); // no physics step this frame
+    engine.time().setFixedDeltaTime(1.0f); // no physics step this frame
     frames(1);
     ASSERT_GE(gCalls.size(), 4u);
     EXPECT_EQ(gCalls[0], "a.start");
@@ -143,11 +143,11 @@ TEST_F(CoreTest, DelayedCallFollowsTimeScale) {
         auto& obj = engine.createObject("W");
         auto& w = obj.addComponent<Waiter>();
         frames(1);
-        Time::setTimeScale(c.scale);
+        engine.time().setTimeScale(c.scale);
         w.invoke("hit", c.delay);
         frames(c.framesToRun);
         EXPECT_EQ(!w.resumedAt.empty(), c.expectRan) << "scale " << c.scale << " frames " << c.framesToRun;
-        Time::setTimeScale(1);
+        engine.time().setTimeScale(1);
         engine.destroy(obj);
         frames(1);
     }
@@ -156,7 +156,7 @@ TEST_F(CoreTest, DelayedCallFollowsTimeScale) {
 TEST_F(CoreTest, RoutinesWaitScaledAndRealTime) {
     auto& w = engine.createObject("W").addComponent<Waiter>();
     frames(1);
-    Time::setTimeScale(0.5f);
+    engine.time().setTimeScale(0.5f);
     w.startRoutine(w.wait(0.25f));     // 0.5 s of real time
     w.startRoutine(w.waitReal(0.25f)); // 0.25 s of real time
     frames(16);
@@ -195,21 +195,21 @@ TEST_F(CoreTest, InactiveObjectsSkipHooksAndWakeOnActivation) {
 }
 
 TEST_F(CoreTest, FixedStepsFollowScaledTimeAndMaximumDelta) {
-    Time::setFixedDeltaTime(0.008f);
-    Time::setMaximumDeltaTime(0.2f);
+    engine.time().setFixedDeltaTime(0.008f);
+    engine.time().setMaximumDeltaTime(0.2f);
     auto& obj = engine.createObject("A");
     obj.addComponent<Recorder>();
     gCalls.clear();
     engine.frame(1.0); // a long hitch counts as 0.2 s: 25 steps
     EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "r.fixedUpdate"), 25);
     gCalls.clear();
-    Time::setTimeScale(0);
+    engine.time().setTimeScale(0);
     frames(10);
     EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "r.fixedUpdate"), 0);
 }
 
 TEST_F(CoreTest, HooksLeftAtTheDefaultLeaveThePass) {
-    Time::setFixedDeltaTime(1.0f / 60.0f);
+    engine.time().setFixedDeltaTime(1.0f / 60.0f);
     auto& w = engine.createObject("W").addComponent<Waiter>(); // overrides none of the three
     auto& r = engine.createObject("R").addComponent<Recorder>();
     frames(3);

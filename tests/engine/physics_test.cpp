@@ -53,7 +53,7 @@ class PhysicsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ComponentRegistry::instance().add<ContactLog>("ContactLog");
-        Time::setFixedDeltaTime(kStep);
+        engine.time().setFixedDeltaTime(kStep);
     }
 
     SceneObject& makeBall(const Vec3& position, const Vec3& velocity, bool gravity = true) {
@@ -497,7 +497,7 @@ TEST(PhysicsLifetime, BodiesAndCollidersOutliveTheirWorld) {
     std::shared_ptr<SphereCollider> sphere;
     {
         Engine engine;
-        Time::setFixedDeltaTime(kStep);
+        engine.time().setFixedDeltaTime(kStep);
         SceneObject& o = engine.createObject("Ball");
         o.addComponent<SphereCollider>();
         sphere = o.getComponentShared<SphereCollider>();

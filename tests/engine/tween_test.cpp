@@ -124,11 +124,11 @@ TEST_F(TweenTest, TimeScaleZeroFreezesAndOneResumes) {
     std::vector<float> seen;
     auto h = Tween::value(obj, 0, 1, 1).onUpdate([&](float v) { seen.push_back(v); });
     frames(2);
-    Time::setTimeScale(0);
+    engine.time().setTimeScale(0);
     frames(10);
     EXPECT_EQ(seen, (std::vector<float>{0.25f, 0.5f}));
     EXPECT_TRUE(h.active());
-    Time::setTimeScale(0.5f);
+    engine.time().setTimeScale(0.5f);
     frames(1);
     EXPECT_EQ(seen.back(), 0.625f);
 }

@@ -585,12 +585,12 @@ TEST_F(UiTest, TheScoreboardShowsItsCountersAndItsPauseTogglePausesAndResumes) {
         EXPECT_LE(r.max.y, screen.y);
     }
 
-    Time::setTimeScale(1);
+    engine_->time().setTimeScale(1);
     ScreenRect r = *canvas.rectOf(pause, Canvas::screenSize());
     EXPECT_TRUE(UiPointer::tap(r.center()));
-    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_EQ(engine_->time().timeScale(), 0.0f);
     EXPECT_TRUE(UiPointer::tap(r.center()));
-    EXPECT_EQ(Time::timeScale(), 1.0f) << "a second tap resumes";
+    EXPECT_EQ(engine_->time().timeScale(), 1.0f) << "a second tap resumes";
     EXPECT_TRUE(Log::captured().empty()) << Log::captured().front();
 }
 

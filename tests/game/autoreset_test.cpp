@@ -72,7 +72,7 @@ TEST_F(AutoResetTest, TheDriverStartsAtItsLevelAndResetsKeeperDiveJudgeAndClock)
     fly._isShoot = fly.justFinishSaving = true;
     fly._postSaveMoveDurationDeltaTime = 0.4f;
     GoalDetermine::share->_goalCheck = true;
-    Time::setTimeScale(0.25f);
+    engine_->time().setTimeScale(0.25f);
     Animator* keeper = GoalKeeper::share->gameObject().getComponent<Animator>();
     keeper->play("save", 0, 0.6f);
     GoalKeeper::share->transform().setPosition(Vec3(2, 0, -0.5f));
@@ -81,7 +81,7 @@ TEST_F(AutoResetTest, TheDriverStartsAtItsLevelAndResetsKeeperDiveJudgeAndClock)
     EXPECT_FALSE(fly.justFinishSaving);
     EXPECT_EQ(fly._postSaveMoveDurationDeltaTime, 0);
     EXPECT_FALSE(GoalDetermine::share->_goalCheck);
-    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_EQ(engine_->time().timeScale(), 1);
     EXPECT_EQ(keeper->currentStateName(), "idle");
     EXPECT_LT(std::abs(GoalKeeper::share->transform().position().x), 1) << "back on the bisector";
     EXPECT_EQ(turns, 1);

@@ -72,10 +72,10 @@ TEST_F(CameraRigTest, FieldOfViewFollowsTheOrientation) {
     frames(1);
     CameraManager& rig = *CameraManager::share;
     EXPECT_EQ(rig._cameraMainComponent->fieldOfView, 40);
-    Screen::setSize(960, 540);
+    engine_->screen().setSize(960, 540);
     frames(1); // the shot controller notices the new height and resets the rig
     EXPECT_EQ(rig._cameraMainComponent->fieldOfView, 30);
-    Screen::setSize(540, 960);
+    engine_->screen().setSize(540, 960);
     frames(1);
     EXPECT_EQ(rig._cameraMainComponent->fieldOfView, 40);
 }
@@ -128,17 +128,17 @@ TEST_F(SlowMotionTest, SlowsNearTheGoalForSixRealSeconds) {
     slow().eventShootStart();
     ball.transform().setPosition({0, 1, -10});
     frames(10);
-    EXPECT_EQ(Time::timeScale(), 1) << "far from the goal";
+    EXPECT_EQ(engine_->time().timeScale(), 1) << "far from the goal";
     ball.transform().setPosition({0, 1, -2});
     frames(2);
-    EXPECT_FLOAT_EQ(Time::timeScale(), 0.1f);
+    EXPECT_FLOAT_EQ(engine_->time().timeScale(), 0.1f);
     frames(60 * 5);
-    EXPECT_FLOAT_EQ(Time::timeScale(), 0.1f);
+    EXPECT_FLOAT_EQ(engine_->time().timeScale(), 0.1f);
     frames(60 * 2);
-    EXPECT_EQ(Time::timeScale(), 1) << "over after about six real seconds";
+    EXPECT_EQ(engine_->time().timeScale(), 1) << "over after about six real seconds";
     EXPECT_NEAR(slow()._slowMotionTimeCount, 6, 0.1f);
     frames(30);
-    EXPECT_EQ(Time::timeScale(), 1) << "does not trigger again before reset";
+    EXPECT_EQ(engine_->time().timeScale(), 1) << "does not trigger again before reset";
 }
 
 TEST_F(SlowMotionTest, PauseRestoresTheTimeScaleItFound) {
@@ -147,14 +147,14 @@ TEST_F(SlowMotionTest, PauseRestoresTheTimeScaleItFound) {
     slow().eventShootStart();
     Shoot::share->_ball->transform().setPosition({0, 1, -1});
     frames(2);
-    ASSERT_FLOAT_EQ(Time::timeScale(), 0.1f);
+    ASSERT_FLOAT_EQ(engine_->time().timeScale(), 0.1f);
     slow().pause();
     frames(30);
-    EXPECT_EQ(Time::timeScale(), 0);
+    EXPECT_EQ(engine_->time().timeScale(), 0);
     slow().unPause();
-    EXPECT_FLOAT_EQ(Time::timeScale(), 0.1f);
+    EXPECT_FLOAT_EQ(engine_->time().timeScale(), 0.1f);
     slow().reset();
-    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_EQ(engine_->time().timeScale(), 1);
 }
 
 } // namespace

@@ -42,10 +42,10 @@ protected:
             r.isGoal = goal;
             r.area = a;
             r.stillShooting = Shoot::share->_isShooting;
-            r.resultAt = Time::time();
+            r.resultAt = engine_->time().time();
         });
         Subscription listen2 =
-            Shoot::EventDidPrepareNewTurn.subscribe([&] { r.turnsAt.push_back(Time::time()); });
+            Shoot::EventDidPrepareNewTurn.subscribe([&] { r.turnsAt.push_back(engine_->time().time()); });
         frames(int(seconds * 60));
         listen1.reset();
         listen2.reset();

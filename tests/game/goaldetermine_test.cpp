@@ -45,7 +45,7 @@ protected:
         body().setVelocity(v);
         if (kick) Shoot::EventShoot();
         for (int i = 0; i < n; ++i) {
-            p += v * float(kFrame) * Time::timeScale();
+            p += v * float(kFrame) * engine_->time().timeScale();
             body().transform().setPosition(p);
             body().setVelocity(v);
             frames(1);
@@ -109,7 +109,7 @@ TEST_F(GoalJudgeTest, MissRules) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         start(c.mode);
-        Time::setTimeScale(c.timeScale);
+        engine_->time().setTimeScale(c.timeScale);
         int shots = GamePlay::instance->totalShots;
         fly(c.start, c.velocity, c.framesBefore);
         EXPECT_TRUE(results.empty()) << "not yet";
@@ -119,7 +119,7 @@ TEST_F(GoalJudgeTest, MissRules) {
         EXPECT_EQ(results[0].area, Area::None);
         EXPECT_EQ(GamePlay::instance->totalShots, shots - c.shotsTaken);
         EXPECT_FALSE(judge()._goalCheck);
-        Time::setTimeScale(1);
+        engine_->time().setTimeScale(1);
         GoalDetermine::EventFinishShoot.removeAll(this);
         results.clear();
     }

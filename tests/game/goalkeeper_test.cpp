@@ -339,7 +339,7 @@ TEST_F(GoalKeeperTest, TheSidestepFollowsMoveAtTheLevelsSpeed) {
         anim().setInteger("move", c.move);
         float x = gk().transform().position().x;
         motion.onAnimatorMove();
-        EXPECT_NEAR(gk().transform().position().x - x, c.metresPerSecond * Time::deltaTime(), 1e-5f)
+        EXPECT_NEAR(gk().transform().position().x - x, c.metresPerSecond * engine_->time().deltaTime(), 1e-5f)
             << c.move;
     }
     motion._levelGK.reset();

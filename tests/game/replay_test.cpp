@@ -21,9 +21,8 @@ namespace {
 
 constexpr float kSpotX = 2, kSpotZ = -20;
 
-/// A straight swipe up the screen starting `at` seconds of real time from now.
-std::string kickSwipe(double at) {
-    const double t = Time::realTimeAsDouble() + at;
+/// A straight swipe up the screen starting at `t` seconds of real time.
+std::string kickSwipe(double t) {
     char buf[512];
     std::snprintf(
         buf, sizeof buf,
@@ -71,7 +70,7 @@ protected:
 
     /// Swipes and runs until the kick has been taken.
     void kick() {
-        script(kickSwipe(0.05).c_str());
+        script(kickSwipe(engine_->time().realTimeAsDouble() + 0.05).c_str());
         ASSERT_TRUE(runUntil([&] { return shots->shouldCapture; }, 120)) << "the swipe never kicked";
     }
 

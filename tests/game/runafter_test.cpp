@@ -71,19 +71,19 @@ TEST_F(RunAfterTest, ZeroDelayRunsLaterNotDuringTheCall) {
 
 TEST_F(RunAfterTest, SlowMotionStretchesAndPauseStops) {
     int owner = 0;
-    Time::setTimeScale(0.1f);
+    engine.time().setTimeScale(0.1f);
     RunAfter::runAfter(
         &owner, [&] { ran.push_back(1); }, 0.5f);
     frames(290); // 4.83 s of real time = 0.483 s of game time
     EXPECT_TRUE(ran.empty());
     frames(20);
     EXPECT_EQ(ran.size(), 1u);
-    Time::setTimeScale(0);
+    engine.time().setTimeScale(0);
     RunAfter::runAfter(
         &owner, [&] { ran.push_back(2); }, 0.1f);
     frames(600);
     EXPECT_EQ(ran.size(), 1u);
-    Time::setTimeScale(1);
+    engine.time().setTimeScale(1);
     frames(7);
     EXPECT_EQ(ran.size(), 2u);
 }

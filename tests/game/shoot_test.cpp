@@ -39,8 +39,8 @@ TEST_F(ShootTest, SceneStartRaisesTurnEventsOnceInOrder) {
     listen5.reset();
     EXPECT_EQ(got, (std::vector<std::string>{"limit", "x", "z", "speed", "turn"}));
     EXPECT_TRUE(logged("we have reset ball position"));
-    EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.008f);
-    EXPECT_FLOAT_EQ(Time::maximumDeltaTime(), 0.2f);
+    EXPECT_FLOAT_EQ(engine_->time().fixedDeltaTime(), 0.008f);
+    EXPECT_FLOAT_EQ(engine_->time().maximumDeltaTime(), 0.2f);
     EXPECT_TRUE(shoot().playerInstantiated) << "the kicker is spawned";
 }
 

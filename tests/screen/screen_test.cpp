@@ -129,8 +129,8 @@ TEST_F(ScreenTest, GamePlayDrawsTheBallGoalAndPitchWhereTheCameraRigPutsThem) {
         Camera* cam = Camera::main();
         ASSERT_NE(cam, nullptr);
         EXPECT_EQ(cam->fieldOfView, c.fieldOfView);
-        EXPECT_EQ(Screen::width(), c.w);
-        EXPECT_EQ(Screen::height(), c.h);
+        EXPECT_EQ(engine->screen().width(), c.w);
+        EXPECT_EQ(engine->screen().height(), c.h);
 
         Vec3 ball = Shoot::share->_ball->transform().position();
         Vec3 ballPx = project(ball);
@@ -361,9 +361,9 @@ TEST_F(ScreenWindowEvents, KeysFocusResizeAndClosing) {
     // The screen follows the window: turned to landscape, the game reads a landscape screen.
     SDL_SetWindowSize(window->sdlWindow(), 960, 540);
     frames(1);
-    EXPECT_EQ(Screen::width(), 960);
-    EXPECT_EQ(Screen::height(), 540);
-    EXPECT_EQ(Screen::orientation(), ScreenOrientation::LandscapeLeft);
+    EXPECT_EQ(engine->screen().width(), 960);
+    EXPECT_EQ(engine->screen().height(), 540);
+    EXPECT_EQ(engine->screen().orientation(), ScreenOrientation::LandscapeLeft);
 
     SDL_Event quit{};
     quit.type = SDL_QUIT;

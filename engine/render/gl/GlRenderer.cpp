@@ -413,7 +413,7 @@ struct GlRenderer::Impl {
     void drawTrail(const DrawItem& item, const Vec3& eye, const Mat4& viewProj, gl::Program& bound) {
         const TrailRenderer& t = *item.trail;
         const auto& pts = t.points();
-        const double now = Time::timeAsDouble();
+        const double now = t.engine().time().timeAsDouble();
         const float life = std::max(t.time, 1e-4f);
         // Oldest to newest, then the object itself, so the ribbon reaches the ball.
         line.clear();

@@ -1,0 +1,29 @@
+// What components and objects reach of the engine that adopted them. It lives with the engine so
+// that core depends only on the declarations.
+
+#include "engine/Engine.h"
+
+#include <cassert>
+
+namespace topbin {
+
+Engine& Component::engine() const {
+    assert(object_->engine_ && "the component's object is not in an engine yet");
+    return *object_->engine_;
+}
+
+Time& Component::time() const { return engine().time(); }
+Screen& Component::screen() const { return engine().screen(); }
+Scheduler& Component::scheduler() const { return engine().scheduler(); }
+
+namespace detail {
+
+void wakeComponent(Engine& engine, Component& c) { engine.wakeComponent(c); }
+
+void adoptComponent(Engine& engine, const std::shared_ptr<Component>& c) {
+    engine.components_.push_back(c);
+    engine.wakeComponent(*c);
+}
+
+} // namespace detail
+} // namespace topbin
