@@ -7,7 +7,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameComponents.h"
-#include "game/flow/PrefKeys.h"
+#include "game/common/PrefKeys.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -13,7 +13,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameComponents.h"
-#include "game/flow/PrefKeys.h"
+#include "game/common/PrefKeys.h"
 #include "game/keeper/GoalDetermine.h"
 #include "game/keeper/GoalKeeper.h"
 #include "game/keeper/GoalKeeperLevel.h"

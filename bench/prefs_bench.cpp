@@ -3,7 +3,7 @@
 
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/PrefsStore.h"
-#include "game/flow/PrefKeys.h"
+#include "game/common/PrefKeys.h"
 
 #include <benchmark/benchmark.h>
 

@@ -12,7 +12,7 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameComponents.h"
-#include "game/flow/PrefKeys.h"
+#include "game/common/PrefKeys.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,10 +4,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/tween/Tween.h"
+#include "game/common/GameModes.h"
 #include "game/flow/GamePlay.h"
-#include "game/flow/PrefKeys.h"
 #include "game/shot/Shoot.h"
 
 #include <cmath>
@@ -126,7 +125,7 @@ void GoalDetermine::goal() {
         gp->goals += 1;
         gp->score += 20;
     }
-    if (gp && Prefs::getString(keys::kMode) == "challenge") {
+    if (gp && currentGameMode().randomChallengeTask) {
         for (auto& c : gp->ChallengeChanllenges)
             if (c) c->setActive(false);
         int pick = Random::range(0, 5);
@@ -140,8 +139,7 @@ void GoalDetermine::missWithPenalty() {
     _goalCheck = false;
     if (EventFinishShoot.hasListeners()) EventFinishShoot(false, Area::None);
     goalScored = false;
-    const std::string& mode = Prefs::getString(keys::kMode);
-    if ((mode == "challenge" || mode == "nomiss" || mode == "arcade") && GamePlay::instance)
+    if (currentGameMode().shotCost == ShotCost::Miss && GamePlay::instance)
         GamePlay::instance->totalShots -= 1;
 }
 

@@ -8,7 +8,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
-#include "game/keeper/Area.h"
+#include "game/common/Area.h"
 
 #include <memory>
 

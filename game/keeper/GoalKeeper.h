@@ -10,8 +10,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Material.h"
-#include "game/keeper/Area.h"
-#include "game/util/Country.h"
+#include "game/common/Area.h"
+#include "game/common/Country.h"
 
 #include <memory>
 

@@ -8,7 +8,7 @@
 #include "engine/core/Curve.h"
 #include "engine/core/Event.h"
 #include "engine/core/SceneObject.h"
-#include "game/keeper/Area.h"
+#include "game/common/Area.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 // A goal post: records the post touch for the judge, sounds it and stops the keeper's reach.
 
 #include "engine/core/Component.h"
-#include "game/keeper/Area.h"
+#include "game/common/Area.h"
 
 namespace topbin {
 

@@ -2,7 +2,7 @@
 // Prepares the next turn a fixed time after every shot result, unless a turn is prepared first.
 
 #include "engine/core/Component.h"
-#include "game/keeper/Area.h"
+#include "game/common/Area.h"
 
 namespace topbin {
 

@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/RigidBody.h"
-#include "game/keeper/Area.h"
+#include "game/common/Area.h"
 
 #include <memory>
 

@@ -8,8 +8,9 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "game/ai/ShootAI.h"
+#include "game/common/GameModes.h"
+#include "game/common/PrefKeys.h"
 #include "game/flow/GamePlay.h"
-#include "game/flow/PrefKeys.h"
 #include "game/flow/menumanager.h"
 #include "game/keeper/GoalDetermine.h"
 #include "game/keeper/GoalKeeper.h"
@@ -32,16 +33,11 @@ void Shoot::awake() {
     if (_ball && _ball->transform().parent())
         _ballParent = _ball->transform().parent()->gameObject().transformRef();
 
-    const std::string& mode = Prefs::getString(keys::kMode);
-    if (mode == "freekick") {
-        _distanceMinZ = 44, _distanceMaxZ = 55, _distanceMinX = -15, _distanceMaxX = 15;
-    } else if (mode == "corner") {
-        _distanceMinZ = 10, _distanceMaxZ = 10, _distanceMinX = 40, _distanceMaxX = 46;
-    } else if (mode == "penalty") {
-        _distanceMinZ = 15, _distanceMaxZ = 15, _distanceMinX = -1, _distanceMaxX = 1;
-    } else {
-        _distanceMaxZ = 30, _distanceMinX = -15, _distanceMaxX = 15;
-    }
+    const GameMode& mode = currentGameMode();
+    if (mode.distanceMinZ) _distanceMinZ = *mode.distanceMinZ;
+    _distanceMaxZ = mode.distanceMaxZ;
+    _distanceMinX = mode.distanceMinX;
+    _distanceMaxX = mode.distanceMaxX;
 }
 
 void Shoot::start() {
@@ -276,10 +272,7 @@ void Shoot::mouseMove(Vec3 pos) {
     EventShoot();
     Log::info("shoot ");
 
-    const std::string& mode = Prefs::getString(keys::kMode);
-    if (mode == "kickoff" || mode == "freekick" || mode == "corner" || mode == "penalty" ||
-        mode == "timeattack")
-        startRoutine(takeShotAfterKick());
+    if (currentGameMode().shotCost == ShotCost::Kick) startRoutine(takeShotAfterKick());
 }
 
 Routine Shoot::takeShotAfterKick() {

@@ -10,7 +10,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TrailRenderer.h"
-#include "game/keeper/Area.h"
+#include "game/common/Area.h"
 
 #include <memory>
 

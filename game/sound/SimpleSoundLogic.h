@@ -2,7 +2,7 @@
 // Maps the shot's moments to sound cues: the kick, the keeper's touch, the goal or the miss.
 
 #include "engine/core/Component.h"
-#include "game/keeper/Area.h"
+#include "game/common/Area.h"
 
 namespace topbin {
 

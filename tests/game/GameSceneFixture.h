@@ -10,7 +10,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameComponents.h"
-#include "game/flow/PrefKeys.h"
+#include "game/common/PrefKeys.h"
 #include "game/keeper/GoalKeeper.h"
 #include "game/shot/CameraManager.h"
 #include "game/shot/Shoot.h"

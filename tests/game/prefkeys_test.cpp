@@ -1,4 +1,5 @@
-#include "game/flow/PrefKeys.h"
+#include "game/common/GameModes.h"
+#include "game/common/PrefKeys.h"
 
 #include "engine/prefs/Prefs.h"
 
@@ -80,7 +81,7 @@ TEST_F(PrefKeysTest, AFreshInstallReadsEveryDefault) {
         EXPECT_TRUE(keys::ownsItem(prefix, 0));
         EXPECT_FALSE(keys::ownsItem(prefix, 1));
     }
-    for (int lock = 0; lock < int(keys::modes::kLockOrder.size()); ++lock)
+    for (int lock = 0; lock < kModeLockCount; ++lock)
         EXPECT_EQ(Prefs::getInt(keys::indexed(keys::kModeUnlockPrefix, lock)), 0);
 }
 

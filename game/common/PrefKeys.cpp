@@ -1,6 +1,7 @@
-#include "game/flow/PrefKeys.h"
+#include "game/common/PrefKeys.h"
 
 #include "engine/prefs/Prefs.h"
+#include "game/common/GameModes.h"
 
 #include <algorithm>
 #include <cassert>
@@ -9,14 +10,9 @@
 namespace topbin::keys {
 namespace modes {
 
-bool isPlayable(std::string_view mode) {
-    return std::find(kPlayable.begin(), kPlayable.end(), mode) != kPlayable.end();
-}
+bool isPlayable(std::string_view mode) { return gameMode(mode).playable; }
 
-int lockIndex(std::string_view mode) {
-    auto it = std::find(kLockOrder.begin(), kLockOrder.end(), mode);
-    return it == kLockOrder.end() ? -1 : int(it - kLockOrder.begin());
-}
+int lockIndex(std::string_view mode) { return gameMode(mode).lockIndex; }
 
 } // namespace modes
 
@@ -43,19 +39,11 @@ bool isKnown(std::string_view key) {
         int index = 0;
         auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
         if (error != std::errc() || end != digits.data() + digits.size() || index < 0) return false;
-        return prefix != kModeUnlockPrefix || index < int(modes::kLockOrder.size());
+        return prefix != kModeUnlockPrefix || index < kModeLockCount;
     }
     return false;
 }
 
-std::string_view highScoreKey(std::string_view mode) {
-    if (mode == modes::kChallenge || mode == modes::kArcade) return kHighScoreChallenge;
-    if (mode == modes::kNoMiss) return kHighScoreNoMiss;
-    if (mode == modes::kTimeAttack) return kHighScoreTime;
-    if (mode == modes::kFreekick) return kHighScoreFreekick;
-    if (mode == modes::kPenalty) return kHighScorePenalty;
-    if (mode == modes::kCorner) return kHighScoreCorner;
-    return {};
-}
+std::string_view highScoreKey(std::string_view mode) { return gameMode(mode).highScoreKey; }
 
 } // namespace topbin::keys

@@ -23,13 +23,7 @@ constexpr std::string_view kPractice = "practice";
 /// Can be unlocked, never played.
 constexpr std::string_view kElevenPlayer = "11player";
 
-/// Every mode a match can be played in.
-constexpr auto kPlayable = std::to_array<std::string_view>(
-    {kKickoff, kChallenge, kNoMiss, kFreekick, kArcade, kTimeAttack, kPenalty, kCorner, kPractice});
-/// The mode of each lock index: "modeUnlock" + N unlocks kLockOrder[N].
-constexpr auto kLockOrder = std::to_array<std::string_view>(
-    {kChallenge, kFreekick, kTimeAttack, kNoMiss, kArcade, kPenalty, kCorner, kElevenPlayer});
-
+// The rest of what tells the modes apart is the table in GameModes.h; these read it.
 bool isPlayable(std::string_view mode);
 /// The mode's lock index, or -1 for a mode without a lock ("kickoff", "practice") or an unknown name.
 int lockIndex(std::string_view mode);
@@ -90,7 +84,7 @@ constexpr auto kFixedKeys = std::to_array<std::string_view>({
 // clang-format on
 
 // Prefixes of the indexed keys; indexed() appends the index.
-/// 1 = the mode with that lock index is unlocked (see modes::kLockOrder).
+/// 1 = the mode with that lock index is unlocked (see GameMode::lockIndex).
 constexpr std::string_view kModeUnlockPrefix = "modeUnlock";
 /// Stars recorded for career level N.
 constexpr std::string_view kLevelSelectedStarPrefix = "levelselectedstar";
