@@ -152,8 +152,7 @@ void BM_GoalsConcededByLevel(benchmark::State& state) {
                     CameraManager::share->reset();
                     GoalKeeper::share->reset();
                     std::string error;
-                    auto input =
-                        ScriptedInput::parse(nlohmann::json::parse(test::swipeScript(x, y, 0)), error);
+                    auto input = ScriptedInput::parseText(test::swipeScript(x, y, 0), error);
                     engine->input().setSource(std::move(input));
                     int results = 0, touches = 0, owner = 0;
                     bool goal = false;

@@ -1,9 +1,8 @@
 // Feeds arbitrary bytes to the pointer timeline reader, and plays whatever it accepts.
 
+#include "engine/core/FieldJson.h"
 #include "engine/input/InputSource.h"
 #include "engine/input/ScriptedInput.h"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstddef>
@@ -14,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto json = nlohmann::json::parse(data, data + size, nullptr, /*allow_exceptions=*/false);
     if (json.is_discarded()) return 0;
     std::string error;
-    auto input = topbin::ScriptedInput::parse(json, error);
+    auto input = topbin::ScriptedInput::parse(topbin::JsonIn(json), error);
     if (!input) {
         if (error.empty() || error.find('\n') != std::string::npos) __builtin_trap(); // one line, always
         return 0;

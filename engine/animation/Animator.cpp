@@ -48,29 +48,6 @@ const AnimatorParameters::Parameter* AnimatorParameters::find(std::string_view n
     return const_cast<AnimatorParameters*>(this)->find(name);
 }
 
-void FieldTraits<AnimatorParameters>::read(AnimatorParameters& v, const Json& j, FieldContext& c) {
-    if (!j.is_object()) c.fail("expected an object of parameter names and types, {\"shoot\": \"bool\"}");
-    v.clear();
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        c.push(it.key());
-        if (it.key().empty()) c.fail("a parameter needs a name");
-        const Json& type = it.value();
-        auto named = type.is_string()
-                         ? std::find(kTypeNames.begin(), kTypeNames.end(), type.get_ref<const std::string&>())
-                         : kTypeNames.end();
-        if (named == kTypeNames.end()) c.fail("expected \"float\", \"int\", \"bool\" or \"trigger\"");
-        v.declare(it.key(), AnimatorParameterType(named - kTypeNames.begin()));
-        c.pop();
-    }
-}
-
-Json FieldTraits<AnimatorParameters>::write(const AnimatorParameters& v) {
-    Json out = Json::object();
-    for (auto& p : v.all())
-        out[p.name] = std::string(parameterTypeName(p.type));
-    return out;
-}
-
 // ---- animator ----
 
 AnimatorParameters::Parameter* Animator::lookup(std::string_view name, AnimatorParameterType want,

@@ -48,10 +48,7 @@ private:
 /// "float", "int", "bool", "trigger".
 std::string_view parameterTypeName(AnimatorParameterType type);
 
-template <> struct FieldTraits<AnimatorParameters> {
-    static void read(AnimatorParameters& v, const Json& j, FieldContext& c);
-    static Json write(const AnimatorParameters& v);
-};
+TOPBIN_FIELD_TRAITS(AnimatorParameters);
 
 struct AnimatorController;
 struct AnimatorState;

@@ -1,6 +1,8 @@
 #include "engine/animation/AnimatorController.h"
 
 #include "engine/animation/AnimationJson.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/FieldJson.h"
 #include "engine/scene/AssetPaths.h"
 
 #include <algorithm>
@@ -432,6 +434,30 @@ ControllerRef loadController(const std::string& name, std::string& error) {
     ControllerRef c = loadControllerText(text, name, assetLabel(relative), error);
     if (c) controllerCache()[name] = c;
     return c;
+}
+
+// The "parameters" field of an Animator: {"shoot": "bool", ...}.
+void FieldTraits<AnimatorParameters>::read(AnimatorParameters& v, const JsonIn& in, FieldContext& c) {
+    const Json& j = in.json();
+    if (!j.is_object()) c.fail("expected an object of parameter names and types, {\"shoot\": \"bool\"}");
+    v.clear();
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        c.push(it.key());
+        if (it.key().empty()) c.fail("a parameter needs a name");
+        const Json& type = it.value();
+        int named = -1;
+        for (int t = 0; t < 4 && type.is_string(); ++t)
+            if (parameterTypeName(AnimatorParameterType(t)) == type.get_ref<const std::string&>()) named = t;
+        if (named < 0) c.fail("expected \"float\", \"int\", \"bool\" or \"trigger\"");
+        v.declare(it.key(), AnimatorParameterType(named));
+        c.pop();
+    }
+}
+
+void FieldTraits<AnimatorParameters>::write(const AnimatorParameters& v, JsonOut& out) {
+    out.json() = Json::object();
+    for (auto& p : v.all())
+        out.json()[p.name] = std::string(parameterTypeName(p.type));
 }
 
 } // namespace topbin

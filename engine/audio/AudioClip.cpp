@@ -1,5 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
+#include "engine/core/FieldJson.h"
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
@@ -135,5 +137,19 @@ AudioClipRef AudioClip::fromSamples(std::string name, std::vector<int16_t> sampl
 }
 
 void AudioClip::clearCache() { cache().clear(); }
+
+void FieldTraits<AudioClipRef>::read(AudioClipRef& v, const JsonIn& in, FieldContext& c) {
+    const Json& j = in.json();
+    if (j.is_null()) {
+        v = nullptr;
+        return;
+    }
+    if (!j.is_string() || j.get<std::string>().empty()) c.fail("expected a sound path or null");
+    v = AudioClip::load(j.get<std::string>());
+}
+
+void FieldTraits<AudioClipRef>::write(const AudioClipRef& v, JsonOut& out) {
+    out.json() = v ? Json(v->name()) : Json(nullptr);
+}
 
 } // namespace topbin

@@ -53,16 +53,6 @@ private:
 using AudioClipRef = std::shared_ptr<AudioClip>;
 
 /// A clip field is its resource path, or null for none.
-template <> struct FieldTraits<AudioClipRef> {
-    static void read(AudioClipRef& v, const Json& j, FieldContext& c) {
-        if (j.is_null()) {
-            v = nullptr;
-            return;
-        }
-        if (!j.is_string() || j.get<std::string>().empty()) c.fail("expected a sound path or null");
-        v = AudioClip::load(j.get<std::string>());
-    }
-    static Json write(const AudioClipRef& v) { return v ? Json(v->name()) : Json(nullptr); }
-};
+TOPBIN_FIELD_TRAITS(AudioClipRef);
 
 } // namespace topbin

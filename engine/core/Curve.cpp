@@ -1,5 +1,7 @@
 #include "engine/core/Curve.h"
 
+#include "engine/core/FieldJson.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -37,7 +39,8 @@ float Curve::evaluate(float time) const {
            (u3 - u2) * m1;
 }
 
-void FieldTraits<Curve>::read(Curve& v, const Json& j, FieldContext& c) {
+void FieldTraits<Curve>::read(Curve& v, const JsonIn& in, FieldContext& c) {
+    const Json& j = in.json();
     const Json* keys = &j;
     bool smooth = false;
     if (j.is_object()) {
@@ -66,12 +69,14 @@ void FieldTraits<Curve>::read(Curve& v, const Json& j, FieldContext& c) {
     v = Curve(std::move(out), smooth);
 }
 
-Json FieldTraits<Curve>::write(const Curve& v) {
+void FieldTraits<Curve>::write(const Curve& v, JsonOut& out) {
     Json keys = Json::array();
     for (const auto& k : v.keys_)
         keys.push_back(Json::array({k.time, k.value}));
-    if (!v.smooth_) return keys;
-    return Json{{"keys", keys}, {"smooth", true}};
+    if (!v.smooth_)
+        out.json() = std::move(keys);
+    else
+        out.json() = Json{{"keys", keys}, {"smooth", true}};
 }
 
 } // namespace topbin

@@ -33,9 +33,6 @@ private:
     bool smooth_ = false;
 };
 
-template <> struct FieldTraits<Curve> {
-    static void read(Curve& v, const Json& j, FieldContext& c);
-    static Json write(const Curve& v);
-};
+TOPBIN_FIELD_TRAITS(Curve);
 
 } // namespace topbin

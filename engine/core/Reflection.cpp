@@ -6,21 +6,11 @@
 #include <cxxabi.h>
 
 #include <algorithm>
-#include <cfloat>
-#include <climits>
-#include <cmath>
 #include <cstdlib>
 
 namespace topbin {
 namespace detail {
 namespace {
-
-bool finiteFloat(const Json& j) {
-    if (!j.is_number()) return false;
-    if (!j.is_number_float()) return true; // every integer fits a float's range
-    double d = j.get<double>();
-    return std::isfinite(d) && std::fabs(d) <= double(FLT_MAX);
-}
 
 // A readable name for the C++ type a reference wants: its registered name when it has one.
 std::string typeLabel(std::string_view mangled) {
@@ -48,27 +38,6 @@ std::string componentList(const SceneObject& obj) {
 }
 
 } // namespace
-
-void expectNumber(const Json& j, FieldContext& ctx) {
-    if (!j.is_number()) ctx.fail("expected a number");
-    if (!finiteFloat(j)) ctx.fail("number out of range");
-}
-
-void expectInt(const Json& j, FieldContext& ctx) {
-    if (!j.is_number_integer()) ctx.fail("expected an integer");
-    bool fits = j.is_number_unsigned() ? j.get<uint64_t>() <= uint64_t(INT_MAX)
-                                       : j.get<int64_t>() >= INT_MIN && j.get<int64_t>() <= INT_MAX;
-    if (!fits) ctx.fail("integer out of range");
-}
-
-void expectArray(const Json& j, size_t n, FieldContext& ctx) {
-    if (!j.is_array() || j.size() != n) ctx.fail("expected an array of " + std::to_string(n) + " numbers");
-    for (size_t i = 0; i < n; ++i)
-        if (!finiteFloat(j[i])) {
-            ctx.push(std::to_string(i));
-            ctx.fail(j[i].is_number() ? "number out of range" : "expected a number");
-        }
-}
 
 std::string componentRefError(std::string_view wanted, const SceneObject& obj, std::string_view name) {
     std::string type = typeLabel(wanted);

@@ -9,8 +9,6 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
-#include <nlohmann/json.hpp>
-
 #include <functional>
 #include <memory>
 #include <span>
@@ -26,14 +24,13 @@ namespace topbin {
 class Component;
 class SceneObject;
 class Transform;
-using Json = nlohmann::json;
+// The JSON value a field reads and the one it writes. Only the files that parse or print JSON
+// see inside them (engine/core/FieldJson.h), so a component's header pulls in no JSON parser.
+class JsonIn;
+class JsonOut;
 
 /// A template file (assets/templates/<name>.json), parsed once and instantiated on demand.
-struct Prefab {
-    std::string name;
-    std::string file;
-    Json data;
-};
+struct Prefab;
 using PrefabRef = std::shared_ptr<const Prefab>;
 
 /// What a field sees while a scene or template file is read.
@@ -54,143 +51,79 @@ public:
 };
 
 // ---- value traits: how one field type reads from and writes to JSON ----
+// Each trait's read(V&, const JsonIn&, FieldContext&) and write(const V&, JsonOut&) is compiled
+// once, in a .cpp that includes FieldJson.h; the templates below only route to such functions.
 
 template <class V, class = void> struct FieldTraits; // undefined for unsupported types
 
+#define TOPBIN_FIELD_TRAITS(V)                                                                               \
+    template <> struct FieldTraits<V> {                                                                      \
+        static void read(V& v, const JsonIn& j, FieldContext& c);                                            \
+        static void write(const V& v, JsonOut& out);                                                         \
+    }
+
+TOPBIN_FIELD_TRAITS(float);
+TOPBIN_FIELD_TRAITS(int);
+TOPBIN_FIELD_TRAITS(bool);
+TOPBIN_FIELD_TRAITS(std::string);
+TOPBIN_FIELD_TRAITS(Vec2);
+TOPBIN_FIELD_TRAITS(Vec3);
+TOPBIN_FIELD_TRAITS(Color);
+TOPBIN_FIELD_TRAITS(PrefabRef);
+
 namespace detail {
-void expectNumber(const Json& j, FieldContext& ctx);
-void expectInt(const Json& j, FieldContext& ctx);
-void expectArray(const Json& j, size_t n, FieldContext& ctx);
+/// An enumeration by one of `names` or by its index.
+int readEnum(const JsonIn& j, std::span<const std::string_view> names, FieldContext& c);
+void writeEnum(int v, std::span<const std::string_view> names, JsonOut& out);
+/// A reference's path; false for null (no target).
+bool readRefPath(const JsonIn& j, FieldContext& c, std::string& path);
+/// An array's length; fails on anything else.
+size_t readArraySize(const JsonIn& j, FieldContext& c);
+/// Calls `element(i, value)` for each element, inside the element's JSON path.
+void readArray(const JsonIn& j, FieldContext& c, const std::function<void(size_t, const JsonIn&)>& element);
+/// Makes `out` an array and calls `element(out element)` `n` times.
+void writeArray(JsonOut& out, size_t n, const std::function<void(size_t, JsonOut&)>& element);
+/// A text, or null when `text` is empty.
+void writeTextOrNull(JsonOut& out, const std::string& text);
 std::string componentRefError(std::string_view wanted, const SceneObject& obj, std::string_view name);
 Component* findComponentNamed(SceneObject& obj, std::string_view name);
 std::string refPath(const SceneObject* obj, const Component* c);
 } // namespace detail
 
-template <> struct FieldTraits<float> {
-    static void read(float& v, const Json& j, FieldContext& c) {
-        detail::expectNumber(j, c), v = j.get<float>();
-    }
-    static Json write(float v) { return v; }
-};
-template <> struct FieldTraits<int> {
-    static void read(int& v, const Json& j, FieldContext& c) {
-        detail::expectInt(j, c);
-        v = j.get<int>();
-    }
-    static Json write(int v) { return v; }
-};
-template <> struct FieldTraits<bool> {
-    static void read(bool& v, const Json& j, FieldContext& c) {
-        if (!j.is_boolean()) c.fail("expected true or false");
-        v = j.get<bool>();
-    }
-    static Json write(bool v) { return v; }
-};
-template <> struct FieldTraits<std::string> {
-    static void read(std::string& v, const Json& j, FieldContext& c) {
-        if (!j.is_string()) c.fail("expected a string");
-        v = j.get<std::string>();
-    }
-    static Json write(const std::string& v) { return v; }
-};
-template <> struct FieldTraits<Vec2> {
-    static void read(Vec2& v, const Json& j, FieldContext& c) {
-        detail::expectArray(j, 2, c);
-        v = {j[0].get<float>(), j[1].get<float>()};
-    }
-    static Json write(const Vec2& v) { return Json::array({v.x, v.y}); }
-};
-template <> struct FieldTraits<Vec3> {
-    static void read(Vec3& v, const Json& j, FieldContext& c) {
-        detail::expectArray(j, 3, c);
-        v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
-    }
-    static Json write(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
-};
-template <> struct FieldTraits<Color> {
-    static void read(Color& v, const Json& j, FieldContext& c) {
-        if (j.is_array() && j.size() == 3) {
-            detail::expectArray(j, 3, c);
-            v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), 1.0f};
-        } else {
-            detail::expectArray(j, 4, c);
-            v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
-        }
-    }
-    static Json write(const Color& v) { return Json::array({v.r, v.g, v.b, v.a}); }
-};
-
 template <class E> struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
-    static void read(E& v, const Json& j, FieldContext& c) {
-        auto names = enumNames(static_cast<E*>(nullptr));
-        if (j.is_number_integer()) {
-            detail::expectInt(j, c);
-            int i = j.get<int>();
-            if (!names.empty() && (i < 0 || size_t(i) >= names.size()))
-                c.fail("enumeration value " + std::to_string(i) + " out of range");
-            v = E(i);
-            return;
-        }
-        if (j.is_string())
-            for (size_t i = 0; i < names.size(); ++i)
-                if (names[i] == j.get<std::string>()) {
-                    v = E(int(i));
-                    return;
-                }
-        c.fail("expected one of the enumeration's names or an integer");
+    static void read(E& v, const JsonIn& j, FieldContext& c) {
+        v = E(detail::readEnum(j, enumNames(static_cast<E*>(nullptr)), c));
     }
-    static Json write(E v) {
-        auto names = enumNames(static_cast<E*>(nullptr));
-        size_t i = size_t(int(v));
-        if (i < names.size()) return std::string(names[i]);
-        return int(v);
+    static void write(E v, JsonOut& out) {
+        detail::writeEnum(int(v), enumNames(static_cast<E*>(nullptr)), out);
     }
 };
 
 template <class T> struct FieldTraits<Ref<T>> {
-    static void read(Ref<T>& v, const Json& j, FieldContext& c) {
-        if (j.is_null()) {
+    static void read(Ref<T>& v, const JsonIn& j, FieldContext& c) {
+        std::string path;
+        if (!detail::readRefPath(j, c, path)) {
             v = nullptr;
             return;
         }
-        if (!j.is_string()) c.fail("expected a reference path or null");
-        c.resolveLater(j.get<std::string>(), [&v](SceneObject& obj, std::string_view comp) -> std::string {
+        c.resolveLater(path, [&v](SceneObject& obj, std::string_view comp) -> std::string {
             return bind(v, obj, comp);
         });
     }
     static std::string bind(Ref<T>& v, SceneObject& obj, std::string_view comp);
-    static Json write(const Ref<T>& v);
+    static void write(const Ref<T>& v, JsonOut& out);
 };
 
 template <class V> struct FieldTraits<std::vector<V>> {
-    static void read(std::vector<V>& v, const Json& j, FieldContext& c) {
-        if (!j.is_array()) c.fail("expected an array");
+    static void read(std::vector<V>& v, const JsonIn& j, FieldContext& c) {
+        size_t n = detail::readArraySize(j, c);
         v.clear();
-        v.resize(j.size());
-        for (size_t i = 0; i < j.size(); ++i) {
-            c.push(std::to_string(i));
-            FieldTraits<V>::read(v[i], j[i], c);
-            c.pop();
-        }
+        v.resize(n);
+        detail::readArray(j, c, [&v, &c](size_t i, const JsonIn& e) { FieldTraits<V>::read(v[i], e, c); });
     }
-    static Json write(const std::vector<V>& v) {
-        Json out = Json::array();
-        for (auto& e : v)
-            out.push_back(FieldTraits<V>::write(e));
-        return out;
+    static void write(const std::vector<V>& v, JsonOut& out) {
+        detail::writeArray(out, v.size(), [&v](size_t i, JsonOut& e) { FieldTraits<V>::write(v[i], e); });
     }
-};
-
-template <> struct FieldTraits<PrefabRef> {
-    static void read(PrefabRef& v, const Json& j, FieldContext& c) {
-        if (j.is_null()) {
-            v = nullptr;
-            return;
-        }
-        if (!j.is_string()) c.fail("expected a template name");
-        v = c.prefab(j.get<std::string>());
-    }
-    static Json write(const PrefabRef& v) { return v ? Json(v->name) : Json(nullptr); }
 };
 
 // ---- type information ----
@@ -199,8 +132,8 @@ using MethodArg = std::variant<std::monostate, std::string, float, bool, int>;
 
 struct FieldInfo {
     std::string name;
-    std::function<void(Component&, const Json&, FieldContext&)> read;
-    std::function<Json(const Component&)> write;
+    std::function<void(Component&, const JsonIn&, FieldContext&)> read;
+    std::function<void(const Component&, JsonOut&)> write;
 };
 
 struct MethodInfo {
@@ -227,11 +160,11 @@ public:
 
     template <class C, class V> void field(const char* name, V C::*member) {
         t_.fields.push_back({name,
-                             [member](Component& c, const Json& j, FieldContext& ctx) {
+                             [member](Component& c, const JsonIn& j, FieldContext& ctx) {
                                  FieldTraits<V>::read(static_cast<C&>(c).*member, j, ctx);
                              },
-                             [member](const Component& c) {
-                                 return FieldTraits<V>::write(static_cast<const C&>(c).*member);
+                             [member](const Component& c, JsonOut& out) {
+                                 FieldTraits<V>::write(static_cast<const C&>(c).*member, out);
                              }});
     }
 

@@ -164,15 +164,16 @@ template <class T> std::string FieldTraits<Ref<T>>::bind(Ref<T>& v, SceneObject&
     return {};
 }
 
-template <class T> Json FieldTraits<Ref<T>>::write(const Ref<T>& v) {
+template <class T> void FieldTraits<Ref<T>>::write(const Ref<T>& v, JsonOut& out) {
     T* t = v.get();
-    if (!t) return nullptr;
-    if constexpr (std::is_same_v<T, SceneObject>)
-        return detail::refPath(t, nullptr);
+    if (!t)
+        detail::writeTextOrNull(out, {});
+    else if constexpr (std::is_same_v<T, SceneObject>)
+        detail::writeTextOrNull(out, detail::refPath(t, nullptr));
     else if constexpr (std::is_same_v<T, Transform>)
-        return detail::refPath(&t->gameObject(), nullptr);
+        detail::writeTextOrNull(out, detail::refPath(&t->gameObject(), nullptr));
     else
-        return detail::refPath(&t->gameObject(), t);
+        detail::writeTextOrNull(out, detail::refPath(&t->gameObject(), t));
 }
 
 } // namespace topbin

@@ -1,5 +1,6 @@
 #include "engine/input/ScriptedInput.h"
 
+#include "engine/core/FieldJson.h"
 #include "engine/core/Log.h"
 
 #include <cmath>
@@ -8,8 +9,6 @@
 
 namespace topbin {
 namespace {
-
-using Json = nlohmann::json;
 
 // Frame start times are sums of steps: 30 steps of 1/60 s may land a hair under 0.5 s.
 constexpr double kDueSlack = 1e-9;
@@ -86,7 +85,8 @@ bool readStep(const Json& e, double previousT, bool& held, ScriptedInput::Step& 
 
 } // namespace
 
-std::unique_ptr<ScriptedInput> ScriptedInput::parse(const Json& timeline, std::string& error) {
+std::unique_ptr<ScriptedInput> ScriptedInput::parse(const JsonIn& in, std::string& error) {
+    const Json& timeline = in.json();
     if (!timeline.is_array()) {
         error = "the timeline must be a JSON array of pointer events";
         return nullptr;
@@ -108,6 +108,20 @@ std::unique_ptr<ScriptedInput> ScriptedInput::parse(const Json& timeline, std::s
     return input;
 }
 
+std::unique_ptr<ScriptedInput> ScriptedInput::parseText(std::string_view text, std::string& error) {
+    Json timeline;
+    try {
+        timeline = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        // The library's message names the line and column after a "[json.exception...] " tag.
+        std::string what = e.what();
+        size_t tag = what.find("] ");
+        error = "not valid JSON: " + (tag == std::string::npos ? what : what.substr(tag + 2));
+        return nullptr;
+    }
+    return parse(JsonIn(timeline), error);
+}
+
 std::unique_ptr<ScriptedInput> ScriptedInput::load(const std::string& file, std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -116,17 +130,7 @@ std::unique_ptr<ScriptedInput> ScriptedInput::load(const std::string& file, std:
     }
     std::stringstream text;
     text << in.rdbuf();
-    Json timeline;
-    try {
-        timeline = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-        // The library's message names the line and column after a "[json.exception...] " tag.
-        std::string what = e.what();
-        size_t tag = what.find("] ");
-        error = file + ": not valid JSON: " + (tag == std::string::npos ? what : what.substr(tag + 2));
-        return nullptr;
-    }
-    auto input = parse(timeline, error);
+    auto input = parseText(text.str(), error);
     if (!input) error = file + ": " + error;
     return input;
 }

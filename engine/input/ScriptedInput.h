@@ -6,13 +6,14 @@
 
 #include "engine/input/InputSource.h"
 
-#include <nlohmann/json.hpp>
-
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace topbin {
+
+class JsonIn;
 
 class ScriptedInput : public InputSource {
 public:
@@ -26,7 +27,9 @@ public:
     /// it cannot be read or is malformed.
     static std::unique_ptr<ScriptedInput> load(const std::string& file, std::string& error);
     /// Checks and takes a parsed timeline; nullptr and a one-line error naming the element.
-    static std::unique_ptr<ScriptedInput> parse(const nlohmann::json& timeline, std::string& error);
+    static std::unique_ptr<ScriptedInput> parse(const JsonIn& timeline, std::string& error);
+    /// parse() of JSON text; a syntax error is "not valid JSON: line 1, column 2: ...".
+    static std::unique_ptr<ScriptedInput> parseText(std::string_view text, std::string& error);
 
     void poll(double realTime, InputState& next) override;
     const std::vector<Step>& steps() const { return steps_; }

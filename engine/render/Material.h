@@ -56,9 +56,6 @@ private:
 using MaterialRef = std::shared_ptr<Material>;
 
 /// A material field is the name of a material of the scene's "materials" block, or null.
-template <> struct FieldTraits<MaterialRef> {
-    static void read(MaterialRef& v, const Json& j, FieldContext& c);
-    static Json write(const MaterialRef& v);
-};
+TOPBIN_FIELD_TRAITS(MaterialRef);
 
 } // namespace topbin

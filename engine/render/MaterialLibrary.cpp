@@ -1,5 +1,7 @@
 #include "engine/render/MaterialLibrary.h"
 
+#include "engine/core/FieldJson.h"
+
 #include <algorithm>
 #include <map>
 
@@ -31,7 +33,8 @@ std::shared_ptr<Material> MaterialLibrary::get(const std::string& name) {
     return it == lib.end() ? nullptr : it->second;
 }
 
-bool MaterialLibrary::define(const std::string& name, const Json& def, std::string& error) {
+bool MaterialLibrary::define(const std::string& name, const JsonIn& definition, std::string& error) {
+    const Json& def = definition.json();
     error.clear();
     if (name.empty()) {
         error = "a material needs a name";
@@ -100,7 +103,8 @@ std::vector<std::string> MaterialLibrary::names() {
     return out;
 }
 
-void FieldTraits<MaterialRef>::read(MaterialRef& v, const Json& j, FieldContext& c) {
+void FieldTraits<MaterialRef>::read(MaterialRef& v, const JsonIn& in, FieldContext& c) {
+    const Json& j = in.json();
     if (j.is_null()) {
         v = nullptr;
         return;
@@ -110,6 +114,8 @@ void FieldTraits<MaterialRef>::read(MaterialRef& v, const Json& j, FieldContext&
     if (!v) c.fail("unknown material '" + j.get<std::string>() + "'");
 }
 
-Json FieldTraits<MaterialRef>::write(const MaterialRef& v) { return v ? Json(v->name) : Json(nullptr); }
+void FieldTraits<MaterialRef>::write(const MaterialRef& v, JsonOut& out) {
+    out.json() = v ? Json(v->name) : Json(nullptr);
+}
 
 } // namespace topbin

@@ -23,7 +23,7 @@ public:
     /// Defines (or redefines) a material. A redefinition makes a new object: renderers that hold
     /// the old one keep it. On a bad definition returns false with a one-line `error` and leaves
     /// the library as it was.
-    static bool define(const std::string& name, const Json& definition, std::string& error);
+    static bool define(const std::string& name, const JsonIn& definition, std::string& error);
     static void clear();
     static std::vector<std::string> names();
 };

@@ -33,16 +33,6 @@ private:
 using TextureRef = std::shared_ptr<Texture>;
 
 /// A texture field is its resource path, or null for none.
-template <> struct FieldTraits<TextureRef> {
-    static void read(TextureRef& v, const Json& j, FieldContext& c) {
-        if (j.is_null()) {
-            v = nullptr;
-            return;
-        }
-        if (!j.is_string() || j.get<std::string>().empty()) c.fail("expected a texture path or null");
-        v = Texture::load(j.get<std::string>());
-    }
-    static Json write(const TextureRef& v) { return v ? Json(v->path()) : Json(nullptr); }
-};
+TOPBIN_FIELD_TRAITS(TextureRef);
 
 } // namespace topbin

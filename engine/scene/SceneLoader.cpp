@@ -2,6 +2,8 @@
 
 #include "engine/scene/JsonText.h"
 
+#include "engine/core/FieldJson.h"
+
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -279,7 +281,7 @@ void Loader::defineMaterials(const Json& materials) {
         if (!it->is_object()) fail("a material must be a JSON object, not " + aJsonType(*it));
         if (!gMaterialDefiner) fail("materials need the render module, which is not running");
         std::string error;
-        if (!gMaterialDefiner(it.key(), *it, error)) fail(error.empty() ? "material refused" : error);
+        if (!gMaterialDefiner(it.key(), JsonIn(*it), error)) fail(error.empty() ? "material refused" : error);
     }
 }
 
@@ -487,7 +489,7 @@ void Loader::readComponent(SceneObject& obj, const Json& j, bool mergeIntoExisti
             fail(type->name + " has no field " + inQuotes(key) + suggestion(key, names));
         }
         try {
-            field->read(c, *it, *this);
+            field->read(c, JsonIn(*it), *this);
         } catch (const Json::exception& e) {
             fail(jsonErrorMessage(e));
         }
@@ -612,11 +614,11 @@ PrefabRef loadPrefabChecked(const std::string& name, std::string& error, bool& m
     return prefab;
 }
 
-} // namespace
-
 LoadResult loadSceneJson(const Json& scene, const std::string& fileLabel) {
     return runLoad(fileLabel, [&](Loader& l) { l.readScene(scene); });
 }
+
+} // namespace
 
 LoadResult loadSceneText(std::string_view text, const std::string& fileLabel) {
     Json data;

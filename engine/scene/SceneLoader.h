@@ -65,7 +65,6 @@ struct LoadResult {
 LoadResult loadSceneFile(const std::string& file);
 /// Parses JSON text; `fileLabel` names it in errors.
 LoadResult loadSceneText(std::string_view text, const std::string& fileLabel);
-LoadResult loadSceneJson(const Json& scene, const std::string& fileLabel);
 
 /// The template assets/templates/<name>.json, read and checked once (its objects are built and
 /// thrown away, so that a bad template fails where it is named); nullptr and `error` if not.
@@ -80,7 +79,7 @@ void clearPrefabCache();
 void discardLoad(LoadResult& result);
 
 /// Defines one material of a file's "materials" block; returns false with `error` set.
-using MaterialDefiner = bool (*)(const std::string& name, const Json& definition, std::string& error);
+using MaterialDefiner = bool (*)(const std::string& name, const JsonIn& definition, std::string& error);
 /// Installed by the render module; without one, a file with materials is refused. Returns the
 /// definer it replaces.
 MaterialDefiner setMaterialDefiner(MaterialDefiner definer);

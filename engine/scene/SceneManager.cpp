@@ -1,6 +1,7 @@
 #include "engine/scene/SceneManager.h"
 
 #include "engine/Engine.h"
+#include "engine/core/FieldJson.h"
 #include "engine/core/Log.h"
 #include "engine/scene/AssetPaths.h"
 #include "engine/scene/SceneLoader.h"

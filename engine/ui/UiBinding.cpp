@@ -1,6 +1,7 @@
 #include "engine/ui/UiBinding.h"
 
 #include "engine/Engine.h"
+#include "engine/core/FieldJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 
@@ -248,7 +249,8 @@ int UiBinding::invoke(const Component& from, std::string_view event, const Metho
     return ran;
 }
 
-void FieldTraits<UiBinding>::read(UiBinding& v, const Json& j, FieldContext& c) {
+void FieldTraits<UiBinding>::read(UiBinding& v, const JsonIn& in, FieldContext& c) {
+    const Json& j = in.json();
     v.calls.clear();
     if (j.is_null()) return;
     if (j.is_object()) {
@@ -264,13 +266,16 @@ void FieldTraits<UiBinding>::read(UiBinding& v, const Json& j, FieldContext& c) 
     }
 }
 
-Json FieldTraits<UiBinding>::write(const UiBinding& v) {
-    if (v.calls.empty()) return nullptr;
-    if (v.calls.size() == 1) return writeCall(v.calls.front());
-    Json out = Json::array();
-    for (const UiCall& call : v.calls)
-        out.push_back(writeCall(call));
-    return out;
+void FieldTraits<UiBinding>::write(const UiBinding& v, JsonOut& out) {
+    if (v.calls.empty()) {
+        out.json() = nullptr;
+    } else if (v.calls.size() == 1) {
+        out.json() = writeCall(v.calls.front());
+    } else {
+        out.json() = Json::array();
+        for (const UiCall& call : v.calls)
+            out.json().push_back(writeCall(call));
+    }
 }
 
 } // namespace topbin

@@ -51,9 +51,6 @@ private:
     UiValue passes_;
 };
 
-template <> struct FieldTraits<UiBinding> {
-    static void read(UiBinding& v, const Json& j, FieldContext& c);
-    static Json write(const UiBinding& v);
-};
+TOPBIN_FIELD_TRAITS(UiBinding);
 
 } // namespace topbin

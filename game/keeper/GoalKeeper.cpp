@@ -12,27 +12,6 @@
 
 namespace topbin {
 
-void FieldTraits<ArmSystem>::read(ArmSystem& v, const Json& j, FieldContext& c) {
-    if (!j.is_object()) c.fail("expected {\"bone1\": path, \"bone2\": path, \"bone3\": path}");
-    for (auto it = j.begin(); it != j.end(); ++it)
-        if (it.key() != "bone1" && it.key() != "bone2" && it.key() != "bone3")
-            c.fail("unknown key '" + it.key() + "' (bone1, bone2, bone3)");
-    Ref<Transform>* bones[] = {&v.bone1, &v.bone2, &v.bone3};
-    const char* names[] = {"bone1", "bone2", "bone3"};
-    for (int i = 0; i < 3; ++i) {
-        if (!j.contains(names[i])) continue;
-        c.push(names[i]);
-        FieldTraits<Ref<Transform>>::read(*bones[i], j[names[i]], c);
-        c.pop();
-    }
-}
-
-Json FieldTraits<ArmSystem>::write(const ArmSystem& v) {
-    return Json{{"bone1", FieldTraits<Ref<Transform>>::write(v.bone1)},
-                {"bone2", FieldTraits<Ref<Transform>>::write(v.bone2)},
-                {"bone3", FieldTraits<Ref<Transform>>::write(v.bone3)}};
-}
-
 namespace {
 
 bool isDiveState(const std::string& s) { return s == "save" || s == "save center"; }

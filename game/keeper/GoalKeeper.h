@@ -22,10 +22,7 @@ struct ArmSystem {
     Ref<Transform> bone1, bone2, bone3;
 };
 
-template <> struct FieldTraits<ArmSystem> {
-    static void read(ArmSystem& v, const Json& j, FieldContext& c);
-    static Json write(const ArmSystem& v);
-};
+TOPBIN_FIELD_TRAITS(ArmSystem);
 
 class GoalKeeper : public Component {
 public:

@@ -1,6 +1,7 @@
 // The pointer, touches and keys as game code reads them, from a scripted timeline or pushed events.
 
 #include "engine/Engine.h"
+#include "engine/core/FieldJson.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSource.h"
 #include "engine/input/ScriptedInput.h"
@@ -30,7 +31,7 @@ std::ostream& operator<<(std::ostream& os, const PointerFrame& f) {
 
 std::unique_ptr<ScriptedInput> timeline(const char* json) {
     std::string error;
-    auto source = ScriptedInput::parse(Json::parse(json), error);
+    auto source = ScriptedInput::parseText(json, error);
     EXPECT_TRUE(source) << error;
     return source;
 }
@@ -188,16 +189,16 @@ TEST(ScriptedInputTest, MalformedTimelinesNameTheElement) {
     };
     for (const Case& c : cases) {
         std::string error;
-        EXPECT_EQ(ScriptedInput::parse(Json::parse(c.json), error), nullptr) << c.json;
+        EXPECT_EQ(ScriptedInput::parseText(c.json, error), nullptr) << c.json;
         EXPECT_EQ(error, c.error) << c.json;
     }
     std::string error;
-    auto ok = ScriptedInput::parse(Json::parse(R"([{"t": 0, "pointer": "move", "x": 1, "y": 2},
-                                                   {"t": 0, "pointer": "down", "x": 1.5, "y": 2}])"),
-                                   error);
+    auto ok = ScriptedInput::parseText(R"([{"t": 0, "pointer": "move", "x": 1, "y": 2},
+                                           {"t": 0, "pointer": "down", "x": 1.5, "y": 2}])",
+                                       error);
     ASSERT_TRUE(ok) << error;
     EXPECT_EQ(ok->steps().size(), 2u);
-    EXPECT_TRUE(ScriptedInput::parse(Json::array(), error));
+    EXPECT_TRUE(ScriptedInput::parse(JsonIn(Json::array()), error));
 }
 
 TEST(ScriptedInputTest, LoadErrorsNameTheFile) {

@@ -2,6 +2,7 @@
 // shared materials read from scene files, and trails.
 
 #include "engine/Engine.h"
+#include "engine/core/FieldJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
@@ -279,7 +280,8 @@ TEST_F(RenderDataTest, SceneMaterialsAreSharedByName) {
 
 TEST_F(RenderDataTest, BadMaterialsAreOneLineErrorsAndChangeNothing) {
     std::string error;
-    ASSERT_TRUE(MaterialLibrary::define("Keep", Json::parse(R"({"shader": "Unlit/Tint"})"), error)) << error;
+    ASSERT_TRUE(MaterialLibrary::define("Keep", JsonIn(Json::parse(R"({"shader": "Unlit/Tint"})")), error))
+        << error;
     auto kept = MaterialLibrary::get("Keep");
     struct Case {
         const char* definition;
@@ -298,7 +300,7 @@ TEST_F(RenderDataTest, BadMaterialsAreOneLineErrorsAndChangeNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.definition);
-        EXPECT_FALSE(MaterialLibrary::define("Keep", Json::parse(c.definition), error));
+        EXPECT_FALSE(MaterialLibrary::define("Keep", JsonIn(Json::parse(c.definition)), error));
         EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos);
         EXPECT_EQ(MaterialLibrary::get("Keep"), kept);

@@ -1,6 +1,7 @@
 #include "engine/scene/SceneLoader.h"
 
 #include "engine/Engine.h"
+#include "engine/core/FieldJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/scene/AssetPaths.h"
@@ -193,6 +194,34 @@ TEST_F(SceneLoaderTest, BuildsHierarchyFieldsAndReferencesWithoutWaking) {
     EXPECT_TRUE(events().empty()) << "a load must not run any hook";
     EXPECT_TRUE(engine().objects().empty());
     discardLoad(r);
+}
+
+// The field list also writes: what a file set comes back as the same JSON, and reads back to
+// the same values (references as paths from the file's top level, null for none).
+TEST_F(SceneLoaderTest, FieldsWriteBackWhatTheyRead) {
+    const std::string probe =
+        R"({"speed": 2.5, "count": -7, "flag": true, "label": "hi", "offset": [1.0, 2.0, 3.0],
+        "side": "Both", "tint": [1.0, 0.0, 0.0, 1.0], "target": "Pitch/Goal", "pivot": "Pitch",
+        "counter": "Pitch/Goal#LoaderCounter", "mover": null, "list": ["Ball", null], "spawn": "Kicker"})";
+    auto scene = [](const std::string& fields) {
+        Json probeEntry = Json::parse(fields);
+        probeEntry["type"] = "LoaderProbe";
+        Json s = {{"objects",
+                   {{{"name", "Pitch"},
+                     {"children", {{{"name", "Goal"}, {"components", {{{"type", "LoaderCounter"}}}}}}}},
+                    {{"name", "Ball"}, {"components", {probeEntry}}}}}};
+        return s.dump();
+    };
+    LoadResult first = load(scene(probe));
+    ASSERT_TRUE(first.ok) << first.error;
+    Json written = fieldsJson(*first.roots[1]->getComponent<Probe>());
+    EXPECT_EQ(written, Json::parse(probe));
+
+    LoadResult again = load(scene(written.dump()));
+    ASSERT_TRUE(again.ok) << again.error;
+    EXPECT_EQ(fieldsJson(*again.roots[1]->getComponent<Probe>()), written);
+    discardLoad(first);
+    discardLoad(again);
 }
 
 TEST_F(SceneLoaderTest, AbsentFieldsKeepDefaultsAndEnumsReadIntegers) {
@@ -474,9 +503,9 @@ TEST_F(SceneLoaderTest, FilesAreNamedAsAssets) {
 }
 
 bool gDefinerCalled = false;
-bool testDefiner(const std::string& name, const Json& def, std::string& error) {
+bool testDefiner(const std::string& name, const JsonIn& def, std::string& error) {
     gDefinerCalled = true;
-    if (def.value("shader", "") == "Diffuse") return true;
+    if (def.json().value("shader", "") == "Diffuse") return true;
     error = "unknown shader for '" + name + "'";
     return false;
 }

@@ -1,6 +1,7 @@
 // The stadium's mesh kinds (the sky dome seen from inside, the wedge of seats, the net whose
 // texture tiles by the metre) and the material draw order the markings need.
 
+#include "engine/core/FieldJson.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialLibrary.h"
 #include "engine/render/Mesh.h"
@@ -101,8 +102,8 @@ TEST(StadiumMeshes, NetTexturesTileByTheMetreOnEveryPanel) {
 
 TEST(MaterialQueue, ShadersGiveTheQueueAndSceneFilesMayMoveIt) {
     std::string error;
-    ASSERT_TRUE(MaterialLibrary::define("Lines", Json::parse(R"({"shader": "Transparent/Diffuse",
-                                                                   "renderQueue": 2900})"),
+    ASSERT_TRUE(MaterialLibrary::define("Lines", JsonIn(Json::parse(R"({"shader": "Transparent/Diffuse",
+                                                                   "renderQueue": 2900})")),
                                         error))
         << error;
     EXPECT_EQ(MaterialLibrary::get("Lines")->queue(), 2900);
@@ -116,7 +117,7 @@ TEST(MaterialQueue, ShadersGiveTheQueueAndSceneFilesMayMoveIt) {
     for (const char* bad : {R"({"renderQueue": "late"})", R"({"renderQueue": -1})", R"({"renderQueue": 2.5})",
                             R"({"renderQueue": 9000})"}) {
         SCOPED_TRACE(bad);
-        EXPECT_FALSE(MaterialLibrary::define("Lines", Json::parse(bad), error));
+        EXPECT_FALSE(MaterialLibrary::define("Lines", JsonIn(Json::parse(bad)), error));
         EXPECT_EQ(error, "\"renderQueue\" must be a whole number from 0 to 5000");
         EXPECT_EQ(MaterialLibrary::get("Lines")->queue(), 2900) << "a refused definition changes nothing";
     }
