@@ -1,4 +1,11 @@
 #if defined(__SANITIZE_ADDRESS__)
+#define TOPBIN_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) // clang's spelling
+#define TOPBIN_ASAN 1
+#endif
+#endif
+#if defined(TOPBIN_ASAN)
 #include <sanitizer/lsan_interface.h>
 #endif
 #include "engine/platform/Window.h"
@@ -65,12 +72,12 @@ std::optional<Key> keyOf(SDL_Keycode k) {
 // in frames no symbolizer can name. Sanitizer builds stop counting the main thread's
 // allocations as leaks while a window is open; every test without a window still checks them.
 void driverAllocationsBegin() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TOPBIN_ASAN)
     __lsan_disable();
 #endif
 }
 void driverAllocationsEnd() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TOPBIN_ASAN)
     __lsan_enable();
 #endif
 }

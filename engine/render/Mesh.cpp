@@ -132,8 +132,8 @@ void flat(Builder& b, const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3
 /// A box whose texture coordinates are metres along each face, so a texture tiles evenly on
 /// panels of any size.
 void netBox(Builder& b, const Vec3& half) {
-    for (auto& [n, u] : kBoxFaces) {
-        Vec3 v = glm::cross(n, u);
+    for (auto& face : kBoxFaces) {
+        const Vec3 n = face.first, u = face.second, v = glm::cross(n, u);
         auto corner = [&](float su, float sv) {
             Vec3 p = (n + u * su + v * sv) * half;
             return b.add(p, n, {glm::dot(p, u), glm::dot(p, v)});
