@@ -105,9 +105,9 @@ int main(int argc, char** argv) {
     }
 
     auto store = openStore(o);
-    Prefs::install(store.get());
-    const std::string previousMode = Prefs::getString(keys::kMode);
-    if (!o.mode.empty()) Prefs::setString(keys::kMode, o.mode);
+    engine.prefs().install(store.get());
+    const std::string previousMode = engine.prefs().getString(keys::kMode);
+    if (!o.mode.empty()) engine.prefs().setString(keys::kMode, o.mode);
 
     if (o.trace) {
         // A line at a time: a watcher (a test, a pipe) sees each event as it happens.
@@ -117,11 +117,11 @@ int main(int argc, char** argv) {
         });
         EventTrace::setEnabled(true);
     }
-    engine.setEndOfFrameHook([] { Prefs::commit(); });
+    engine.setEndOfFrameHook([&engine] { engine.prefs().commit(); });
 
     if (!engine.scenes().loadNow(scene, error)) {
-        Prefs::setString(keys::kMode, previousMode); // a refused start changes nothing
-        Prefs::install(nullptr);
+        engine.prefs().setString(keys::kMode, previousMode); // a refused start changes nothing
+        engine.prefs().install(nullptr);
         return 2; // the loader has logged the one-line reason
     }
 
@@ -142,9 +142,9 @@ int main(int argc, char** argv) {
     }
 
     engine.applicationQuit();
-    Prefs::commit();
+    engine.prefs().commit();
     Log::flush();
     std::fflush(stdout);
-    Prefs::install(nullptr);
+    engine.prefs().install(nullptr);
     return code;
 }

@@ -19,9 +19,8 @@ namespace topbin::bench {
 inline std::unique_ptr<Engine> loadGamePlayScene(int frames = 1) {
     registerGameComponents();
     Log::setEcho(false);
-    Prefs::install(nullptr);
-    Prefs::setString(keys::kMode, "practice");
     auto engine = std::make_unique<Engine>();
+    engine->prefs().setString(keys::kMode, "practice");
     std::string error;
     if (!engine->scenes().loadNow("GamePlay", error)) {
         std::fprintf(stderr, "%s\n", error.c_str());

@@ -45,10 +45,10 @@ BENCHMARK(BM_GetStringMode);
 void BM_PrefsGetInt(benchmark::State& state) {
     auto store = PrefsStore::inMemory();
     fill(*store);
-    Prefs::install(store.get());
+    Prefs prefs;
+    prefs.install(store.get());
     for (auto _ : state)
-        benchmark::DoNotOptimize(Prefs::getInt(keys::kChance));
-    Prefs::install(nullptr);
+        benchmark::DoNotOptimize(prefs.getInt(keys::kChance));
 }
 BENCHMARK(BM_PrefsGetInt);
 

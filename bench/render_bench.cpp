@@ -37,9 +37,8 @@ struct Session {
 bool open(Session& s, int width, int height, int samples = 1) {
     registerGameComponents();
     Log::setEcho(false);
-    Prefs::install(nullptr);
-    Prefs::setString(keys::kMode, "practice");
     s.engine = std::make_unique<Engine>(EngineConfig{width, height});
+    s.engine->prefs().setString(keys::kMode, "practice");
     WindowConfig config;
     config.width = width, config.height = height, config.vsync = false;
     s.window = Window::open(config, s.error);

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/prefs/Prefs.h"
 
 #include <functional>
 #include <memory>
@@ -66,6 +67,8 @@ public:
     const Time& time() const { return time_; }
     Screen& screen() { return screen_; }
     const Screen& screen() const { return screen_; }
+    /// The preference binding (an in-memory store until one is installed).
+    Prefs& prefs() { return prefs_; }
 
     // ---- systems ----
     Scheduler& scheduler() { return *scheduler_; }
@@ -102,6 +105,7 @@ private:
 
     Time time_;
     Screen screen_;
+    Prefs prefs_;
     std::vector<std::shared_ptr<SceneObject>> objects_;  ///< live objects in creation order
     std::vector<std::shared_ptr<Component>> components_; ///< live components in creation order
     std::vector<std::shared_ptr<SceneObject>> pendingObjects_;

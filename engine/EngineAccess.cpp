@@ -14,6 +14,8 @@ Engine& Component::engine() const {
 
 Time& Component::time() const { return engine().time(); }
 Screen& Component::screen() const { return engine().screen(); }
+Input& Component::input() const { return engine().input(); }
+Prefs& Component::prefs() const { return engine().prefs(); }
 Scheduler& Component::scheduler() const { return engine().scheduler(); }
 
 namespace detail {

@@ -17,6 +17,8 @@ class Transform;
 class Engine;
 class Time;
 class Screen;
+class Input;
+class Prefs;
 class Scheduler;
 
 class Component : public std::enable_shared_from_this<Component> {
@@ -35,6 +37,8 @@ public:
     // The parts of that engine components use most.
     Time& time() const;
     Screen& screen() const;
+    Input& input() const;
+    Prefs& prefs() const;
     Scheduler& scheduler() const;
 
     bool enabled() const { return enabled_; }

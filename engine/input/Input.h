@@ -1,7 +1,7 @@
 #pragma once
 // Pointer, touch and keyboard state, sampled once at the start of every frame from a source.
-// Game code reads it through the static accessors; the primary pointer is the mouse or, on a
-// touch screen, the first finger down. Screen positions are pixels from the bottom-left corner.
+// Each engine owns one; components read it through Component::input(); the primary pointer is the mouse or,
+// on a touch screen, the first finger down. Screen positions are pixels from the bottom-left corner.
 
 #include "engine/core/Math.h"
 
@@ -48,34 +48,32 @@ public:
     /// Where events come from from now on; nullptr means none. The state read so far stays.
     void setSource(std::unique_ptr<InputSource> source);
     InputSource& source();
-    /// The engine's input, or nullptr when there is none.
-    static Input* current();
 
-    // ---- for game code (all of this frame; defaults when no engine runs) ----
+    // ---- for game code (all of this frame) ----
     /// Primary pointer position in pixels, z = 0; it keeps its last value after a release.
-    static Vec3 mousePosition();
+    Vec3 mousePosition() const;
     /// Button 0 is the primary pointer; other buttons are never pressed.
-    static bool getMouseButtonDown(int button);
-    static bool getMouseButton(int button);
-    static bool getMouseButtonUp(int button);
+    bool getMouseButtonDown(int button) const;
+    bool getMouseButton(int button) const;
+    bool getMouseButtonUp(int button) const;
     /// "Mouse X", "Mouse Y": the pointer's movement this frame, pixels × 0.1. Others log an error and read 0.
-    static float getAxis(std::string_view name);
+    float getAxis(std::string_view name) const;
     /// Fingers on the screen, including those lifted this frame.
-    static int touchCount();
-    static Touch getTouch(int index);
-    static bool getKeyDown(Key key);
-    static bool getKey(Key key);
-    static bool getKeyUp(Key key);
+    int touchCount() const;
+    Touch getTouch(int index) const;
+    bool getKeyDown(Key key) const;
+    bool getKey(Key key) const;
+    bool getKeyUp(Key key) const;
 
     // ---- for the window: events for the event-driven source, dropped by any other source ----
-    static void pushPointer(PointerAction action, Vec2 position);
+    void pushPointer(PointerAction action, Vec2 position);
     /// Began, Moved, Ended or Canceled (Stationary is implied and ignored).
-    static void pushTouch(int fingerId, TouchPhase phase, Vec2 position);
-    static void pushKey(Key key, bool down);
+    void pushTouch(int fingerId, TouchPhase phase, Vec2 position);
+    void pushKey(Key key, bool down);
 
 private:
-    /// This frame's state, or an empty one when no engine runs.
-    static const InputState& state();
+    /// This frame's state.
+    const InputState& state() const;
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -249,12 +249,12 @@ void Window::handle(Engine& engine, const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP:
         // A touch screen also sends each touch as a mouse click: the touch events cover it.
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        Input::pushPointer(e.type == SDL_MOUSEBUTTONDOWN ? PointerAction::Down : PointerAction::Up,
-                           pixel(float(e.button.x), float(e.button.y)));
+        engine.input().pushPointer(e.type == SDL_MOUSEBUTTONDOWN ? PointerAction::Down : PointerAction::Up,
+                                   pixel(float(e.button.x), float(e.button.y)));
         break;
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        Input::pushPointer(PointerAction::Move, pixel(float(e.motion.x), float(e.motion.y)));
+        engine.input().pushPointer(PointerAction::Move, pixel(float(e.motion.x), float(e.motion.y)));
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -266,7 +266,7 @@ void Window::handle(Engine& engine, const SDL_Event& e) {
         TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                            : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                     : TouchPhase::Moved;
-        Input::pushTouch(slot, phase, p);
+        engine.input().pushTouch(slot, phase, p);
         if (e.type == SDL_FINGERUP) fingerUsed_[slot] = false;
         break;
     }
@@ -276,7 +276,7 @@ void Window::handle(Engine& engine, const SDL_Event& e) {
         const bool down = e.type == SDL_KEYDOWN;
         if (down && e.key.keysym.sym == SDLK_F11) toggleFullscreen();
         if (down && e.key.keysym.sym == SDLK_F12) screenshotRequested_ = true;
-        if (auto k = keyOf(e.key.keysym.sym)) Input::pushKey(*k, down);
+        if (auto k = keyOf(e.key.keysym.sym)) engine.input().pushKey(*k, down);
         break;
     }
     default:

@@ -1,22 +1,14 @@
 #include "engine/prefs/Prefs.h"
 
-#include <memory>
-
 namespace topbin {
-namespace {
 
-std::unique_ptr<PrefsStore>& fallbackSlot() {
-    static std::unique_ptr<PrefsStore> store = PrefsStore::inMemory();
-    return store;
-}
+Prefs::Prefs() : fallback_(PrefsStore::inMemory()) {}
 
-} // namespace
-
-PrefsStore& Prefs::fallback() { return *fallbackSlot(); }
+Prefs::~Prefs() = default;
 
 void Prefs::install(PrefsStore* store) {
     installed_ = store;
-    if (!store) fallbackSlot() = PrefsStore::inMemory();
+    if (!store) fallback_ = PrefsStore::inMemory();
 }
 
 } // namespace topbin

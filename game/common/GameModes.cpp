@@ -68,7 +68,7 @@ const GameMode& gameMode(std::string_view name) {
     return kOtherMode;
 }
 
-const GameMode& currentGameMode() { return gameMode(Prefs::getString(keys::kMode)); }
+const GameMode& currentGameMode(Prefs& prefs) { return gameMode(prefs.getString(keys::kMode)); }
 
 const GameMode* modeOfLock(int lockIndex) {
     for (const GameMode& g : kModes)

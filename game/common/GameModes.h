@@ -12,6 +12,8 @@
 
 namespace topbin {
 
+class Prefs;
+
 /// What takes one of the shots left.
 enum class ShotCost {
     Never, ///< shots are not counted
@@ -54,7 +56,7 @@ constexpr int kModeLockCount = 8;
 /// no counting, no best score, no sentence, no lock.
 const GameMode& gameMode(std::string_view name);
 /// The row of the mode in the store's "mode" key, read now.
-const GameMode& currentGameMode();
+const GameMode& currentGameMode(Prefs& prefs);
 /// The mode whose "modeUnlock" index this is, or nullptr.
 const GameMode* modeOfLock(int lockIndex);
 

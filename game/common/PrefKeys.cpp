@@ -23,9 +23,13 @@ std::string indexed(std::string_view prefix, int index) {
     return key;
 }
 
-bool ownsItem(std::string_view prefix, int index) { return Prefs::getInt(indexed(prefix, index)) == index; }
+bool ownsItem(Prefs& prefs, std::string_view prefix, int index) {
+    return prefs.getInt(indexed(prefix, index)) == index;
+}
 
-void grantItem(std::string_view prefix, int index) { Prefs::setInt(indexed(prefix, index), index); }
+void grantItem(Prefs& prefs, std::string_view prefix, int index) {
+    prefs.setInt(indexed(prefix, index), index);
+}
 
 KeyKind kindOf(std::string_view key) { return key == kMode ? KeyKind::Text : KeyKind::Int; }
 

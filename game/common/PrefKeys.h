@@ -7,6 +7,10 @@
 #include <string>
 #include <string_view>
 
+namespace topbin {
+class Prefs;
+}
+
 namespace topbin::keys {
 
 /// Names the "mode" key holds.
@@ -109,9 +113,9 @@ std::string indexed(std::string_view prefix, int index);
 
 /// Item `index` of a shop kind (one of the *_unlock prefixes) is owned when its key holds `index`,
 /// so item 0 is owned from the start.
-bool ownsItem(std::string_view prefix, int index);
+bool ownsItem(Prefs& prefs, std::string_view prefix, int index);
 /// Records item `index` of the kind as owned.
-void grantItem(std::string_view prefix, int index);
+void grantItem(Prefs& prefs, std::string_view prefix, int index);
 
 /// The kind of value the key holds: Text for "mode" only. Keys outside the catalogue are Int.
 KeyKind kindOf(std::string_view key);

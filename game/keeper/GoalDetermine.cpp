@@ -125,7 +125,7 @@ void GoalDetermine::goal() {
         gp->goals += 1;
         gp->score += 20;
     }
-    if (gp && currentGameMode().randomChallengeTask) {
+    if (gp && currentGameMode(prefs()).randomChallengeTask) {
         for (auto& c : gp->ChallengeChanllenges)
             if (c) c->setActive(false);
         int pick = Random::range(0, 5);
@@ -139,7 +139,7 @@ void GoalDetermine::missWithPenalty() {
     _goalCheck = false;
     if (EventFinishShoot.hasListeners()) EventFinishShoot(false, Area::None);
     goalScored = false;
-    if (currentGameMode().shotCost == ShotCost::Miss && GamePlay::instance)
+    if (currentGameMode(prefs()).shotCost == ShotCost::Miss && GamePlay::instance)
         GamePlay::instance->totalShots -= 1;
 }
 

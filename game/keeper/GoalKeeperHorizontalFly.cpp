@@ -137,7 +137,7 @@ void GoalKeeperHorizontalFly::update() {
     }
     if (justFinishSaving) moveAfterSave();
     // A human's sidestep lasts only while the screen is touched.
-    if (!_isAIControl && standing && Input::touchCount() == 0 && _animator->enabled())
+    if (!_isAIControl && standing && input().touchCount() == 0 && _animator->enabled())
         _animator->setInteger("move", 0);
 }
 

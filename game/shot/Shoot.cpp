@@ -33,7 +33,7 @@ void Shoot::awake() {
     if (_ball && _ball->transform().parent())
         _ballParent = _ball->transform().parent()->gameObject().transformRef();
 
-    const GameMode& mode = currentGameMode();
+    const GameMode& mode = currentGameMode(prefs());
     if (mode.distanceMinZ) _distanceMinZ = *mode.distanceMinZ;
     _distanceMaxZ = mode.distanceMaxZ;
     _distanceMinX = mode.distanceMinX;
@@ -74,7 +74,7 @@ void Shoot::reset() {
 
     int index = menumanager::playerSelectedOnceGP && menumanager::instance
                     ? menumanager::instance->playerSelectOnce
-                    : Prefs::getInt(keys::kPlayer);
+                    : prefs().getInt(keys::kPlayer);
     if (index < 0 || index >= int(ai->playerToShoot.size())) {
         // A hand-edited store can hold any number; play with the first kicker rather than crash.
         Log::warning(format("kicker {0} does not exist; using kicker 0", index));
@@ -180,10 +180,10 @@ void Shoot::update() {
     if (!_isShooting) return;
 
     if (_enableTouch && !_isInTutorial) {
-        if (Input::getMouseButtonDown(0)) {
-            _curPos = _prePos = beginPos = Input::mousePosition();
-        } else if (Input::getMouseButton(0)) {
-            Vec3 p = Input::mousePosition();
+        if (input().getMouseButtonDown(0)) {
+            _curPos = _prePos = beginPos = input().mousePosition();
+        } else if (input().getMouseButton(0)) {
+            Vec3 p = input().mousePosition();
             if (sqrMagnitude(_curPos - p) >= kSamePointSqr) {
                 _prePos = _curPos;
                 _curPos = p;
@@ -211,7 +211,7 @@ void Shoot::update() {
 Routine Shoot::delayedLaunch() {
     co_await waitSeconds(0.35f);
     setKickerShooting(false);
-    mouseMove(Input::mousePosition());
+    mouseMove(input().mousePosition());
 }
 
 void Shoot::mouseBegin(Vec3 pos) { _curPos = _prePos = beginPos = pos; }
@@ -272,7 +272,7 @@ void Shoot::mouseMove(Vec3 pos) {
     EventShoot();
     Log::info("shoot ");
 
-    if (currentGameMode().shotCost == ShotCost::Kick) startRoutine(takeShotAfterKick());
+    if (currentGameMode(prefs()).shotCost == ShotCost::Kick) startRoutine(takeShotAfterKick());
 }
 
 Routine Shoot::takeShotAfterKick() {

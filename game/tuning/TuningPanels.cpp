@@ -5,7 +5,7 @@
 namespace topbin {
 
 void TuningPanels::update() {
-    if (Input::getKeyDown(Key::F1)) toggle();
+    if (input().getKeyDown(Key::F1)) toggle();
 }
 
 void TuningPanels::toggle() {

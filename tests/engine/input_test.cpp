@@ -44,9 +44,9 @@ std::vector<PointerFrame> run(const char* json, int frames) {
     std::vector<PointerFrame> seen;
     for (int i = 1; i <= frames; ++i) {
         engine.frame(1.0 / 60.0);
-        bool down = Input::getMouseButtonDown(0), held = Input::getMouseButton(0),
-             up = Input::getMouseButtonUp(0);
-        if (down || held || up) seen.push_back({i, down, held, up, Input::mousePosition()});
+        bool down = engine.input().getMouseButtonDown(0), held = engine.input().getMouseButton(0),
+             up = engine.input().getMouseButtonUp(0);
+        if (down || held || up) seen.push_back({i, down, held, up, engine.input().mousePosition()});
     }
     return seen;
 }
@@ -115,18 +115,18 @@ TEST(InputScriptTest, AxesAreThisFramesMovementAndThePositionOutlivesTheRelease)
                                           {"t": 0.03, "pointer": "move", "x": 110, "y": 270},
                                           {"t": 0.04, "pointer": "up", "x": 130, "y": 300}])"));
     engine.frame(1.0 / 60.0);
-    EXPECT_EQ(Input::getAxis("Mouse X"), 0.0f); // a press lands the pointer; it does not move it
-    engine.frame(1.0 / 60.0);                   // both moves in one frame: the axes add up
-    EXPECT_FLOAT_EQ(Input::getAxis("Mouse X"), 1.0f);
-    EXPECT_FLOAT_EQ(Input::getAxis("Mouse Y"), 7.0f);
+    EXPECT_EQ(engine.input().getAxis("Mouse X"), 0.0f); // a press lands the pointer; it does not move it
+    engine.frame(1.0 / 60.0);                           // both moves in one frame: the axes add up
+    EXPECT_FLOAT_EQ(engine.input().getAxis("Mouse X"), 1.0f);
+    EXPECT_FLOAT_EQ(engine.input().getAxis("Mouse Y"), 7.0f);
     engine.frame(1.0 / 60.0); // released somewhere else than the last held position
-    EXPECT_TRUE(Input::getMouseButtonUp(0));
-    EXPECT_FLOAT_EQ(Input::getAxis("Mouse X"), 2.0f);
+    EXPECT_TRUE(engine.input().getMouseButtonUp(0));
+    EXPECT_FLOAT_EQ(engine.input().getAxis("Mouse X"), 2.0f);
     for (int i = 0; i < 5; ++i)
         engine.frame(1.0 / 60.0);
-    EXPECT_EQ(Input::mousePosition(), Vec3(130, 300, 0));
-    EXPECT_EQ(Input::getAxis("Mouse X"), 0.0f);
-    EXPECT_FALSE(Input::getMouseButton(0));
+    EXPECT_EQ(engine.input().mousePosition(), Vec3(130, 300, 0));
+    EXPECT_EQ(engine.input().getAxis("Mouse X"), 0.0f);
+    EXPECT_FALSE(engine.input().getMouseButton(0));
 }
 
 TEST(InputScriptTest, ALiftAtTheLastSeenPointFollowsThroughOneStep) {
@@ -233,89 +233,90 @@ TEST(ScriptedInputTest, LoadErrorsNameTheFile) {
 
 TEST_F(InputTest, FirstFingerDrivesThePointer) {
     engine.input().setSource(std::make_unique<EventInput>());
-    Input::pushTouch(7, TouchPhase::Began, Vec2(50, 60));
+    engine.input().pushTouch(7, TouchPhase::Began, Vec2(50, 60));
     engine.frame(kStep);
-    ASSERT_EQ(Input::touchCount(), 1);
-    EXPECT_EQ(Input::getTouch(0).phase, TouchPhase::Began);
-    EXPECT_EQ(Input::getTouch(0).fingerId, 7);
-    EXPECT_TRUE(Input::getMouseButtonDown(0));
-    EXPECT_EQ(Input::mousePosition(), Vec3(50, 60, 0));
-    EXPECT_EQ(Input::getAxis("Mouse X"), 0.0f); // landing is not movement
+    ASSERT_EQ(engine.input().touchCount(), 1);
+    EXPECT_EQ(engine.input().getTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(engine.input().getTouch(0).fingerId, 7);
+    EXPECT_TRUE(engine.input().getMouseButtonDown(0));
+    EXPECT_EQ(engine.input().mousePosition(), Vec3(50, 60, 0));
+    EXPECT_EQ(engine.input().getAxis("Mouse X"), 0.0f); // landing is not movement
 
-    Input::pushTouch(7, TouchPhase::Moved, Vec2(55, 70));
+    engine.input().pushTouch(7, TouchPhase::Moved, Vec2(55, 70));
     engine.frame(kStep);
-    EXPECT_EQ(Input::getTouch(0).phase, TouchPhase::Moved);
-    EXPECT_EQ(Input::getTouch(0).deltaPosition, Vec2(5, 10));
-    EXPECT_EQ(Input::mousePosition(), Vec3(55, 70, 0));
-    EXPECT_TRUE(Input::getMouseButton(0));
+    EXPECT_EQ(engine.input().getTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(engine.input().getTouch(0).deltaPosition, Vec2(5, 10));
+    EXPECT_EQ(engine.input().mousePosition(), Vec3(55, 70, 0));
+    EXPECT_TRUE(engine.input().getMouseButton(0));
 
-    Input::pushTouch(8, TouchPhase::Began, Vec2(300, 300)); // a second finger leaves the pointer alone
+    engine.input().pushTouch(8, TouchPhase::Began,
+                             Vec2(300, 300)); // a second finger leaves the pointer alone
     engine.frame(kStep);
-    ASSERT_EQ(Input::touchCount(), 2);
-    EXPECT_EQ(Input::getTouch(0).phase, TouchPhase::Stationary);
-    EXPECT_EQ(Input::getTouch(1).phase, TouchPhase::Began);
-    EXPECT_EQ(Input::mousePosition(), Vec3(55, 70, 0));
+    ASSERT_EQ(engine.input().touchCount(), 2);
+    EXPECT_EQ(engine.input().getTouch(0).phase, TouchPhase::Stationary);
+    EXPECT_EQ(engine.input().getTouch(1).phase, TouchPhase::Began);
+    EXPECT_EQ(engine.input().mousePosition(), Vec3(55, 70, 0));
 
-    Input::pushTouch(7, TouchPhase::Ended, Vec2(58, 72));
-    Input::pushTouch(8, TouchPhase::Moved, Vec2(310, 300));
+    engine.input().pushTouch(7, TouchPhase::Ended, Vec2(58, 72));
+    engine.input().pushTouch(8, TouchPhase::Moved, Vec2(310, 300));
     engine.frame(kStep);
-    EXPECT_EQ(Input::touchCount(), 2); // a lifted finger still counts in the frame it lifts
-    EXPECT_EQ(Input::getTouch(0).phase, TouchPhase::Ended);
-    EXPECT_TRUE(Input::getMouseButtonUp(0));
-    EXPECT_EQ(Input::mousePosition(), Vec3(58, 72, 0));
+    EXPECT_EQ(engine.input().touchCount(), 2); // a lifted finger still counts in the frame it lifts
+    EXPECT_EQ(engine.input().getTouch(0).phase, TouchPhase::Ended);
+    EXPECT_TRUE(engine.input().getMouseButtonUp(0));
+    EXPECT_EQ(engine.input().mousePosition(), Vec3(58, 72, 0));
 
     engine.frame(kStep);
-    ASSERT_EQ(Input::touchCount(), 1);
-    EXPECT_EQ(Input::getTouch(0).fingerId, 8);
-    EXPECT_FALSE(Input::getMouseButton(0));
+    ASSERT_EQ(engine.input().touchCount(), 1);
+    EXPECT_EQ(engine.input().getTouch(0).fingerId, 8);
+    EXPECT_FALSE(engine.input().getMouseButton(0));
 
     // A finger that lands and lifts between two frames: one frame Began, the next Ended,
     // whether it takes the pointer (9) or not (10, while 9 holds it).
     auto tapBetweenFrames = [&](int finger) {
-        Input::pushTouch(finger, TouchPhase::Began, Vec2(1, 1));
-        Input::pushTouch(finger, TouchPhase::Ended, Vec2(2, 2));
+        engine.input().pushTouch(finger, TouchPhase::Began, Vec2(1, 1));
+        engine.input().pushTouch(finger, TouchPhase::Ended, Vec2(2, 2));
         engine.frame(kStep);
-        const int last = Input::touchCount() - 1;
-        EXPECT_EQ(Input::getTouch(last).fingerId, finger);
-        EXPECT_EQ(Input::getTouch(last).phase, TouchPhase::Began);
+        const int last = engine.input().touchCount() - 1;
+        EXPECT_EQ(engine.input().getTouch(last).fingerId, finger);
+        EXPECT_EQ(engine.input().getTouch(last).phase, TouchPhase::Began);
         engine.frame(kStep);
-        EXPECT_EQ(Input::getTouch(last).phase, TouchPhase::Ended);
-        EXPECT_EQ(Input::getTouch(last).deltaPosition, Vec2(1, 1));
+        EXPECT_EQ(engine.input().getTouch(last).phase, TouchPhase::Ended);
+        EXPECT_EQ(engine.input().getTouch(last).deltaPosition, Vec2(1, 1));
     };
     tapBetweenFrames(9);
-    Input::pushTouch(9, TouchPhase::Began, Vec2(5, 5));
+    engine.input().pushTouch(9, TouchPhase::Began, Vec2(5, 5));
     engine.frame(kStep);
     tapBetweenFrames(10);
-    EXPECT_TRUE(Input::getMouseButton(0));
+    EXPECT_TRUE(engine.input().getMouseButton(0));
 }
 
 TEST_F(InputTest, KeysPressAndReleaseOnSeparateFrames) {
     engine.input().setSource(std::make_unique<EventInput>());
-    Input::pushKey(Key::Escape, true);
-    Input::pushKey(Key::Escape, true); // auto-repeat is not a second press
-    Input::pushKey(Key::Escape, false);
-    Input::pushKey(Key::F1, true);
+    engine.input().pushKey(Key::Escape, true);
+    engine.input().pushKey(Key::Escape, true); // auto-repeat is not a second press
+    engine.input().pushKey(Key::Escape, false);
+    engine.input().pushKey(Key::F1, true);
     engine.frame(kStep);
-    EXPECT_TRUE(Input::getKeyDown(Key::Escape));
-    EXPECT_TRUE(Input::getKey(Key::Escape));
-    EXPECT_FALSE(Input::getKeyDown(Key::F1)); // queued behind the Escape release
+    EXPECT_TRUE(engine.input().getKeyDown(Key::Escape));
+    EXPECT_TRUE(engine.input().getKey(Key::Escape));
+    EXPECT_FALSE(engine.input().getKeyDown(Key::F1)); // queued behind the Escape release
     engine.frame(kStep);
-    EXPECT_TRUE(Input::getKeyUp(Key::Escape));
-    EXPECT_FALSE(Input::getKey(Key::Escape));
-    EXPECT_TRUE(Input::getKeyDown(Key::F1));
+    EXPECT_TRUE(engine.input().getKeyUp(Key::Escape));
+    EXPECT_FALSE(engine.input().getKey(Key::Escape));
+    EXPECT_TRUE(engine.input().getKeyDown(Key::F1));
     engine.frame(kStep);
-    EXPECT_FALSE(Input::getKeyUp(Key::Escape));
-    EXPECT_FALSE(Input::getKeyDown(Key::F1));
-    EXPECT_TRUE(Input::getKey(Key::F1));
+    EXPECT_FALSE(engine.input().getKeyUp(Key::Escape));
+    EXPECT_FALSE(engine.input().getKeyDown(Key::F1));
+    EXPECT_TRUE(engine.input().getKey(Key::F1));
 }
 
 TEST_F(InputTest, ScriptedRunsIgnoreWindowEvents) {
     engine.input().setSource(timeline(R"([{"t": 0.5, "pointer": "down", "x": 1, "y": 1}])"));
-    Input::pushPointer(PointerAction::Down, Vec2(20, 20));
-    Input::pushKey(Key::Space, true);
+    engine.input().pushPointer(PointerAction::Down, Vec2(20, 20));
+    engine.input().pushKey(Key::Space, true);
     engine.frame(kStep);
-    EXPECT_FALSE(Input::getMouseButton(0));
-    EXPECT_FALSE(Input::getKey(Key::Space));
+    EXPECT_FALSE(engine.input().getMouseButton(0));
+    EXPECT_FALSE(engine.input().getKey(Key::Space));
 }
 
 } // namespace

@@ -480,23 +480,24 @@ TEST_F(PrefsFileTest, RowsThatDoNotFitAreSkippedAndLaterOverwritten) {
 
 TEST_F(PrefsFileTest, PrefsRoutesToTheInstalledStore) {
     auto file = PrefsStore::open(path_);
-    Prefs::install(file.get());
-    EXPECT_EQ(&Prefs::store(), file.get());
-    Prefs::setInt("score", 7);
-    Prefs::setString("mode", "nomiss");
+    Prefs prefs;
+    prefs.install(file.get());
+    EXPECT_EQ(&prefs.store(), file.get());
+    prefs.setInt("score", 7);
+    prefs.setString("mode", "nomiss");
     EXPECT_EQ(file->getInt("score"), 7);
-    EXPECT_TRUE(Prefs::commit());
+    EXPECT_TRUE(prefs.commit());
     EXPECT_FALSE(file->hasPendingWrites());
-    EXPECT_TRUE(Prefs::commit());
+    EXPECT_TRUE(prefs.commit());
 
     // Uninstalled, calls reach a fresh memory store and leave the file's alone.
-    Prefs::install(nullptr);
-    EXPECT_FALSE(Prefs::store().isPersistent());
-    EXPECT_EQ(Prefs::getInt("score"), 0);
-    EXPECT_EQ(Prefs::getString("mode"), "");
-    Prefs::setInt("score", 1);
-    Prefs::install(nullptr);
-    EXPECT_EQ(Prefs::getInt("score"), 0);
+    prefs.install(nullptr);
+    EXPECT_FALSE(prefs.store().isPersistent());
+    EXPECT_EQ(prefs.getInt("score"), 0);
+    EXPECT_EQ(prefs.getString("mode"), "");
+    prefs.setInt("score", 1);
+    prefs.install(nullptr);
+    EXPECT_EQ(prefs.getInt("score"), 0);
     EXPECT_EQ(file->getInt("score"), 7);
 }
 

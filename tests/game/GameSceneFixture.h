@@ -29,7 +29,6 @@ protected:
 
     void SetUp() override {
         registerGameComponents();
-        Prefs::install(nullptr);
         Random::seed(1);
         Log::setEcho(false);
         Log::beginCapture();
@@ -38,14 +37,15 @@ protected:
         engine_.reset();
         Log::endCapture();
         Log::setEcho(true);
-        Prefs::install(nullptr);
     }
 
     /// Loads the scene with "mode" set first; the scene's starts run in the first frame.
     void load(const std::string& mode = "", const std::string& scene = "GamePlay") {
-        if (!mode.empty()) Prefs::setString(keys::kMode, mode);
         engine_.reset();
         engine_ = std::make_unique<Engine>();
+        // One store for the whole test, as a player's progress outlives a scene load.
+        engine_->prefs().install(store_.get());
+        if (!mode.empty()) engine_->prefs().setString(keys::kMode, mode);
         std::string error;
         ASSERT_TRUE(engine_->scenes().loadNow(scene, error)) << error;
     }
@@ -76,6 +76,7 @@ protected:
         return int(std::count(lines.begin(), lines.end(), text));
     }
 
+    std::unique_ptr<PrefsStore> store_ = PrefsStore::inMemory();
     std::unique_ptr<Engine> engine_;
 };
 

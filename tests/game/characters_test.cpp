@@ -189,7 +189,7 @@ TEST_F(Characters, TheKickMeetsTheBallAndTheKickerWalksBack) {
     for (int i = 0; i < kKickers; ++i) {
         const Spot& s = spots[size_t(i) % std::size(spots)];
         SCOPED_TRACE(kicker(i) + " at " + std::to_string(s.x) + ", " + std::to_string(s.z));
-        Prefs::setInt(keys::kPlayer, i);
+        engine_->prefs().setInt(keys::kPlayer, i);
         shoot._distanceMinX = shoot._distanceMaxX = -s.x;
         shoot._distanceMinZ = shoot._distanceMaxZ = -s.z;
         shoot.reset();

@@ -103,7 +103,7 @@ TEST_F(GameModesScene, TheModeIsReadAgainAtEveryKickAndMiss) {
     const Case cases[] = {{"practice", 0, 0}, {"penalty", 1, 0}, {"nomiss", 0, 1}, {"kickoff", 1, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
-        Prefs::setString(keys::kMode, c.mode);
+        engine_->prefs().setString(keys::kMode, c.mode);
         prepare(0, -20);
         frames(1);
         int before = match.totalShots;

@@ -15,9 +15,9 @@ using keys::KeyKind;
 
 class PrefKeysTest : public ::testing::Test {
 protected:
-    void SetUp() override { Prefs::install(store_.get()); }
-    void TearDown() override { Prefs::install(nullptr); }
+    void SetUp() override { prefs_.install(store_.get()); }
     std::unique_ptr<PrefsStore> store_ = PrefsStore::inMemory();
+    Prefs prefs_;
 };
 
 TEST(PrefKeys, IndexedKeysAppendTheDecimalIndex) {
@@ -58,31 +58,31 @@ TEST_F(PrefKeysTest, ItemsAreOwnedByIndex) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        Prefs::install(nullptr);
-        if (c.stored) Prefs::setInt(c.key, *c.stored);
-        EXPECT_EQ(keys::ownsItem(keys::kPlayerUnlockPrefix, c.index), c.owned);
+        prefs_.install(nullptr);
+        if (c.stored) prefs_.setInt(c.key, *c.stored);
+        EXPECT_EQ(keys::ownsItem(prefs_, keys::kPlayerUnlockPrefix, c.index), c.owned);
     }
 
-    Prefs::install(store_.get());
-    keys::grantItem(keys::kPlayerUnlockPrefix, 5);
+    prefs_.install(store_.get());
+    keys::grantItem(prefs_, keys::kPlayerUnlockPrefix, 5);
     EXPECT_EQ(store_->getInt("player_unlock5"), 5);
-    EXPECT_TRUE(keys::ownsItem(keys::kPlayerUnlockPrefix, 5));
+    EXPECT_TRUE(keys::ownsItem(prefs_, keys::kPlayerUnlockPrefix, 5));
 }
 
 TEST_F(PrefKeysTest, AFreshInstallReadsEveryDefault) {
     for (std::string_view key : keys::kFixedKeys) {
         SCOPED_TRACE(key);
-        EXPECT_EQ(Prefs::getInt(key), 0);
-        EXPECT_EQ(Prefs::getString(key), "");
+        EXPECT_EQ(prefs_.getInt(key), 0);
+        EXPECT_EQ(prefs_.getString(key), "");
     }
     for (std::string_view prefix : {keys::kStadiumUnlockPrefix, keys::kCharacterUnlockPrefix,
                                     keys::kPlayerUnlockPrefix, keys::kBallUnlockPrefix}) {
         SCOPED_TRACE(prefix);
-        EXPECT_TRUE(keys::ownsItem(prefix, 0));
-        EXPECT_FALSE(keys::ownsItem(prefix, 1));
+        EXPECT_TRUE(keys::ownsItem(prefs_, prefix, 0));
+        EXPECT_FALSE(keys::ownsItem(prefs_, prefix, 1));
     }
     for (int lock = 0; lock < kModeLockCount; ++lock)
-        EXPECT_EQ(Prefs::getInt(keys::indexed(keys::kModeUnlockPrefix, lock)), 0);
+        EXPECT_EQ(prefs_.getInt(keys::indexed(keys::kModeUnlockPrefix, lock)), 0);
 }
 
 // The names as the saved data spells them; a typo in a constant loses the players' values.

@@ -48,7 +48,6 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         registerGameComponents();
-        Prefs::install(nullptr);
         Random::seed(1);
         Log::setEcho(false);
     }
@@ -118,7 +117,7 @@ TEST_F(ScreenTest, GamePlayDrawsTheBallGoalAndPitchWhereTheCameraRigPutsThem) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         open(c.w, c.h);
         if (IsSkipped()) return;
-        Prefs::setString(keys::kMode, "practice");
+        engine->prefs().setString(keys::kMode, "practice");
         std::string error;
         ASSERT_TRUE(engine->scenes().loadNow("GamePlay", error)) << error;
         frames(3);
@@ -282,38 +281,38 @@ TEST_F(ScreenWindowEvents, MouseIsThePointerFromTheBottomLeftAndTouchMiceAreIgno
     if (IsSkipped()) return;
     push(mouse(SDL_MOUSEBUTTONDOWN, 100, 10));
     frames(1);
-    EXPECT_TRUE(Input::getMouseButtonDown(0));
-    EXPECT_FLOAT_EQ(Input::mousePosition().x, 100);
-    EXPECT_FLOAT_EQ(Input::mousePosition().y, 949); // row 10 from the top of 960
+    EXPECT_TRUE(engine->input().getMouseButtonDown(0));
+    EXPECT_FLOAT_EQ(engine->input().mousePosition().x, 100);
+    EXPECT_FLOAT_EQ(engine->input().mousePosition().y, 949); // row 10 from the top of 960
     push(mouse(SDL_MOUSEMOTION, 120, 500));
     frames(1);
-    EXPECT_TRUE(Input::getMouseButton(0));
-    EXPECT_FLOAT_EQ(Input::mousePosition().y, 459);
-    EXPECT_FLOAT_EQ(Input::getAxis("Mouse X"), 2);
+    EXPECT_TRUE(engine->input().getMouseButton(0));
+    EXPECT_FLOAT_EQ(engine->input().mousePosition().y, 459);
+    EXPECT_FLOAT_EQ(engine->input().getAxis("Mouse X"), 2);
     push(mouse(SDL_MOUSEBUTTONUP, 120, 500));
     frames(1);
-    EXPECT_TRUE(Input::getMouseButtonUp(0));
+    EXPECT_TRUE(engine->input().getMouseButtonUp(0));
 
     // The mouse copy SDL makes of a touch moves nothing: the touch itself is the finger.
     push(mouse(SDL_MOUSEBUTTONDOWN, 300, 300, SDL_TOUCH_MOUSEID));
     push(finger(SDL_FINGERDOWN, 77, 0.5f, 0.25f));
     frames(1);
-    ASSERT_EQ(Input::touchCount(), 1);
-    EXPECT_EQ(Input::getTouch(0).phase, TouchPhase::Began);
-    EXPECT_FLOAT_EQ(Input::getTouch(0).position.x, 270);
-    EXPECT_FLOAT_EQ(Input::getTouch(0).position.y, 720);
-    EXPECT_TRUE(Input::getMouseButtonDown(0)) << "the first finger is the pointer";
-    EXPECT_FLOAT_EQ(Input::mousePosition().x, 270);
+    ASSERT_EQ(engine->input().touchCount(), 1);
+    EXPECT_EQ(engine->input().getTouch(0).phase, TouchPhase::Began);
+    EXPECT_FLOAT_EQ(engine->input().getTouch(0).position.x, 270);
+    EXPECT_FLOAT_EQ(engine->input().getTouch(0).position.y, 720);
+    EXPECT_TRUE(engine->input().getMouseButtonDown(0)) << "the first finger is the pointer";
+    EXPECT_FLOAT_EQ(engine->input().mousePosition().x, 270);
     push(finger(SDL_FINGERMOTION, 77, 0.5f, 0.5f));
     frames(1);
-    EXPECT_EQ(Input::getTouch(0).phase, TouchPhase::Moved);
-    EXPECT_FLOAT_EQ(Input::getTouch(0).deltaPosition.y, -240);
+    EXPECT_EQ(engine->input().getTouch(0).phase, TouchPhase::Moved);
+    EXPECT_FLOAT_EQ(engine->input().getTouch(0).deltaPosition.y, -240);
     push(finger(SDL_FINGERUP, 77, 0.5f, 0.5f));
     push(mouse(SDL_MOUSEBUTTONUP, 270, 480, SDL_TOUCH_MOUSEID));
     frames(1);
-    EXPECT_EQ(Input::getTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(engine->input().getTouch(0).phase, TouchPhase::Ended);
     frames(1);
-    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_EQ(engine->input().touchCount(), 0);
 }
 
 TEST_F(ScreenWindowEvents, KeysFocusResizeAndClosing) {
@@ -325,12 +324,12 @@ TEST_F(ScreenWindowEvents, KeysFocusResizeAndClosing) {
     // Esc is the game's: it is read as a key and closes nothing.
     push(key(SDL_KEYDOWN, SDLK_ESCAPE));
     frames(1);
-    EXPECT_TRUE(Input::getKeyDown(Key::Escape));
+    EXPECT_TRUE(engine->input().getKeyDown(Key::Escape));
     EXPECT_FALSE(window->closeRequested());
     push(key(SDL_KEYUP, SDLK_ESCAPE));
     push(key(SDL_KEYDOWN, SDLK_F12));
     frames(1);
-    EXPECT_TRUE(Input::getKeyUp(Key::Escape));
+    EXPECT_TRUE(engine->input().getKeyUp(Key::Escape));
     EXPECT_TRUE(window->takeScreenshotRequest());
     EXPECT_FALSE(window->takeScreenshotRequest()) << "one request per press";
 
