@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
@@ -23,6 +24,7 @@
 #include "../tests/support/SwipeScript.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <malloc.h>
 
 #include "AllocationCounter.h"
@@ -97,6 +99,35 @@ void BM_GamePlayFrameKeeperMidDive(benchmark::State& state) {
     state.counters["allocs/frame"] = benchmark::Counter(double(allocations) / double(frames));
 }
 BENCHMARK(BM_GamePlayFrameKeeperMidDive)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The same mid-dive frame, with Bullet's own simulation step timed inside it: how much the engine
+// spends around the physics it asks for. frame_per_bullet_step is the frame over one Bullet step;
+// frame_per_bullet_frame over the Bullet time of all the frame's steps (about two at 8 ms a step).
+void BM_GamePlayFrameOverBulletStep(benchmark::State& state) {
+    auto engine = startDive();
+    PhysicsWorld& physics = engine->physics();
+    int frames = 0;
+    double frameSeconds = 0;
+    for (auto _ : state) {
+        keepDiving(state, *engine, frames);
+        physics.setTimingSimulation(true);
+        auto start = std::chrono::steady_clock::now();
+        engine->frame(kFrame);
+        frameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        physics.setTimingSimulation(false);
+    }
+    const double bullet = physics.simulationSeconds();
+    const double steps = double(physics.simulationSteps());
+    state.counters["frame_us"] = 1e6 * frameSeconds / double(frames);
+    state.counters["bullet_step_us"] = 1e6 * bullet / steps;
+    state.counters["steps_per_frame"] = steps / double(frames);
+    state.counters["frame_per_bullet_frame"] = frameSeconds / bullet;
+    state.counters["frame_per_bullet_step"] = (frameSeconds / double(frames)) / (bullet / steps);
+}
+BENCHMARK(BM_GamePlayFrameOverBulletStep)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

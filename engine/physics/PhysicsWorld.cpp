@@ -9,6 +9,7 @@
 #include "engine/physics/RigidBody.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <unordered_map>
 
@@ -104,6 +105,9 @@ struct PhysicsWorld::Impl {
     std::vector<PairKey> touching; ///< sorted: pairs in contact after the last step
     std::vector<PairKey> now;      ///< scratch of findEnters
     std::vector<Enter> found;      ///< scratch of findEnters: the new touches
+    bool timing = false;
+    double simulationSeconds = 0;
+    long simulationSteps = 0;
 
     Impl() {
         world.setGravity(toBt(gravity));
@@ -576,7 +580,15 @@ void PhysicsWorld::step(float dt) {
     Impl& w = *impl_;
     w.sync();
     w.preStep(dt);
-    w.world.stepSimulation(dt, 0);
+    if (w.timing) {
+        auto start = std::chrono::steady_clock::now();
+        w.world.stepSimulation(dt, 0);
+        w.simulationSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ++w.simulationSteps;
+    } else {
+        w.world.stepSimulation(dt, 0);
+    }
     w.postStep();
     for (auto& b : w.bodies)
         if (b->component->isKinematic()) b->preStepVelocity = toVec(b->rb->getLinearVelocity());
@@ -594,6 +606,10 @@ void PhysicsWorld::setGravity(const Vec3& g) {
             b->rb->activate(true);
         }
 }
+
+void PhysicsWorld::setTimingSimulation(bool on) { impl_->timing = on; }
+double PhysicsWorld::simulationSeconds() const { return impl_->simulationSeconds; }
+long PhysicsWorld::simulationSteps() const { return impl_->simulationSteps; }
 
 int PhysicsWorld::objectCount() const { return impl_->world.getNumCollisionObjects(); }
 int PhysicsWorld::bodyCount() const { return int(impl_->bodies.size()); }

@@ -35,6 +35,12 @@ public:
 
     /// Collision objects in the Bullet world after the last sync (bodies plus static colliders).
     int objectCount() const;
+    /// Times Bullet's own simulation step from now on (off by default): benchmarks compare it
+    /// with the whole frame.
+    void setTimingSimulation(bool on);
+    /// Seconds spent in Bullet's simulation step, and steps taken, while timing was on.
+    double simulationSeconds() const;
+    long simulationSteps() const;
     /// Bodies and colliders currently registered.
     int bodyCount() const;
     int colliderCount() const;
