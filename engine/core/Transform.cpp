@@ -10,12 +10,10 @@ bool Transform::destroyed() const { return owner_->destroyed(); }
 
 void Transform::markDirty() {
     ++version_;
-    if (dirty_) {
-        // Children may have been cleaned since; keep versions moving for physics sync.
-        for (Transform* c : children_)
-            c->markDirty();
-        return;
-    }
+    // Cleaning a pose cleans its ancestors first, so under a dirty transform everything is dirty
+    // already: the walk stops there. A version read since cleaned the pose (see version()), so a
+    // reader still sees every later move.
+    if (dirty_) return;
     dirty_ = true;
     for (Transform* c : children_)
         c->markDirty();

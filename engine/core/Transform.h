@@ -71,8 +71,11 @@ public:
     Transform* find(std::string_view path) const;
     Transform* root();
 
-    /// Bumps on every change of this transform or of an ancestor.
-    uint64_t version() const { return version_; }
+    /// Differs from an earlier read after any change of this transform or of an ancestor.
+    uint64_t version() const {
+        localToWorldMatrix(); // a clean pose is what makes the next move bump it
+        return version_;
+    }
 
 private:
     void markDirty();
