@@ -111,10 +111,17 @@ void Engine::adopt(const std::vector<std::shared_ptr<SceneObject>>& loaded) {
         o->engine_ = this;
         objects_.push_back(o->shared());
         for (auto& c : o->components_)
-            components_.push_back(c);
+            enlist(c);
     }
     for (SceneObject* o : order)
         wake(*o);
+}
+
+void Engine::enlist(const std::shared_ptr<Component>& c) {
+    c->serial_ = nextSerial_++;
+    components_.push_back(c);
+    for (auto& list : hookLists_)
+        list.push_back(c.get());
 }
 
 void Engine::wake(SceneObject& obj) {
@@ -135,22 +142,28 @@ void Engine::wakeComponent(Component& c) {
         c.enabledCalled_ = true;
         c.onEnable();
     }
-    if (!c.started_) haveToStart_ = true;
+    if (!c.started_ && !c.queuedToStart_) {
+        c.queuedToStart_ = true;
+        toStart_.push_back(&c);
+    }
 }
 
 void Engine::startPending() {
-    if (!haveToStart_) return;
-    haveToStart_ = false;
-    // Scene start: every start runs before any update of the frame.
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i].get();
-        if (c->started_ || !c->awoken_) continue;
-        if (!c->isActiveAndEnabled()) {
-            haveToStart_ = true; // starts when it is first enabled
-            continue;
+    // Scene start: every start runs before any update of the frame, in creation order; starts
+    // that create components start those too.
+    while (!toStart_.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(toStart_);
+        std::sort(batch.begin(), batch.end(),
+                  [](const Component* a, const Component* b) { return a->serial_ < b->serial_; });
+        for (Component* c : batch)
+            c->queuedToStart_ = false;
+        for (Component* c : batch) {
+            // A disabled one is queued again when it is enabled (wakeComponent).
+            if (c->started_ || !c->isActiveAndEnabled()) continue;
+            c->started_ = true;
+            c->start();
         }
-        c->started_ = true;
-        c->start();
     }
 }
 
@@ -232,6 +245,10 @@ void Engine::finishDestroys() {
         for (auto& o : objs)
             finishObjectDestroy(*o);
     }
+    auto gone = [](const Component* c) { return c->destroyed_; };
+    std::erase_if(toStart_, gone);
+    for (auto& list : hookLists_)
+        std::erase_if(list, gone);
     std::erase_if(components_, [](const std::shared_ptr<Component>& c) { return c->destroyed_; });
     std::erase_if(objects_, [](const std::shared_ptr<SceneObject>& o) { return o->destroyed_; });
     scheduler_->collect();
@@ -249,14 +266,20 @@ void Engine::destroyScene() {
 
 // ---- the frame ----
 
-template <class F> void Engine::forEachActive(uint8_t hook, F&& f) {
+template <class F> void Engine::forEachActive(int pass, F&& f) {
+    const uint8_t hook = uint8_t(1u << pass);
+    std::vector<Component*>& list = hookLists_[pass];
     // Components added during the pass wait for the next one.
-    const size_t n = components_.size();
+    const size_t n = list.size();
+    bool dropped = false;
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i].get();
-        if (c->unusedHooks_ & hook) continue;
-        if (c->started_ && !c->destroyed_ && c->enabled_ && c->object_->activeInHierarchy()) f(*c);
+        Component* c = list[i];
+        if (c->started_ && !c->destroyed_ && c->enabled_ && c->object_->activeInHierarchy()) {
+            f(*c);
+            dropped |= (c->unusedHooks_ & hook) != 0;
+        }
     }
+    if (dropped) std::erase_if(list, [hook](const Component* c) { return (c->unusedHooks_ & hook) != 0; });
 }
 
 void Engine::frame(double realDt) {
@@ -274,14 +297,14 @@ void Engine::frame(double realDt) {
     while (time_.fixedTime_ + step <= time_.time_ + 1e-6) {
         time_.fixedTime_ += step;
         time_.inFixedStep_ = true;
-        forEachActive(Component::kFixedUpdateHook, [](Component& c) { c.fixedUpdate(); });
+        forEachActive(kFixedUpdatePass, [](Component& c) { c.fixedUpdate(); });
         physics_->step(float(step));
         time_.inFixedStep_ = false;
     }
 
     // 2. Updates (a component created since the last pass starts first).
     startPending();
-    forEachActive(Component::kUpdateHook, [](Component& c) { c.update(); });
+    forEachActive(kUpdatePass, [](Component& c) { c.update(); });
 
     // 3. Delayed calls and routines whose wait has ended; then tweens.
     scheduler_->runDue();
@@ -289,7 +312,7 @@ void Engine::frame(double realDt) {
 
     // 4. Animation pass (state machines, root motion, IK), then late updates.
     animation_->update(time_.deltaTime_);
-    forEachActive(Component::kLateUpdateHook, [](Component& c) { c.lateUpdate(); });
+    forEachActive(kLateUpdatePass, [](Component& c) { c.lateUpdate(); });
 
     // 5. UI and rendering.
     if (renderHook_) renderHook_();

@@ -94,6 +94,7 @@ private:
     friend class Component;
     friend void detail::wakeComponent(Engine&, Component&);
     friend void detail::adoptComponent(Engine&, const std::shared_ptr<Component>&);
+    void enlist(const std::shared_ptr<Component>& c);
     void wake(SceneObject& obj);
     void wakeComponent(Component& c);
     void startPending();
@@ -101,7 +102,9 @@ private:
     void finishDestroys();
     void finishObjectDestroy(SceneObject& obj);
     void finishComponentDestroy(Component& c);
-    template <class F> void forEachActive(uint8_t hook, F&& f);
+    /// The per-frame passes; pass p runs the hook Component::k...Hook == 1 << p.
+    enum Pass { kFixedUpdatePass, kUpdatePass, kLateUpdatePass, kPasses };
+    template <class F> void forEachActive(int pass, F&& f);
 
     Time time_;
     Screen screen_;
@@ -110,8 +113,12 @@ private:
     std::vector<std::shared_ptr<Component>> components_; ///< live components in creation order
     std::vector<std::shared_ptr<SceneObject>> pendingObjects_;
     std::vector<std::shared_ptr<Component>> pendingComponents_;
+    /// Per frame hook (fixed update, update, late update): the live components not yet known to
+    /// leave it at the default, in creation order. Those that turn out not to use it drop out.
+    std::vector<Component*> hookLists_[kPasses];
+    /// Woken and not started yet; a disabled one leaves and comes back when it is enabled.
     std::vector<Component*> toStart_;
-    bool haveToStart_ = false;
+    uint64_t nextSerial_ = 0;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<TweenSystem> tweens_;

@@ -23,7 +23,7 @@ namespace detail {
 void wakeComponent(Engine& engine, Component& c) { engine.wakeComponent(c); }
 
 void adoptComponent(Engine& engine, const std::shared_ptr<Component>& c) {
-    engine.components_.push_back(c);
+    engine.enlist(c);
     engine.wakeComponent(*c);
 }
 

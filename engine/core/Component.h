@@ -94,6 +94,8 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false; ///< onEnable ran and onDisable has not
     bool destroyed_ = false;
+    bool queuedToStart_ = false;
+    uint64_t serial_ = 0; ///< creation order among the live components
 };
 
 } // namespace topbin

@@ -55,11 +55,23 @@ struct Waiter : Component {
     static void describe(Fields& f) { f.method("hit", &Waiter::hit); }
 };
 
+// Adds a recorder on a new object in its late update and destroys that object at once: the
+// recorder is woken but never started, and goes at the end of the frame.
+struct SpawnAndDrop : Component {
+    void lateUpdate() override {
+        auto& o = engine().createObject("Dropped");
+        o.addComponent<Recorder>().label = "dropped";
+        engine().destroy(o);
+    }
+    static void describe(Fields&) {}
+};
+
 class CoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ComponentRegistry::instance().add<Recorder>("Recorder");
         ComponentRegistry::instance().add<Waiter>("Waiter");
+        ComponentRegistry::instance().add<SpawnAndDrop>("SpawnAndDrop");
         gCalls.clear();
     }
     Engine engine;
@@ -219,6 +231,71 @@ TEST_F(CoreTest, HooksLeftAtTheDefaultLeaveThePass) {
     gCalls.clear();
     frames(2);
     EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "r.update"), 2) << "overridden hooks keep running";
+}
+
+TEST_F(CoreTest, AComponentThatWokeDisabledStartsWhenEnabledInCreationOrder) {
+    engine.time().setFixedDeltaTime(1.0f); // no physics step
+    auto& a = engine.createObject("A").addComponent<Recorder>();
+    a.label = "a";
+    a.setEnabled(false);
+    frames(3);
+    EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "a.start"), 0);
+    auto& b = engine.createObject("B").addComponent<Recorder>();
+    b.label = "b";
+    a.setEnabled(true); // enabled after b woke: still starts first, being older
+    gCalls.clear();
+    frames(1);
+    ASSERT_GE(gCalls.size(), 4u);
+    EXPECT_EQ((std::vector<std::string>(gCalls.begin(), gCalls.begin() + 4)),
+              (std::vector<std::string>{"a.start", "b.start", "a.update", "b.update"}));
+    // Disabled again and re-enabled: no second start, and the update pass takes it back.
+    a.setEnabled(false);
+    frames(1);
+    a.setEnabled(true);
+    gCalls.clear();
+    frames(1);
+    EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "a.start"), 0);
+    EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "a.update"), 1);
+}
+
+TEST_F(CoreTest, AComponentDestroyedBeforeItsStartNeverStarts) {
+    engine.createObject("S").addComponent<SpawnAndDrop>();
+    frames(4);
+    EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "dropped.start"), 0);
+    EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "dropped.onDestroy"), 4);
+    EXPECT_EQ(engine.find("Dropped"), nullptr);
+}
+
+TEST(TransformTest, EveryMoveAboveReachesThePoseAndVersionBelow) {
+    // Root -> A -> B, each one metre ahead of its parent. Each row moves one of them a metre along
+    // x after reading B's version; consecutive rows move a branch that is dirty already.
+    Engine engine;
+    auto& root = engine.createObject("Root");
+    auto& a = engine.createObject("A", &root.transform());
+    auto& b = engine.createObject("B", &a.transform());
+    a.transform().setLocalPosition({0, 0, 1});
+    b.transform().setLocalPosition({0, 0, 1});
+    Transform* chain[] = {&root.transform(), &a.transform(), &b.transform()};
+    struct Case {
+        int moved;          ///< index in the chain
+        bool readPoseFirst; ///< B's world pose read before the move, not only its version
+    };
+    const Case cases[] = {{0, false}, {1, false}, {0, false}, {2, false}, {1, true},
+                          {0, true},  {1, false}, {1, false}, {2, true},  {0, false}};
+    float x = 0;
+    for (const Case& c : cases) {
+        if (c.readPoseFirst) (void)b.transform().position();
+        const uint64_t before = b.transform().version();
+        Transform& t = *chain[c.moved];
+        t.setLocalPosition(t.localPosition() + Vec3(1, 0, 0));
+        x += 1;
+        EXPECT_NE(b.transform().version(), before) << "moved " << c.moved;
+        EXPECT_NEAR(b.transform().position().x, x, 1e-5) << "moved " << c.moved;
+        EXPECT_NEAR(b.transform().position().z, 2, 1e-5);
+    }
+    // A version read twice with no move in between stays put.
+    const uint64_t v = b.transform().version();
+    EXPECT_EQ(b.transform().version(), v);
 }
 
 TEST(TransformTest, HierarchyAndEulerConventions) {
