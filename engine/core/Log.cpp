@@ -3,13 +3,23 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <unistd.h>
 
 namespace topbin {
 namespace {
 
+bool stderrIsColourTerminal() {
+    const char* term = std::getenv("TERM");
+    return isatty(STDERR_FILENO) && !std::getenv("NO_COLOR") && !(term && std::strcmp(term, "dumb") == 0);
+}
+
 struct LogState {
     FILE* file = nullptr;
     bool echo = true;
+    bool colour = stderrIsColourTerminal();
     bool capturing = false;
     std::vector<std::string> capture;
     std::string last;
@@ -35,7 +45,14 @@ const char* prefix(LogLevel level) {
 
 void emit(LogLevel level, std::string_view text) {
     LogState& s = state();
-    if (s.echo) std::fprintf(stderr, "%s%.*s\n", prefix(level), int(text.size()), text.data());
+    if (s.echo) {
+        if (s.colour) {
+            const std::string shown = markupToAnsi(text);
+            std::fprintf(stderr, "%s%s\n", prefix(level), shown.c_str());
+        } else {
+            std::fprintf(stderr, "%s%.*s\n", prefix(level), int(text.size()), text.data());
+        }
+    }
     if (s.file) {
         std::fprintf(s.file, "%s%.*s\n", prefix(level), int(text.size()), text.data());
         std::fflush(s.file);
@@ -75,6 +92,100 @@ bool Log::setFile(const std::string& path) {
 }
 
 void Log::setEcho(bool echo) { state().echo = echo; }
+void Log::setTerminalColour(bool on) { state().colour = on; }
+
+namespace {
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+// "#rgb", "#rrggbb", "#rrggbbaa" (alpha ignored) or one of the usual colour names.
+std::optional<Rgb> parseColour(std::string_view v) {
+    if (!v.empty() && v[0] == '#') {
+        v.remove_prefix(1);
+        int d[8];
+        for (size_t i = 0; i < v.size() && i < 8; ++i)
+            if ((d[i] = hexDigit(v[i])) < 0) return std::nullopt;
+        if (v.size() == 3) return Rgb{d[0] * 17, d[1] * 17, d[2] * 17};
+        if (v.size() == 6 || v.size() == 8) return Rgb{d[0] * 16 + d[1], d[2] * 16 + d[3], d[4] * 16 + d[5]};
+        return std::nullopt;
+    }
+    static constexpr std::pair<std::string_view, Rgb> kNames[] = {
+        {"black", {0, 0, 0}},      {"white", {255, 255, 255}}, {"red", {255, 0, 0}},
+        {"green", {0, 128, 0}},    {"lime", {0, 255, 0}},      {"blue", {0, 0, 255}},
+        {"yellow", {255, 255, 0}}, {"cyan", {0, 255, 255}},    {"magenta", {255, 0, 255}},
+        {"orange", {255, 165, 0}}, {"grey", {128, 128, 128}},  {"gray", {128, 128, 128}},
+        {"brown", {165, 42, 42}},  {"purple", {128, 0, 128}},
+    };
+    for (auto& [name, rgb] : kNames)
+        if (v == name) return rgb;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string markupToAnsi(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 16);
+    std::vector<Rgb> colours; // nested colours return to the outer one when they close
+    auto setColour = [&] {
+        if (colours.empty()) {
+            out += "\x1b[39m";
+        } else {
+            const Rgb& c = colours.back();
+            out += "\x1b[38;2;" + std::to_string(c.r) + ";" + std::to_string(c.g) + ";" +
+                   std::to_string(c.b) + "m";
+        }
+    };
+    bool styled = false;
+    size_t i = 0;
+    while (i < text.size()) {
+        const size_t close = text[i] == '<' ? text.find('>', i) : std::string_view::npos;
+        if (close == std::string_view::npos) {
+            out += text[i++];
+            continue;
+        }
+        const std::string_view tag = text.substr(i + 1, close - i - 1);
+        bool known = true;
+        if (tag.starts_with("color=")) {
+            if (auto c = parseColour(tag.substr(6))) {
+                colours.push_back(*c);
+                setColour();
+            } else {
+                known = false;
+            }
+        } else if (tag == "/color") {
+            if (!colours.empty()) colours.pop_back();
+            setColour();
+        } else if (tag == "b") {
+            out += "\x1b[1m";
+        } else if (tag == "/b") {
+            out += "\x1b[22m";
+        } else if (tag == "i") {
+            out += "\x1b[3m";
+        } else if (tag == "/i") {
+            out += "\x1b[23m";
+        } else if (!(tag.starts_with("size=") || tag == "/size")) { // a terminal has one size
+            known = false;
+        }
+        if (!known) {
+            out += text[i++];
+            continue;
+        }
+        styled = true;
+        i = close + 1;
+    }
+    if (styled) out += "\x1b[0m"; // an unclosed tag must not colour the next line
+    return out;
+}
 void Log::flush() { emitRepeats(); }
 
 void Log::beginCapture() {

@@ -21,6 +21,9 @@ public:
     static bool setFile(const std::string& path);
     /// Whether lines go to stderr (tests turn this off and capture instead).
     static void setEcho(bool echo);
+    /// Whether the stderr echo turns the game's mark-up into ANSI colour. On by default when stderr
+    /// is a terminal (and NO_COLOR is unset); the file and captures always keep the text as written.
+    static void setTerminalColour(bool on);
     /// Flushes a pending "(repeated N times)" line.
     static void flush();
 
@@ -29,6 +32,10 @@ public:
     static std::vector<std::string> endCapture();
     static const std::vector<std::string>& captured();
 };
+
+/// The game's rich-text mark-up ("<color=#c3ff55>", "<b>", "<i>", "<size=..>" and their closing
+/// tags) as ANSI escapes for a terminal; anything that is not a known tag stays as it is.
+std::string markupToAnsi(std::string_view text);
 
 /// A name from a file, quoted for a one-line message: control characters escaped, long text cut.
 std::string inQuotes(std::string_view s);

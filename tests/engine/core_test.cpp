@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -446,6 +448,52 @@ TEST(LogTest, FormatAndRepeatFolding) {
     auto lines = Log::endCapture();
     Log::setEcho(true);
     EXPECT_EQ(lines.size(), 2u);
+}
+
+TEST(LogTest, MarkupBecomesTerminalColour) {
+    struct Case {
+        const char* text;
+        const char* ansi;
+    } cases[] = {
+        {"<color=#c3ff55>Reset Ball Pos, x = 1, z = -20</color>",
+         "\x1b[38;2;195;255;85mReset Ball Pos, x = 1, z = -20\x1b[39m\x1b[0m"},
+        {"plain text", "plain text"},
+        {"<b>bold</b> <i>it</i>", "\x1b[1mbold\x1b[22m \x1b[3mit\x1b[23m\x1b[0m"},
+        {"<color=red>a<color=#00f>b</color>c</color>",
+         "\x1b[38;2;255;0;0ma\x1b[38;2;0;0;255mb\x1b[38;2;255;0;0mc\x1b[39m\x1b[0m"},
+        {"<size=20>big</size>", "big\x1b[0m"},
+        {"<color=#c3ff55>never closed", "\x1b[38;2;195;255;85mnever closed\x1b[0m"},
+        // Not mark-up: left exactly as written.
+        {"a < b and c > d", "a < b and c > d"},
+        {"<color=#zzz>x</color>", "<color=#zzz>x\x1b[39m\x1b[0m"},
+        {"Vector<int>", "Vector<int>"},
+        {"<color=#c3ff55", "<color=#c3ff55"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(markupToAnsi(c.text), c.ansi) << c.text;
+}
+
+TEST(LogTest, OnlyTheTerminalEchoIsColoured) {
+    const std::string path = ::testing::TempDir() + "topbin-log-colour.txt";
+    std::remove(path.c_str());
+    Log::flush(); // an earlier test's pending "(repeated N times)" is not ours
+    ASSERT_TRUE(Log::setFile(path));
+    Log::setTerminalColour(true);
+    Log::beginCapture();
+    ::testing::internal::CaptureStderr();
+    Log::info("<color=#c3ff44>turn</color>");
+    const std::string echoed = ::testing::internal::GetCapturedStderr();
+    auto captured = Log::endCapture();
+    Log::setTerminalColour(false);
+    Log::setFile("");
+    EXPECT_EQ(echoed, "\x1b[38;2;195;255;68mturn\x1b[39m\x1b[0m\n");
+    ASSERT_EQ(captured.size(), 1u);
+    EXPECT_EQ(captured[0], "<color=#c3ff44>turn</color>");
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "<color=#c3ff44>turn</color>");
+    std::remove(path.c_str());
 }
 
 } // namespace
