@@ -4,6 +4,7 @@
 #include "engine/animation/AnimationSystem.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
@@ -17,7 +18,6 @@
 #include "engine/ui/Ui.h"
 
 #include <algorithm>
-#include <cassert>
 
 namespace topbin {
 namespace {
@@ -25,7 +25,7 @@ Engine* gCurrent = nullptr;
 }
 
 Engine::Engine(EngineConfig config) : screen_(config.screenWidth, config.screenHeight) {
-    assert(!gCurrent && "one engine at a time");
+    TOPBIN_ASSERT(!gCurrent, "one engine at a time");
     gCurrent = this;
     EventTrace::setClock(&time_);
     AudioSystem::useEngineTime(&time_);
@@ -62,7 +62,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::current() {
-    assert(gCurrent && "no engine");
+    TOPBIN_ASSERT(gCurrent, "no engine");
     return *gCurrent;
 }
 

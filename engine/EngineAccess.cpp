@@ -3,12 +3,12 @@
 
 #include "engine/Engine.h"
 
-#include <cassert>
+#include "engine/core/Assert.h"
 
 namespace topbin {
 
 Engine& Component::engine() const {
-    assert(object_->engine_ && "the component's object is not in an engine yet");
+    TOPBIN_ASSERT(object_->engine_, "the component's object is not in an engine yet");
     return *object_->engine_;
 }
 

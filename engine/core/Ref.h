@@ -2,7 +2,8 @@
 // Ref<T>: a non-owning reference to a scene object, transform or component.
 // It reads as empty once its target is destroyed, so a presence check is just `if (ref)`.
 
-#include <cassert>
+#include "engine/core/Assert.h"
+
 #include <memory>
 #include <type_traits>
 
@@ -26,7 +27,7 @@ public:
     }
     T* operator->() const {
         T* t = get();
-        assert(t && "dereferencing an empty or destroyed Ref");
+        TOPBIN_ASSERT(t, "dereferencing an empty or destroyed Ref");
         return t;
     }
     T& operator*() const { return *operator->(); }

@@ -1,5 +1,6 @@
 #include "engine/core/Reflection.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 
@@ -105,7 +106,7 @@ std::vector<std::string> ComponentRegistry::names() const {
 const TypeInfo& ComponentRegistry::insert(std::unique_ptr<TypeInfo> info) {
     // Two classes under one name would make scene files ambiguous.
     if (find(info->name)) Log::error("component type '" + info->name + "' registered twice");
-    assert(!find(info->name) && "two component types registered under one name");
+    TOPBIN_ASSERT(!find(info->name), "two component types registered under one name");
     types_.push_back(std::move(info));
     return *types_.back();
 }

@@ -5,6 +5,7 @@
 // That one list serves the scene loader, object references, delayed calls by name, UI
 // bindings and the tuning inspector.
 
+#include "engine/core/Assert.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -217,7 +218,7 @@ private:
 /// The registered type of T; asserts that T was registered.
 template <class T> const TypeInfo& typeInfoOf() {
     const TypeInfo* t = ComponentRegistry::instance().find(std::type_index(typeid(T)));
-    assert(t && "component type not registered");
+    TOPBIN_ASSERT(t, "component type not registered");
     return *t;
 }
 

@@ -1,10 +1,10 @@
 #include "engine/core/Scheduler.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Component.h"
 #include "engine/core/Time.h"
 
 #include <algorithm>
-#include <cassert>
 
 namespace topbin {
 
@@ -54,7 +54,7 @@ void Scheduler::start(Component& owner, Routine routine) {
 }
 
 void Scheduler::suspend(Routine::Handle h, WaitKind kind, double seconds) {
-    assert(runningRoutine_ && "a routine must be started with Component::startRoutine");
+    TOPBIN_ASSERT(runningRoutine_, "a routine must be started with Component::startRoutine");
     Entry e;
     e.owner = running_;
     e.routine = h;

@@ -1,8 +1,7 @@
 #include "engine/core/Collision.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/SceneObject.h"
-
-#include <cassert>
 
 namespace topbin {
 
@@ -12,7 +11,7 @@ const std::string& Collision::tag() const {
 }
 
 Transform& Collision::transform() const {
-    assert(gameObject && "Collision::transform() without an object");
+    TOPBIN_ASSERT(gameObject, "Collision::transform() without an object");
     return gameObject->transform();
 }
 

@@ -1,14 +1,13 @@
 #include "engine/physics/Physics.h"
 
 #include "engine/Engine.h"
+#include "engine/core/Assert.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
-
-#include <cassert>
 
 namespace topbin {
 
@@ -19,7 +18,7 @@ SceneObject* RaycastHit::gameObject() const {
 
 Transform& RaycastHit::transform() const {
     Collider* c = collider.get();
-    assert(c && "RaycastHit::transform() without a live collider");
+    TOPBIN_ASSERT(c, "RaycastHit::transform() without a live collider");
     return c->transform();
 }
 

@@ -1,10 +1,10 @@
 #include "game/common/PrefKeys.h"
 
+#include "engine/core/Assert.h"
 #include "engine/prefs/Prefs.h"
 #include "game/common/GameModes.h"
 
 #include <algorithm>
-#include <cassert>
 #include <charconv>
 
 namespace topbin::keys {
@@ -17,7 +17,7 @@ int lockIndex(std::string_view mode) { return gameMode(mode).lockIndex; }
 } // namespace modes
 
 std::string indexed(std::string_view prefix, int index) {
-    assert(index >= 0 && "indexed keys take a non-negative index");
+    TOPBIN_ASSERT(index >= 0, "indexed keys take a non-negative index");
     std::string key(prefix);
     key += std::to_string(index);
     return key;

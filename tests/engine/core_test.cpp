@@ -1,10 +1,12 @@
 // The frame's order, scaled time, routines, delayed calls, deferred destroys and events.
 
 #include "engine/Engine.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Event.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 
 #include <gtest/gtest.h>
 
@@ -494,6 +496,34 @@ TEST(LogTest, OnlyTheTerminalEchoIsColoured) {
     std::getline(in, line);
     EXPECT_EQ(line, "<color=#c3ff44>turn</color>");
     std::remove(path.c_str());
+}
+
+} // namespace
+} // namespace topbin
+
+namespace topbin {
+namespace {
+
+struct Unregistered : Component {
+    static void describe(Fields&) {}
+};
+
+// The engine's own checks stay on in the default preset, whose NDEBUG turns assert off: each
+// misuse stops the program with its message instead of running on into undefined behaviour.
+TEST(AssertDeathTest, MisuseStopsWithItsMessageInEveryBuild) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* message;
+        void (*misuse)();
+    };
+    const Case cases[] = {
+        {"no engine", [] { (void)Engine::current(); }},
+        {"dereferencing an empty or destroyed Ref", [] { (void)Ref<Transform>()->position(); }},
+        {"component type not registered", [] { typeInfoOf<Unregistered>(); }},
+        {"arithmetic \\(failed: 1 \\+ 1 == 3\\)", [] { TOPBIN_ASSERT(1 + 1 == 3, "arithmetic"); }},
+    };
+    for (const Case& c : cases)
+        EXPECT_DEATH(c.misuse(), c.message) << c.message;
 }
 
 } // namespace
