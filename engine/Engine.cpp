@@ -12,6 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Render.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/TweenSystem.h"
@@ -42,6 +43,7 @@ Engine::Engine(EngineConfig config) : screen_(config.screenWidth, config.screenH
     animation_ = std::make_unique<AnimationSystem>();
     input_ = std::make_unique<Input>();
     scenes_ = std::make_unique<SceneManager>();
+    render_ = std::make_unique<RenderWorld>();
 }
 
 Engine::~Engine() {

@@ -22,6 +22,7 @@ class TweenSystem;
 class AnimationSystem;
 class Input;
 class SceneManager;
+class RenderWorld;
 
 struct EngineConfig {
     int screenWidth = 540;
@@ -75,8 +76,12 @@ public:
     PhysicsWorld& physics() { return *physics_; }
     TweenSystem& tweens() { return *tweens_; }
     AnimationSystem& animation() { return *animation_; }
+    const AnimationSystem& animation() const { return *animation_; }
     Input& input() { return *input_; }
     SceneManager& scenes() { return *scenes_; }
+    /// The enabled cameras, mesh renderers, trails and lights the renderer draws.
+    RenderWorld& render() { return *render_; }
+    const RenderWorld& render() const { return *render_; }
 
     // ---- the frame ----
     /// One frame of `realDt` seconds of real time.
@@ -125,6 +130,7 @@ private:
     std::unique_ptr<AnimationSystem> animation_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<RenderWorld> render_;
     std::function<void()> renderHook_, endHook_;
     double fixedAccumulator_ = 0;
 };

@@ -53,6 +53,11 @@ void AnimationSystem::remove(Animator& animator) {
     if (!impl_->updating) impl_->compact();
 }
 
+void AnimationSystem::enabledAnimators(std::vector<Animator*>& out) const {
+    for (auto& e : impl_->list)
+        if (e.animator) out.push_back(e.animator);
+}
+
 size_t AnimationSystem::count() const {
     size_t n = 0;
     for (auto& e : impl_->list)

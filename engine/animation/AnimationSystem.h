@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 namespace topbin {
 
@@ -27,6 +28,8 @@ public:
     void add(Animator& animator);
     void remove(Animator& animator);
     size_t count() const;
+    /// Appends the enabled animators, in the order they were enabled.
+    void enabledAnimators(std::vector<Animator*>& out) const;
 
 private:
     struct Impl;

@@ -1,21 +1,14 @@
 #include "engine/render/Camera.h"
 
+#include "engine/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
+#include "engine/render/RenderWorld.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace topbin {
-
-namespace {
-std::vector<Camera*>& enabledCameras() {
-    static std::vector<Camera*> cameras;
-    return cameras;
-}
-} // namespace
-
-Camera::~Camera() { std::erase(enabledCameras(), this); }
 
 void Camera::describe(Fields& f) {
     f.field("fieldOfView", &Camera::fieldOfView);
@@ -27,20 +20,15 @@ void Camera::describe(Fields& f) {
     f.field("backgroundColor", &Camera::backgroundColor);
 }
 
-void Camera::onEnable() {
-    auto& list = enabledCameras();
-    if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
-}
+void Camera::onEnable() { engine().render().cameras.add(*this); }
 
-void Camera::onDisable() { std::erase(enabledCameras(), this); }
+void Camera::onDisable() { engine().render().cameras.remove(*this); }
 
-Camera* Camera::main() {
-    for (Camera* c : enabledCameras())
+Camera* RenderWorld::mainCamera() const {
+    for (Camera* c : cameras.items())
         if (c->isActiveAndEnabled() && c->gameObject().compareTag("MainCamera")) return c;
     return nullptr;
 }
-
-const std::vector<Camera*>& Camera::allCameras() { return enabledCameras(); }
 
 float Camera::aspect() const {
     int h = screen().height();

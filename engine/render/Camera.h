@@ -1,17 +1,15 @@
 #pragma once
 // A camera: what the screen shows, and the mapping between screen pixels (origin bottom-left)
-// and the world. The screen size is Screen's.
+// and the world. The screen size is its engine's Screen; enabled cameras are listed in the
+// engine's RenderWorld.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-
-#include <vector>
 
 namespace topbin {
 
 class Camera : public Component {
 public:
-    ~Camera() override;
     static void describe(Fields& f);
 
     float fieldOfView = 60;     ///< vertical, degrees
@@ -35,11 +33,6 @@ public:
     Vec3 worldToScreenPoint(const Vec3& world) const;
     /// The world point at a pixel, `pixel.z` metres in front of the camera.
     Vec3 screenToWorldPoint(const Vec3& pixel) const;
-
-    /// The first enabled camera whose object is tagged "MainCamera", or nullptr.
-    static Camera* main();
-    /// Enabled cameras in the order they were enabled.
-    static const std::vector<Camera*>& allCameras();
 
     void onEnable() override;
     void onDisable() override;

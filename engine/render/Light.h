@@ -19,6 +19,9 @@ public:
 
     /// Unit direction the light travels, world space.
     Vec3 direction() const { return transform().forward(); }
+
+    void onEnable() override;
+    void onDisable() override;
 };
 
 } // namespace topbin

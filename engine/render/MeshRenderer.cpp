@@ -1,8 +1,13 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/RenderWorld.h"
 
 namespace topbin {
+
+void MeshRenderer::onEnable() { engine().render().meshRenderers.add(*this); }
+void MeshRenderer::onDisable() { engine().render().meshRenderers.remove(*this); }
 
 void MeshRenderer::describe(Fields& f) {
     describeRenderer(f);

@@ -22,6 +22,8 @@ public:
     Bounds localBounds() const { return Mesh::localBounds(shape()); }
     /// The axis-aligned world box around the local bounds under the object's transform.
     Bounds bounds() const override;
+    void onEnable() override;
+    void onDisable() override;
 
 private:
     mutable std::shared_ptr<const Mesh> built_;

@@ -1,7 +1,9 @@
 #include "engine/render/TrailRenderer.h"
 
+#include "engine/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/RenderWorld.h"
 
 #include <algorithm>
 
@@ -16,7 +18,12 @@ void TrailRenderer::describe(Fields& f) {
     f.field("endWidth", &TrailRenderer::endWidth);
 }
 
-void TrailRenderer::onEnable() { points_.clear(); }
+void TrailRenderer::onEnable() {
+    points_.clear();
+    engine().render().trails.add(*this);
+}
+
+void TrailRenderer::onDisable() { engine().render().trails.remove(*this); }
 
 void TrailRenderer::lateUpdate() {
     const double now = Component::time().timeAsDouble();

@@ -31,6 +31,7 @@ public:
     Bounds bounds() const override;
 
     void onEnable() override;
+    void onDisable() override;
     void lateUpdate() override;
 
 private:

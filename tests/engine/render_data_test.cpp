@@ -7,8 +7,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/MaterialLibrary.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/SceneLoader.h"
 
@@ -213,16 +215,48 @@ TEST_F(RenderDataTest, MainCameraIsTheFirstEnabledTaggedOne) {
     make("Untagged", false);
     Camera& b = make("B", true);
     b.setEnabled(false);
-    EXPECT_EQ(Camera::main(), nullptr);
+    EXPECT_EQ(engine.render().mainCamera(), nullptr);
     Camera& c = make("C", true);
-    EXPECT_EQ(Camera::main(), &c);
+    EXPECT_EQ(engine.render().mainCamera(), &c);
     b.setEnabled(true);
-    EXPECT_EQ(Camera::main(), &c) << "C was enabled first";
+    EXPECT_EQ(engine.render().mainCamera(), &c) << "C was enabled first";
     c.setEnabled(false);
-    EXPECT_EQ(Camera::main(), &b);
+    EXPECT_EQ(engine.render().mainCamera(), &b);
     b.gameObject().setActive(false);
-    EXPECT_EQ(Camera::main(), nullptr);
-    EXPECT_EQ(Camera::allCameras().size(), 1u);
+    EXPECT_EQ(engine.render().mainCamera(), nullptr);
+    EXPECT_EQ(engine.render().cameras.items().size(), 1u);
+}
+
+// The renderer draws what its lists hold: each kind is in while it is enabled on an active
+// object, and leaves on every way out (disabled, deactivated parent, destroyed).
+TEST_F(RenderDataTest, TheRenderListsHoldWhatIsEnabled) {
+    const RenderWorld& world = engine.render();
+    auto counts = [&] {
+        return std::vector<size_t>{world.meshRenderers.items().size(), world.trails.items().size(),
+                                   world.lights.items().size(), world.cameras.items().size()};
+    };
+    const std::vector<size_t> none{0, 0, 0, 0}, all{1, 1, 1, 1};
+    SceneObject& parent = engine.createObject("Parent");
+    SceneObject& o = engine.createObject("Drawn", &parent.transform());
+    std::vector<Component*> parts{&o.addComponent<MeshRenderer>(), &o.addComponent<TrailRenderer>(),
+                                  &o.addComponent<Light>(), &o.addComponent<Camera>()};
+    EXPECT_EQ(counts(), all);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        SCOPED_TRACE(i);
+        parts[i]->setEnabled(false);
+        std::vector<size_t> expected = all;
+        expected[i] = 0;
+        EXPECT_EQ(counts(), expected);
+        parts[i]->setEnabled(true);
+        EXPECT_EQ(counts(), all) << "back once, not twice";
+    }
+    parent.setActive(false);
+    EXPECT_EQ(counts(), none);
+    parent.setActive(true);
+    EXPECT_EQ(counts(), all);
+    engine.destroy(parent);
+    engine.frame(1.0 / 60.0);
+    EXPECT_EQ(counts(), none);
 }
 
 // ---- materials ----

@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/scene/SceneManager.h"
@@ -91,7 +92,7 @@ protected:
         const uint8_t* p = &pixels[(size_t(y) * size_t(w) + size_t(x)) * 4];
         return {p[0], p[1], p[2]};
     }
-    Vec3 project(const Vec3& world) const { return Camera::main()->worldToScreenPoint(world); }
+    Vec3 project(const Vec3& world) const { return engine->render().mainCamera()->worldToScreenPoint(world); }
 
     std::unique_ptr<Engine> engine;
     std::unique_ptr<Window> window;
@@ -125,7 +126,7 @@ TEST_F(ScreenTest, GamePlayDrawsTheBallGoalAndPitchWhereTheCameraRigPutsThem) {
         CameraManager::share->reset();
         GoalKeeper::share->reset();
         frames(2);
-        Camera* cam = Camera::main();
+        Camera* cam = engine->render().mainCamera();
         ASSERT_NE(cam, nullptr);
         EXPECT_EQ(cam->fieldOfView, c.fieldOfView);
         EXPECT_EQ(engine->screen().width(), c.w);

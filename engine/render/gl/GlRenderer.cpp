@@ -1,6 +1,7 @@
 #include "engine/render/gl/GlRenderer.h"
 
 #include "engine/Engine.h"
+#include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -9,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/gl/Shaders.h"
 #include "engine/render/gl/Textures.h"
@@ -107,17 +109,13 @@ struct GlRenderer::Impl {
     GLuint blobVao = 0, blobVbo = 0;
     GLuint trailVao = 0, trailVbo = 0;
     std::vector<Vertex> trailVertices;
-    std::vector<MeshRenderer*> renderers;
-    std::vector<TrailRenderer*> trails;
     std::vector<Camera*> cameras;
     std::vector<DrawItem> opaque, blended;
     std::vector<Blob> blobs;
     RenderStats* stats = nullptr;
     Material fallbackMaterial{"Default", "Diffuse"};
     Material trailMaterial{"Trail", "Unlit/Tint"};
-    std::vector<Light*> lights;
     std::vector<Animator*> animators;
-    std::vector<RigidBody*> bodies;
     std::vector<MeshRenderer*> parts;
     std::vector<std::pair<Vec3, float>> line; ///< a trail's points and ages
     // The multisampled target and its size.
@@ -274,9 +272,7 @@ struct GlRenderer::Impl {
         blended.clear();
         const Vec3 eye = cam.transform().position();
         const auto planes = frustumPlanes(viewProj);
-        renderers.clear();
-        engine.findComponents(renderers);
-        for (MeshRenderer* r : renderers) {
+        for (MeshRenderer* r : engine.render().meshRenderers.items()) {
             if (!r->isActiveAndEnabled()) continue;
             Bounds b = r->bounds();
             if (!visible(planes, b)) continue;
@@ -302,9 +298,7 @@ struct GlRenderer::Impl {
                 if (m) add(*m), any = true;
             if (!any) add(fallbackMaterial);
         }
-        trails.clear();
-        engine.findComponents(trails);
-        for (TrailRenderer* t : trails) {
+        for (TrailRenderer* t : engine.render().trails.items()) {
             if (!t->isActiveAndEnabled() || t->points().empty() || t->time <= 0) continue;
             DrawItem item;
             item.trail = t;
@@ -331,7 +325,7 @@ struct GlRenderer::Impl {
         blobs.clear();
         // Characters: one blob under each animated figure, as wide as its body.
         animators.clear();
-        engine.findComponents(animators);
+        engine.animation().enabledAnimators(animators);
         for (Animator* a : animators) {
             SceneObject& o = a->gameObject();
             if (!o.activeInHierarchy()) continue;
@@ -352,12 +346,10 @@ struct GlRenderer::Impl {
             blobs.push_back({Vec3(feet.x, kBlobLift, feet.z), radius, kBlobStrength / (1 + lift)});
         }
         // Free bodies that are drawn (the ball): the blob shrinks and fades as it rises.
-        bodies.clear();
-        engine.findComponents(bodies);
-        for (RigidBody* body : bodies) {
-            if (body->isKinematic() || !body->isActiveAndEnabled()) continue;
-            auto* r = body->gameObject().getComponent<MeshRenderer>();
-            if (!r || !r->isActiveAndEnabled()) continue;
+        for (MeshRenderer* r : engine.render().meshRenderers.items()) {
+            auto* body = r->gameObject().getComponent<RigidBody>();
+            if (!body || body->isKinematic() || !body->isActiveAndEnabled()) continue;
+            if (r->gameObject().getComponent<MeshRenderer>() != r || !r->isActiveAndEnabled()) continue;
             Bounds b = r->bounds();
             float size = std::max(b.extents.x, b.extents.z);
             float height = std::max(b.min().y, 0.0f);
@@ -486,9 +478,7 @@ struct GlRenderer::Impl {
         // The sun: the first light that is on; without one, light from above.
         Vec3 toLight = glm::normalize(Vec3(0.3f, 1, -0.4f));
         Vec3 lightColor(1);
-        lights.clear();
-        engine.findComponents(lights);
-        for (Light* l : lights)
+        for (Light* l : engine.render().lights.items())
             if (l->isActiveAndEnabled()) {
                 toLight = -normalizedOrZero(l->direction());
                 lightColor = Vec3(l->color.r, l->color.g, l->color.b) * l->intensity;
@@ -580,7 +570,7 @@ void GlRenderer::render(const Engine& engine, int width, int height) {
     glCullFace(GL_BACK);
     auto& cams = impl_->cameras;
     cams.clear();
-    for (Camera* c : Camera::allCameras())
+    for (Camera* c : engine.render().cameras.items())
         if (c->isActiveAndEnabled()) cams.push_back(c);
     std::stable_sort(cams.begin(), cams.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
