@@ -59,14 +59,16 @@ int runWindowed(Engine& engine, const WindowOptions& o) {
     GlRenderer renderer;
     if (!renderer.init(error)) return fail(error);
 
-    // The UI sees every event first and draws over the 3D picture, with the renderer's textures.
-    WindowHooks ui;
-    ui.init = [](SDL_Window* w, void* context) { UiSystem::init(w, context); };
-    ui.onEvent = [](const SDL_Event& e) { return UiSystem::processEvent(e); };
-    ui.draw = [] { UiSystem::draw(); };
-    ui.shutdown = [] { UiSystem::shutdown(); };
-    UiSystem::setTextureProvider([&renderer](const std::string& path) { return renderer.texture(path); });
-    window->setHooks(std::move(ui));
+    // ImGui sees every event first and draws the canvases over the 3D picture, with the renderer's
+    // textures; presses on canvas widgets come to the UI through the engine's input, as a script's do.
+    UiSystem& ui = engine.ui();
+    WindowHooks hooks;
+    hooks.init = [&ui](SDL_Window* w, void* context) { ui.init(w, context); };
+    hooks.onEvent = [&ui](const SDL_Event& e) { return ui.processEvent(e); };
+    hooks.draw = [&ui] { ui.draw(); };
+    hooks.shutdown = [&ui] { ui.shutdown(); };
+    ui.setTextureProvider([&renderer](const std::string& path) { return renderer.texture(path); });
+    window->setHooks(std::move(hooks));
     if (o.windowInput) engine.input().setSource(std::make_unique<EventInput>());
 
     auto draw = [&] {
@@ -117,7 +119,7 @@ int runWindowed(Engine& engine, const WindowOptions& o) {
         if (!save(o.screenshot)) code = 2;
     }
     engine.setRenderHook(nullptr);
-    UiSystem::setTextureProvider(nullptr);
+    ui.setTextureProvider(nullptr);
     return code;
 }
 

@@ -17,6 +17,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Ui.h"
+#include "engine/ui/UiSystem.h"
 
 #include <algorithm>
 
@@ -44,6 +45,8 @@ Engine::Engine(EngineConfig config) : screen_(config.screenWidth, config.screenH
     input_ = std::make_unique<Input>();
     scenes_ = std::make_unique<SceneManager>();
     render_ = std::make_unique<RenderWorld>();
+    ui_ = std::make_unique<UiSystem>(screen_, *input_);
+    input_->setRouter(ui_.get()); // the UI sees each event first and keeps its presses from the game
 }
 
 Engine::~Engine() {
@@ -54,6 +57,7 @@ Engine::~Engine() {
     scheduler_->clear();
     scenes_.reset();
     input_.reset();
+    ui_.reset();
     animation_.reset();
     tweens_.reset();
     physics_.reset();
@@ -291,6 +295,8 @@ void Engine::frame(double realDt) {
     time_.unscaledDeltaTime_ = float(realDt);
     time_.deltaTime_ = float(std::min(realDt, double(time_.maximumDeltaTime_)) * time_.timeScale_);
     time_.time_ += time_.deltaTime_;
+    // Input: the frame's events, the UI's hit-testing first (a press on a widget never reaches
+    // the game); the widgets hear of their presses at the UI step.
     input_->beginFrame(time_.realTime_);
     startPending();
 
@@ -308,18 +314,22 @@ void Engine::frame(double realDt) {
     startPending();
     forEachActive(kUpdatePass, [](Component& c) { c.update(); });
 
-    // 3. Delayed calls and routines whose wait has ended; then tweens.
+    // 3. UI handlers: the presses the UI took reach their widgets and their handlers run, seeing this frame's
+    // updates; then the shortcuts of keys pressed in this frame.
+    ui_->runHandlers();
+
+    // 4. Delayed calls and routines whose wait has ended; then tweens.
     scheduler_->runDue();
     tweens_->advance(time_.deltaTime_);
 
-    // 4. Animation pass (state machines, root motion, IK), then late updates.
+    // 5. Animation pass (state machines, root motion, IK), then late updates.
     animation_->update(time_.deltaTime_);
     forEachActive(kLateUpdatePass, [](Component& c) { c.lateUpdate(); });
 
-    // 5. UI and rendering.
+    // 6. Rendering, canvases over the 3D picture.
     if (renderHook_) renderHook_();
 
-    // 6. End of frame: routines waiting for it, then deferred destroys and scene loads.
+    // 7. End of frame: routines waiting for it, then deferred destroys and scene loads.
     scheduler_->runEndOfFrame();
     finishDestroys();
     scenes_->applyPendingLoad();

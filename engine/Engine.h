@@ -23,6 +23,7 @@ class AnimationSystem;
 class Input;
 class SceneManager;
 class RenderWorld;
+class UiSystem;
 
 struct EngineConfig {
     int screenWidth = 540;
@@ -82,6 +83,8 @@ public:
     /// The enabled cameras, mesh renderers, trails and lights the renderer draws.
     RenderWorld& render() { return *render_; }
     const RenderWorld& render() const { return *render_; }
+    /// Canvases, presses on widgets, key shortcuts, the window's UI toolkit.
+    UiSystem& ui() { return *ui_; }
 
     // ---- the frame ----
     /// One frame of `realDt` seconds of real time.
@@ -131,6 +134,7 @@ private:
     std::unique_ptr<Input> input_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<RenderWorld> render_;
+    std::unique_ptr<UiSystem> ui_;
     std::function<void()> renderHook_, endHook_;
     double fixedAccumulator_ = 0;
 };

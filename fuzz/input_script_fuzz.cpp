@@ -1,4 +1,4 @@
-// Feeds arbitrary bytes to the pointer timeline reader, and plays whatever it accepts.
+// Feeds arbitrary bytes to the input timeline reader, and plays whatever it accepts.
 
 #include "engine/core/FieldJson.h"
 #include "engine/input/InputSource.h"
@@ -22,14 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     double t = 0;
     size_t frames = 0;
     while (input->remaining() > 0) {
-        const auto& due = input->steps()[input->steps().size() - input->remaining()];
-        t = std::max(t + 1.0 / 60.0, due.t);
+        t = std::max(t + 1.0 / 60.0, input->nextDue());
         state.beginFrame();
         input->poll(t, state);
         state.endFrame();
         if (state.pointerPressed() && (!state.pointerHeld() || state.pointerReleased())) __builtin_trap();
-        // A frame always takes the event that is due, so the timeline drains.
-        if (++frames > input->steps().size()) __builtin_trap();
+        // A frame always takes the event that is due, so the timeline drains; a click or key is
+        // two events (without a UI a click is none).
+        if (++frames > 2 * input->steps().size()) __builtin_trap();
     }
     return 0;
 }

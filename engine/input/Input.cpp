@@ -12,7 +12,30 @@ namespace {
 // Desktop engines scale raw mouse motion by this for their "Mouse X"/"Mouse Y" axes.
 constexpr float kAxisSensitivity = 0.1f;
 
+// clang-format off
+constexpr std::string_view kKeyNames[kKeyCount] = {
+    "Escape", "Return", "Space", "Tab", "Backspace", "Delete",
+    "LeftArrow", "RightArrow", "UpArrow", "DownArrow",
+    "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",
+    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U",
+    "V", "W", "X", "Y", "Z",
+    "Alpha0", "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5", "Alpha6", "Alpha7", "Alpha8", "Alpha9"};
+// clang-format on
+static_assert(kKeyNames[int(Key::F1)] == "F1" && kKeyNames[int(Key::Alpha9)] == "Alpha9");
+
 } // namespace
+
+std::string_view keyName(Key key) {
+    const int k = int(key);
+    return k >= 0 && k < kKeyCount ? kKeyNames[k] : std::string_view();
+}
+
+std::optional<Key> keyNamed(std::string_view name) {
+    for (int k = 0; k < kKeyCount; ++k)
+        if (kKeyNames[k] == name) return Key(k);
+    return std::nullopt;
+}
 
 struct Input::Impl {
     InputState state;
@@ -37,6 +60,8 @@ void Input::setSource(std::unique_ptr<InputSource> source) {
 InputSource& Input::source() { return *impl_->source; }
 
 const InputState& Input::state() const { return impl_->state; }
+
+void Input::setRouter(InputRouter* router) { impl_->state.setRouter(router); }
 
 Vec3 Input::mousePosition() const {
     Vec2 p = state().pointerPosition();

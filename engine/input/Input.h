@@ -6,10 +6,12 @@
 #include "engine/core/Math.h"
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace topbin {
 
+class InputRouter;
 class InputSource;
 class InputState;
 
@@ -34,6 +36,11 @@ enum class Key {
 // clang-format on
 constexpr int kKeyCount = int(Key::Alpha9) + 1;
 
+/// A key's name as written above ("Escape", "F1", "A", "Alpha0").
+std::string_view keyName(Key key);
+/// The key of that name, or nullopt.
+std::optional<Key> keyNamed(std::string_view name);
+
 enum class PointerAction { Down, Move, Up };
 
 class Input {
@@ -48,6 +55,8 @@ public:
     /// Where events come from from now on; nullptr means none. The state read so far stays.
     void setSource(std::unique_ptr<InputSource> source);
     InputSource& source();
+    /// Who sees each event before the game does (the UI); nullptr: the game sees everything.
+    void setRouter(InputRouter* router);
 
     // ---- for game code (all of this frame) ----
     /// Primary pointer position in pixels, z = 0; it keeps its last value after a release.

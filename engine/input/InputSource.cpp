@@ -26,6 +26,7 @@ void InputState::followThrough() {
 }
 
 bool InputState::apply(const InputEvent& e) {
+    if (router_ && router_->take(e)) return true;
     switch (e.kind) {
     case InputEvent::Kind::Pointer:
         return applyPointer(e);

@@ -5,6 +5,9 @@
 
 #include <bitset>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace topbin {
@@ -20,14 +23,32 @@ struct InputEvent {
     Vec2 position{0};                           ///< pointer and touch, pixels
 };
 
+/// What lies over the game (the UI): it sees every event before the game does and takes the
+/// presses that land on it, with their moves and releases. It also says where a named element
+/// is, so that a script can click it.
+class InputRouter {
+public:
+    virtual ~InputRouter() = default;
+    /// True when the event is the router's: the game's state never sees it. An event it does not
+    /// take leaves it as it was, since a refused event comes back in the next frame.
+    virtual bool take(const InputEvent& e) = 0;
+    /// The pixel a click on the element at `path` lands on, or nullopt and `why` when a player
+    /// could not click it there (hidden, covered, not pressable).
+    virtual std::optional<Vec2> locate(std::string_view path, std::string& why) = 0;
+};
+
 /// The input of one frame as it is being sampled.
 class InputState {
 public:
     InputState();
-    /// Applies one event. Returns false, changing nothing, when the event would be a second
-    /// press or release of the same pointer, finger or key in this frame: the source then keeps it
-    /// and what follows for the next frame, so a press and release within one frame are both seen.
+    /// Applies one event, after the router has had its look. Returns false, changing nothing,
+    /// when the event would be a second press or release of the same pointer, finger or key in
+    /// this frame: the source then keeps it and what follows for the next frame, so a press and
+    /// release within one frame are both seen.
     bool apply(const InputEvent& e);
+    /// Who sees events first; nullptr: nobody.
+    void setRouter(InputRouter* router) { router_ = router; }
+    InputRouter* router() const { return router_; }
 
     Vec2 pointerPosition() const { return pointer_; }
     Vec2 pointerDelta() const { return pointerDelta_; }
@@ -65,6 +86,7 @@ private:
     bool pointerChanged_ = false; ///< pressed or released this frame
     Owner owner_ = Owner::None;
     int ownerFinger_ = 0;
+    InputRouter* router_ = nullptr;
     std::vector<TouchSlot> touches_;
     std::bitset<kKeyCount> keyHeld_, keyPressed_, keyReleased_, keyChanged_;
 };

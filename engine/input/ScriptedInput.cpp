@@ -3,52 +3,46 @@
 #include "engine/core/FieldJson.h"
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace topbin {
 namespace {
 
+using Step = ScriptedInput::Step;
+
 // Frame start times are sums of steps: 30 steps of 1/60 s may land a hair under 0.5 s.
 constexpr double kDueSlack = 1e-9;
 
-bool readNumber(const Json& e, const char* key, double& out, std::string& error) {
+// A fault at a JSON path below the entry ("" for the entry itself).
+struct Fault {
+    std::string at, why;
+};
+
+bool readNumber(const Json& e, const char* key, double& out, Fault& fault) {
     auto it = e.find(key);
     if (it == e.end()) {
-        error = std::string("missing \"") + key + "\"";
+        fault = {"", std::string("missing \"") + key + "\""};
         return false;
     }
     if (!it->is_number() || !std::isfinite(it->get<double>())) {
-        error = std::string("\"") + key + "\" must be a finite number";
+        fault = {key, std::string("\"") + key + "\" must be a finite number"};
         return false;
     }
     out = it->get<double>();
     return true;
 }
 
-bool readStep(const Json& e, double previousT, bool& held, ScriptedInput::Step& step, std::string& error) {
-    if (!e.is_object()) {
-        error = "expected an object with \"t\", \"pointer\", \"x\" and \"y\"";
+bool readPointer(const Json& e, bool& held, Step& step, Fault& fault) {
+    const Json& kind = e["pointer"];
+    if (!kind.is_string()) {
+        fault = {"pointer", "\"pointer\" must be \"down\", \"move\" or \"up\""};
         return false;
     }
-    for (auto it = e.begin(); it != e.end(); ++it)
-        if (it.key() != "t" && it.key() != "pointer" && it.key() != "x" && it.key() != "y") {
-            error = "unknown key \"" + it.key() + "\"";
-            return false;
-        }
-    double t, x, y;
-    if (!readNumber(e, "t", t, error)) return false;
-    auto kind = e.find("pointer");
-    if (kind == e.end()) {
-        error = "missing \"pointer\"";
-        return false;
-    }
-    if (!kind->is_string()) {
-        error = "\"pointer\" must be \"down\", \"move\" or \"up\"";
-        return false;
-    }
-    const std::string& name = kind->get_ref<const std::string&>();
+    const std::string& name = kind.get_ref<const std::string&>();
     if (name == "down")
         step.action = PointerAction::Down;
     else if (name == "move")
@@ -56,31 +50,118 @@ bool readStep(const Json& e, double previousT, bool& held, ScriptedInput::Step& 
     else if (name == "up")
         step.action = PointerAction::Up;
     else {
-        error = "unknown pointer \"" + name + "\" (expected \"down\", \"move\" or \"up\")";
+        fault = {"pointer", "unknown pointer \"" + name + "\" (expected \"down\", \"move\" or \"up\")"};
         return false;
     }
-    if (!readNumber(e, "x", x, error) || !readNumber(e, "y", y, error)) return false;
-    if (t < 0) {
-        error = "\"t\" is negative (" + toText(t) + ")";
-        return false;
-    }
-    if (t < previousT) {
-        error = "\"t\" goes back in time (" + toText(t) + " after " + toText(previousT) + ")";
-        return false;
-    }
+    double x, y;
+    if (!readNumber(e, "x", x, fault) || !readNumber(e, "y", y, fault)) return false;
     // A second press without a release (or the reverse) would be silently dropped.
     if (step.action == PointerAction::Down && held) {
-        error = "\"down\" while the pointer is already down";
+        fault = {"pointer", "\"down\" while the pointer is already down"};
         return false;
     }
     if (step.action == PointerAction::Up && !held) {
-        error = "\"up\" while the pointer is not down";
+        fault = {"pointer", "\"up\" while the pointer is not down"};
         return false;
     }
     if (step.action != PointerAction::Move) held = step.action == PointerAction::Down;
-    step.t = t;
     step.position = Vec2(float(x), float(y));
     return true;
+}
+
+bool readClick(const Json& e, bool held, Step& step, Fault& fault) {
+    const Json& path = e["click"];
+    const std::string* text = path.is_string() ? &path.get_ref<const std::string&>() : nullptr;
+    if (!text || text->empty() || text->front() == '/' || text->back() == '/' ||
+        text->find("//") != std::string::npos) {
+        fault = {"click", "\"click\" must be the path of a UI element, such as \"Scoreboard/TopBar/Pause\""};
+        return false;
+    }
+    if (held) {
+        fault = {"click", "\"click\" while the pointer is down"};
+        return false;
+    }
+    step.target = *text;
+    return true;
+}
+
+bool readKey(const Json& e, Step& step, Fault& fault) {
+    const Json& name = e["key"];
+    if (!name.is_string()) {
+        fault = {"key", "\"key\" must be the name of a key, such as \"Escape\" or \"F1\""};
+        return false;
+    }
+    auto key = keyNamed(name.get_ref<const std::string&>());
+    if (!key) {
+        fault = {"key", "no key named \"" + name.get<std::string>() +
+                            "\" (Escape, Return, Space, Tab, F1 to F12, A to Z, Alpha0 to Alpha9, "
+                            "the arrows, ...)"};
+        return false;
+    }
+    step.key = *key;
+    return true;
+}
+
+bool readStep(const Json& e, double previousT, bool& held, Step& step, Fault& fault) {
+    if (!e.is_object()) {
+        fault = {"", "expected an object with \"t\" and one of \"pointer\", \"click\" or \"key\""};
+        return false;
+    }
+    const int kinds = int(e.contains("pointer")) + int(e.contains("click")) + int(e.contains("key"));
+    if (kinds != 1) {
+        fault = {"", kinds == 0 ? "missing \"pointer\", \"click\" or \"key\""
+                                : "an event is one of \"pointer\", \"click\" or \"key\", not several"};
+        return false;
+    }
+    step.kind = e.contains("pointer") ? Step::Kind::Pointer
+                : e.contains("click") ? Step::Kind::Click
+                                      : Step::Kind::Key;
+    for (auto it = e.begin(); it != e.end(); ++it) {
+        const std::string& k = it.key();
+        const bool known = k == "t" || k == "pointer" || k == "click" || k == "key" ||
+                           ((k == "x" || k == "y") && step.kind == Step::Kind::Pointer);
+        if (!known) {
+            fault = {k, (k == "x" || k == "y") ? "\"" + k + "\" belongs to pointer events only"
+                                               : "unknown key \"" + k + "\""};
+            return false;
+        }
+    }
+    double t;
+    if (!readNumber(e, "t", t, fault)) return false;
+    if (t < 0) {
+        fault = {"t", "\"t\" is negative (" + toText(t) + ")"};
+        return false;
+    }
+    if (t < previousT) {
+        fault = {"t", "\"t\" goes back in time (" + toText(t) + " after " + toText(previousT) + ")"};
+        return false;
+    }
+    step.t = t;
+    switch (step.kind) {
+    case Step::Kind::Pointer:
+        return readPointer(e, held, step, fault);
+    case Step::Kind::Click:
+        return readClick(e, held, step, fault);
+    case Step::Kind::Key:
+        return readKey(e, step, fault);
+    }
+    return true;
+}
+
+InputEvent pointerEvent(PointerAction action, Vec2 position) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Pointer;
+    e.action = action;
+    e.position = position;
+    return e;
+}
+
+InputEvent keyEvent(Key key, bool down) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Key;
+    e.key = key;
+    e.down = down;
+    return e;
 }
 
 } // namespace
@@ -88,7 +169,7 @@ bool readStep(const Json& e, double previousT, bool& held, ScriptedInput::Step& 
 std::unique_ptr<ScriptedInput> ScriptedInput::parse(const JsonIn& in, std::string& error) {
     const Json& timeline = in.json();
     if (!timeline.is_array()) {
-        error = "the timeline must be a JSON array of pointer events";
+        error = "the timeline must be a JSON array of input events";
         return nullptr;
     }
     auto input = std::make_unique<ScriptedInput>();
@@ -97,13 +178,13 @@ std::unique_ptr<ScriptedInput> ScriptedInput::parse(const JsonIn& in, std::strin
     bool held = false;
     for (size_t i = 0; i < timeline.size(); ++i) {
         Step step;
-        std::string why;
-        if (!readStep(timeline[i], previousT, held, step, why)) {
-            error = "element " + std::to_string(i) + ": " + why;
+        Fault fault;
+        if (!readStep(timeline[i], previousT, held, step, fault)) {
+            error = "/" + std::to_string(i) + (fault.at.empty() ? "" : "/" + fault.at) + ": " + fault.why;
             return nullptr;
         }
         previousT = step.t;
-        input->steps_.push_back(step);
+        input->steps_.push_back(std::move(step));
     }
     return input;
 }
@@ -131,18 +212,53 @@ std::unique_ptr<ScriptedInput> ScriptedInput::load(const std::string& file, std:
     std::stringstream text;
     text << in.rdbuf();
     auto input = parseText(text.str(), error);
-    if (!input) error = file + ": " + error;
+    if (!input) {
+        error = file + ": " + error;
+        return nullptr;
+    }
+    input->origin_ = file;
     return input;
 }
 
+void ScriptedInput::begin(size_t index, InputState& next) {
+    const Step& s = steps_[index];
+    pending_.clear();
+    pendingNext_ = 0;
+    switch (s.kind) {
+    case Step::Kind::Pointer:
+        pending_.push_back(pointerEvent(s.action, s.position));
+        break;
+    case Step::Kind::Key:
+        pending_.push_back(keyEvent(s.key, true));
+        pending_.push_back(keyEvent(s.key, false));
+        break;
+    case Step::Kind::Click: {
+        std::string why = "there is no UI to click";
+        std::optional<Vec2> at = next.router() ? next.router()->locate(s.target, why) : std::nullopt;
+        if (!at) {
+            Log::error(origin_ + ": /" + std::to_string(index) + "/click: cannot click \"" + s.target +
+                       "\" at t=" + toText(s.t) + ": " + why);
+            break;
+        }
+        pending_.push_back(pointerEvent(PointerAction::Down, *at));
+        pending_.push_back(pointerEvent(PointerAction::Up, *at));
+        break;
+    }
+    }
+}
+
+double ScriptedInput::nextDue() const {
+    if (pendingNext_ < pending_.size()) return 0;
+    return next_ < steps_.size() ? steps_[next_].t : std::numeric_limits<double>::infinity();
+}
+
 void ScriptedInput::poll(double realTime, InputState& next) {
-    while (next_ < steps_.size() && steps_[next_].t <= realTime + kDueSlack) {
-        InputEvent e;
-        e.kind = InputEvent::Kind::Pointer;
-        e.action = steps_[next_].action;
-        e.position = steps_[next_].position;
-        if (!next.apply(e)) break; // a second press or release: next frame
-        ++next_;
+    while (true) {
+        // What the last entry expanded to goes first; a refused event waits for the next frame.
+        for (; pendingNext_ < pending_.size(); ++pendingNext_)
+            if (!next.apply(pending_[pendingNext_])) return;
+        if (next_ >= steps_.size() || steps_[next_].t > realTime + kDueSlack) return;
+        begin(next_++, next);
     }
 }
 

@@ -1,8 +1,14 @@
 #pragma once
-// A pointer timeline from a JSON file (tests, --input): an array of
-//   {"t": seconds, "pointer": "down" | "move" | "up", "x": px, "y": px}
+// An input timeline from a JSON file (tests, --input): an array of
+//   {"t": seconds, "pointer": "down" | "move" | "up", "x": px, "y": px}   the pointer
+//   {"t": seconds, "click": "Scoreboard/TopBar/Pause"}                    a press and release at the
+//                                                                         centre of a UI element
+//   {"t": seconds, "key": "Escape"}                                       a key pressed and released
 // t is real time since the engine started and never decreases; x, y are pixels from the
-// bottom-left. Each frame applies, in order, the events due by the time the frame starts.
+// bottom-left. Each frame applies, in order, the events due by the time the frame starts. A click
+// lands where the element is laid out when it comes due, and goes through the UI's hit-testing as
+// a mouse's press does; an element a player could not click there (hidden, covered) is an error
+// in the log and nothing is pressed. A key's release comes in the frame after its press.
 
 #include "engine/input/InputSource.h"
 
@@ -18,27 +24,39 @@ class JsonIn;
 class ScriptedInput : public InputSource {
 public:
     struct Step {
-        double t = 0; ///< seconds of real time
-        PointerAction action = PointerAction::Move;
-        Vec2 position{0}; ///< pixels
+        enum class Kind : uint8_t { Pointer, Click, Key };
+        Kind kind = Kind::Pointer;
+        double t = 0;                               ///< seconds of real time
+        PointerAction action = PointerAction::Move; ///< pointer
+        Vec2 position{0};                           ///< pointer, pixels
+        std::string target;                         ///< click: the UI element's object path
+        Key key = Key::Escape;                      ///< key
     };
 
-    /// Reads a timeline file; nullptr and a one-line error naming the file (and the element) if
-    /// it cannot be read or is malformed.
+    /// Reads a timeline file; nullptr and a one-line error naming the file and the JSON path of
+    /// the fault if it cannot be read or is malformed.
     static std::unique_ptr<ScriptedInput> load(const std::string& file, std::string& error);
-    /// Checks and takes a parsed timeline; nullptr and a one-line error naming the element.
+    /// Checks and takes a parsed timeline; nullptr and a one-line error naming the JSON path.
     static std::unique_ptr<ScriptedInput> parse(const JsonIn& timeline, std::string& error);
     /// parse() of JSON text; a syntax error is "not valid JSON: line 1, column 2: ...".
     static std::unique_ptr<ScriptedInput> parseText(std::string_view text, std::string& error);
 
     void poll(double realTime, InputState& next) override;
     const std::vector<Step>& steps() const { return steps_; }
-    /// Events not applied yet.
-    size_t remaining() const { return steps_.size() - next_; }
+    /// Entries not begun yet, plus the events of a begun click or key still waiting for a frame.
+    size_t remaining() const { return steps_.size() - next_ + (pending_.size() - pendingNext_); }
+    /// When the next event is due: 0 while a begun click or key still has one waiting, otherwise
+    /// the next entry's t; infinity when nothing is left.
+    double nextDue() const;
 
 private:
+    void begin(size_t index, InputState& next);
+
+    std::string origin_ = "input timeline"; ///< the file, for the log
     std::vector<Step> steps_;
     size_t next_ = 0;
+    std::vector<InputEvent> pending_; ///< what the step begun last expands to, not applied yet
+    size_t pendingNext_ = 0;
 };
 
 } // namespace topbin

@@ -13,6 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UiSystem.h"
 
 #include <SDL2/SDL.h>
 
@@ -135,6 +136,7 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
 }
 
 Window::~Window() {
+    unbindShortcuts();
     if (hooks_.shutdown) hooks_.shutdown();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) {
@@ -191,7 +193,24 @@ int Window::fingerIndex(long long sdlFinger, bool allocate) {
     return -1; // more fingers than a phone tracks: ignored
 }
 
+void Window::bindShortcuts(Engine& engine) {
+    if (shortcutsOf_ == &engine) return;
+    unbindShortcuts();
+    shortcutsOf_ = &engine;
+    shortcuts_[0] = engine.ui().addShortcut(Key::F11, [this] { toggleFullscreen(); });
+    shortcuts_[1] = engine.ui().addShortcut(Key::F12, [this] { screenshotRequested_ = true; });
+}
+
+void Window::unbindShortcuts() {
+    // An engine that has gone took its shortcuts with it.
+    if (!shortcutsOf_ || !Engine::exists() || &Engine::current() != shortcutsOf_) return;
+    for (int id : shortcuts_)
+        shortcutsOf_->ui().removeShortcut(id);
+    shortcutsOf_ = nullptr;
+}
+
 void Window::pollEvents(Engine& engine) {
+    bindShortcuts(engine);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (hooks_.onEvent && hooks_.onEvent(e)) {
@@ -273,10 +292,7 @@ void Window::handle(Engine& engine, const SDL_Event& e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         if (e.key.repeat) break;
-        const bool down = e.type == SDL_KEYDOWN;
-        if (down && e.key.keysym.sym == SDLK_F11) toggleFullscreen();
-        if (down && e.key.keysym.sym == SDLK_F12) screenshotRequested_ = true;
-        if (auto k = keyOf(e.key.keysym.sym)) engine.input().pushKey(*k, down);
+        if (auto k = keyOf(e.key.keysym.sym)) engine.input().pushKey(*k, e.type == SDL_KEYDOWN);
         break;
     }
     default:

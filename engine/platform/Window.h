@@ -3,6 +3,8 @@
 // It turns SDL's events into the engine's input (mouse as the primary pointer, real touches as
 // touches, keys), keeps Screen's size equal to the drawable size, and pauses the application
 // while the window is in the background. Pixel positions are from the bottom-left corner.
+// Its own keys (F11 full screen, F12 screenshot) are shortcuts of the engine's UI: they act at the
+// frame's UI step, from the window's keyboard or from a script alike.
 
 #include <functional>
 #include <memory>
@@ -23,7 +25,8 @@ struct WindowConfig {
 };
 
 /// What the UI toolkit plugs into the window: set up once the GL context exists, sees every SDL
-/// event first (returning true keeps the event from the game), draws over the 3D picture.
+/// event first (returning true keeps the event from the game: one of the toolkit's own windows
+/// took it), draws over the 3D picture.
 struct WindowHooks {
     std::function<void(SDL_Window*, void* glContext)> init;
     std::function<bool(const SDL_Event&)> onEvent;
@@ -41,11 +44,12 @@ public:
     Window& operator=(const Window&) = delete;
 
     /// Handles every pending event: input goes to the engine's input source, focus changes to
-    /// Engine::applicationPause; then the engine's screen takes the drawable's size.
+    /// Engine::applicationPause; then the engine's screen takes the drawable's size. The first
+    /// call also gives the engine's UI the window's shortcuts.
     void pollEvents(Engine& engine);
     /// The window was closed (or the system asked the game to quit).
     bool closeRequested() const { return closeRequested_; }
-    /// F12 was pressed since the last call.
+    /// F12 was pressed since the last call (seen at the UI step of a frame).
     bool takeScreenshotRequest();
     void toggleFullscreen();
     /// Shows the frame drawn into the back buffer.
@@ -67,6 +71,8 @@ private:
     void setPaused(Engine& engine, bool paused);
     void handle(Engine& engine, const SDL_Event& e);
     int fingerIndex(long long sdlFinger, bool allocate);
+    void bindShortcuts(Engine& engine);
+    void unbindShortcuts();
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
@@ -78,6 +84,8 @@ private:
     long long fingers_[10] = {}; ///< SDL finger id in each touch slot
     bool fingerUsed_[10] = {};
     WindowHooks hooks_;
+    Engine* shortcutsOf_ = nullptr; ///< the engine whose UI has the window's shortcuts
+    int shortcuts_[2] = {};
 };
 
 } // namespace topbin

@@ -1,10 +1,11 @@
 #include "engine/ui/Canvas.h"
 
-#include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/UiPainter.h"
+#include "engine/ui/UiSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,7 +43,12 @@ void Canvas::awake() {
             toText(referenceResolution.x) + ", " + toText(referenceResolution.y) + "]; using [1080, 1920]");
         referenceResolution = kDefaultReference;
     }
+    order_ = UiSystem::of(*this).nextOrder();
 }
+
+void Canvas::onEnable() { UiSystem::of(*this).addCanvas(*this); }
+
+void Canvas::onDisable() { UiSystem::of(*this).removeCanvas(*this); }
 
 Vec2 Canvas::referenceFor(Vec2 screen) const {
     Vec2 ref = usable(referenceResolution) ? referenceResolution : kDefaultReference;
@@ -92,13 +98,14 @@ void Canvas::paint(UiPainter& painter, Vec2 screen) const {
 }
 
 std::vector<Canvas*> Canvas::drawOrder() {
-    std::vector<Canvas*> all, out;
-    if (!Engine::exists()) return out;
-    Engine::current().findComponents<Canvas>(all);
-    for (Canvas* c : all)
-        if (c->isActiveAndEnabled() && of(c->gameObject()) == c) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    std::vector<Canvas*> out;
+    UiSystem* ui = UiSystem::current();
+    if (!ui) return out;
+    for (Canvas* c : ui->canvases())
+        if (!c->destroyed() && c->isActiveAndEnabled() && of(c->gameObject()) == c) out.push_back(c);
+    std::sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
+        return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder : a->order_ < b->order_;
+    });
     return out;
 }
 
@@ -127,8 +134,8 @@ void Canvas::paintAll(UiPainter& painter, Vec2 screen) {
 }
 
 Vec2 Canvas::screenSize() {
-    const Screen& s = Engine::current().screen();
-    return Vec2(float(s.width()), float(s.height()));
+    const UiSystem* ui = UiSystem::current();
+    return ui ? ui->screenSize() : Vec2(0);
 }
 
 void Canvas::describe(Fields& f) {

@@ -55,6 +55,8 @@ class Canvas : public Component {
 public:
     static void describe(Fields& f);
     void awake() override;
+    void onEnable() override;
+    void onDisable() override;
 
     Vec2 referenceResolution{1080, 1920}; ///< pixels the layout is written for
     ScreenMatchMode screenMatchMode = ScreenMatchMode::Expand;
@@ -82,6 +84,9 @@ public:
     static void paintAll(UiPainter& painter, Vec2 screen);
     /// Screen's size.
     static Vec2 screenSize();
+
+private:
+    uint64_t order_ = 0; ///< creation order among canvases
 };
 
 } // namespace topbin

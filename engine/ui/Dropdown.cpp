@@ -1,11 +1,16 @@
 #include "engine/ui/Dropdown.h"
 
+#include "engine/ui/UiSystem.h"
+
 #include <algorithm>
 #include <memory>
 
 namespace topbin {
 namespace {
-std::weak_ptr<Component> gOpened;
+std::weak_ptr<Component>* openList() {
+    UiSystem* ui = UiSystem::current();
+    return ui ? &ui->openList() : nullptr;
+}
 } // namespace
 
 int Dropdown::value() const {
@@ -28,11 +33,11 @@ void Dropdown::open() {
     if (!isInteractable() || options.empty()) return;
     if (Dropdown* other = opened(); other && other != this) other->close();
     pressedRow_ = -1;
-    gOpened = shared();
+    UiSystem::of(*this).openList() = shared();
 }
 
 void Dropdown::close() {
-    if (gOpened.lock().get() == this) gOpened.reset();
+    if (auto* list = openList(); list && list->lock().get() == this) list->reset();
     pressedRow_ = -1;
 }
 
@@ -44,7 +49,8 @@ void Dropdown::choose(int index) {
 }
 
 Dropdown* Dropdown::opened() {
-    auto c = gOpened.lock();
+    auto* list = openList();
+    auto c = list ? list->lock() : nullptr;
     if (!c || !c->isActiveAndEnabled()) return nullptr;
     return static_cast<Dropdown*>(c.get());
 }

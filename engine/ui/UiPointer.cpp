@@ -5,41 +5,12 @@
 #include "engine/ui/Dropdown.h"
 
 #include <algorithm>
-#include <memory>
-#include <vector>
 
 namespace topbin {
 namespace {
 
-struct Press {
-    int64_t pointer;
-    std::weak_ptr<Component> widget;
-    bool list = false; ///< on an open drop-down's list (or outside it, closing it)
-    int row = -1;      ///< list row pressed, -1 outside the rows
-};
-
-struct PointerState {
-    std::vector<Press> presses;
-    std::weak_ptr<Component> hovered;
-};
-
-PointerState& state() {
-    static PointerState s;
-    return s;
-}
-
-Press* find(int64_t pointer) {
-    for (Press& p : state().presses)
-        if (p.pointer == pointer) return &p;
-    return nullptr;
-}
-
-void drop(int64_t pointer) {
-    std::erase_if(state().presses, [&](const Press& p) { return p.pointer == pointer; });
-}
-
-Widget* widgetOf(const Press& p) {
-    auto c = p.widget.lock();
+Widget* widgetOf(const std::weak_ptr<Component>& weak) {
+    auto c = weak.lock();
     return c && !c->destroyed() ? static_cast<Widget*>(c.get()) : nullptr;
 }
 
@@ -60,76 +31,168 @@ Widget* UiPointer::hitTest(Vec2 position) {
     return nullptr;
 }
 
-bool UiPointer::down(int64_t pointer, Vec2 position) {
-    if (Press* old = find(pointer)) { // its release was lost: forget it without acting
-        if (auto* s = dynamic_cast<Selectable*>(widgetOf(*old))) s->pressed_ = false;
-        drop(pointer);
-    }
-    const Vec2 screen = Canvas::screenSize();
-    if (Dropdown* d = Dropdown::opened()) {
-        auto view = Canvas::viewOf(*d, screen);
-        const int row = view ? d->rowAt(*view, position) : -1;
-        d->pressedRow_ = row;
-        state().presses.push_back({pointer, d->shared(), true, row});
+bool UiPointer::take(int64_t pointer, Action action, Vec2 position) {
+    auto owned =
+        std::find_if(owned_.begin(), owned_.end(), [&](const Owned& o) { return o.pointer == pointer; });
+    switch (action) {
+    case Action::Down: {
+        if (owned != owned_.end()) { // its release was lost: forget it without acting
+            kept_.push_back({Action::Cancel, pointer, position, {}, false, false});
+            owned_.erase(owned);
+        }
+        Widget* w = hitTest(position);
+        if (!w) return false;
+        const bool list = Dropdown::opened() == w;
+        owned_.push_back({pointer, w->shared(), list});
+        kept_.push_back({Action::Down, pointer, position, w->shared(), list, false});
         return true;
     }
-    Widget* w = hitTest(position);
-    if (!w) return false;
-    state().presses.push_back({pointer, w->shared(), false, -1});
-    auto* s = dynamic_cast<Selectable*>(w);
-    if (s) s->pressed_ = s->isInteractable();
-    if (auto view = Canvas::viewOf(*w, screen)) w->pointerDown(*view, position);
-    return true;
+    case Action::Move:
+        if (owned == owned_.end()) {
+            if (pointer == kMouse) kept_.push_back({Action::Move, pointer, position, {}, false, true});
+            return false;
+        }
+        kept_.push_back({Action::Move, pointer, position, {}, false, false});
+        return true;
+    case Action::Up:
+    case Action::Cancel:
+        if (owned == owned_.end()) return false;
+        owned_.erase(owned);
+        kept_.push_back({action, pointer, position, {}, false, false});
+        return true;
+    }
+    return false;
 }
 
-bool UiPointer::move(int64_t pointer, Vec2 position) {
-    Press* p = find(pointer);
-    if (!p) {
-        if (pointer == kMouse) {
-            Widget* now = hitTest(position);
-            auto* before = dynamic_cast<Selectable*>(static_cast<Widget*>(state().hovered.lock().get()));
-            if (before && before != now) before->hovered_ = false;
-            if (auto* s = dynamic_cast<Selectable*>(now)) s->hovered_ = true;
-            state().hovered = now ? now->shared() : std::shared_ptr<Component>();
+void UiPointer::dispatch() {
+    // A handler may press again (a test's tap): what it keeps waits for the next dispatch.
+    std::vector<Kept> now = std::move(kept_);
+    kept_.clear();
+    for (const Kept& k : now) {
+        switch (k.action) {
+        case Action::Down:
+            pressDown(k);
+            break;
+        case Action::Move:
+            if (k.hover)
+                hover(k.position);
+            else
+                pressMove(k);
+            break;
+        case Action::Up:
+            pressUp(k);
+            break;
+        case Action::Cancel:
+            if (Press* p = find(k.pointer)) {
+                if (auto* s = dynamic_cast<Selectable*>(widgetOf(p->widget))) s->pressed_ = false;
+                if (p->list)
+                    if (auto* d = static_cast<Dropdown*>(widgetOf(p->widget))) d->pressedRow_ = -1;
+                drop(k.pointer);
+            }
+            break;
         }
-        return false;
     }
-    Widget* w = widgetOf(*p);
-    if (!w) return true;
+}
+
+UiPointer::Press* UiPointer::find(int64_t pointer) {
+    for (Press& p : presses_)
+        if (p.pointer == pointer) return &p;
+    return nullptr;
+}
+
+void UiPointer::drop(int64_t pointer) {
+    std::erase_if(presses_, [&](const Press& p) { return p.pointer == pointer; });
+}
+
+void UiPointer::pressDown(const Kept& k) {
+    if (Press* old = find(k.pointer)) {
+        if (auto* s = dynamic_cast<Selectable*>(widgetOf(old->widget))) s->pressed_ = false;
+        drop(k.pointer);
+    }
+    Widget* w = widgetOf(k.widget);
+    if (!w) {
+        presses_.push_back(
+            {k.pointer, {}, k.list, -1}); // gone since it was pressed: the release does nothing
+        return;
+    }
+    const Vec2 screen = Canvas::screenSize();
+    auto view = Canvas::viewOf(*w, screen);
+    if (k.list) {
+        auto* d = static_cast<Dropdown*>(w);
+        const int row = view ? d->rowAt(*view, k.position) : -1;
+        d->pressedRow_ = row;
+        presses_.push_back({k.pointer, k.widget, true, row});
+        return;
+    }
+    presses_.push_back({k.pointer, k.widget, false, -1});
+    auto* s = dynamic_cast<Selectable*>(w);
+    if (s) s->pressed_ = s->isInteractable();
+    if (view) w->pointerDown(*view, k.position);
+}
+
+void UiPointer::pressMove(const Kept& k) {
+    Press* p = find(k.pointer);
+    if (!p) return;
+    Widget* w = widgetOf(p->widget);
+    if (!w) return;
     auto view = Canvas::viewOf(*w, Canvas::screenSize());
     if (p->list) {
         auto* d = static_cast<Dropdown*>(w);
-        d->pressedRow_ = view && d->rowAt(*view, position) == p->row ? p->row : -1;
-        return true;
+        d->pressedRow_ = view && d->rowAt(*view, k.position) == p->row ? p->row : -1;
+        return;
     }
     auto* s = dynamic_cast<Selectable*>(w);
-    if (s) s->pressed_ = view && s->isInteractable() && w->hitRect(*view).contains(position);
-    if (view) w->pointerDrag(*view, position);
-    return true;
+    if (s) s->pressed_ = view && s->isInteractable() && w->hitRect(*view).contains(k.position);
+    if (view) w->pointerDrag(*view, k.position);
 }
 
-bool UiPointer::up(int64_t pointer, Vec2 position) {
-    Press* found = find(pointer);
-    if (!found) return false;
+void UiPointer::pressUp(const Kept& k) {
+    Press* found = find(k.pointer);
+    if (!found) return;
     const Press p = *found;
-    drop(pointer);
-    Widget* w = widgetOf(p);
-    if (!w) return true;
+    drop(k.pointer);
+    Widget* w = widgetOf(p.widget);
+    if (!w) return;
     auto view = Canvas::viewOf(*w, Canvas::screenSize());
     if (p.list) {
         auto* d = static_cast<Dropdown*>(w);
-        const int row = view ? d->rowAt(*view, position) : -1;
+        const int row = view ? d->rowAt(*view, k.position) : -1;
         if (p.row >= 0 && row == p.row && d->isOpen())
             d->choose(row);
         else
             d->close();
-        return true;
+        return;
     }
     auto* s = dynamic_cast<Selectable*>(w);
     if (s) s->pressed_ = false;
     // A widget hidden while held does nothing on release.
-    if (view) w->pointerUp(*view, position, w->hitRect(*view).contains(position));
-    return true;
+    if (view) w->pointerUp(*view, k.position, w->hitRect(*view).contains(k.position));
+}
+
+void UiPointer::hover(Vec2 position) {
+    Widget* now = hitTest(position);
+    auto* before = dynamic_cast<Selectable*>(widgetOf(hovered_));
+    if (before && before != now) before->hovered_ = false;
+    if (auto* s = dynamic_cast<Selectable*>(now)) s->hovered_ = true;
+    hovered_ = now ? now->shared() : std::shared_ptr<Component>();
+}
+
+bool UiPointer::down(int64_t pointer, Vec2 position) {
+    const bool ours = take(pointer, Action::Down, position);
+    dispatch();
+    return ours;
+}
+
+bool UiPointer::move(int64_t pointer, Vec2 position) {
+    const bool ours = take(pointer, Action::Move, position);
+    dispatch();
+    return ours;
+}
+
+bool UiPointer::up(int64_t pointer, Vec2 position) {
+    const bool ours = take(pointer, Action::Up, position);
+    dispatch();
+    return ours;
 }
 
 bool UiPointer::tap(Vec2 position) {
@@ -139,15 +202,18 @@ bool UiPointer::tap(Vec2 position) {
     return true;
 }
 
-bool UiPointer::holds(int64_t pointer) { return find(pointer) != nullptr; }
+bool UiPointer::holds(int64_t pointer) const {
+    return std::any_of(owned_.begin(), owned_.end(), [&](const Owned& o) { return o.pointer == pointer; });
+}
 
 void UiPointer::reset() {
-    for (const Press& p : state().presses)
-        if (auto* s = dynamic_cast<Selectable*>(widgetOf(p))) s->pressed_ = false;
-    state().presses.clear();
-    if (auto* s = dynamic_cast<Selectable*>(static_cast<Widget*>(state().hovered.lock().get())))
-        s->hovered_ = false;
-    state().hovered.reset();
+    for (const Press& p : presses_)
+        if (auto* s = dynamic_cast<Selectable*>(widgetOf(p.widget))) s->pressed_ = false;
+    presses_.clear();
+    owned_.clear();
+    kept_.clear();
+    if (auto* s = dynamic_cast<Selectable*>(widgetOf(hovered_))) s->hovered_ = false;
+    hovered_.reset();
 }
 
 } // namespace topbin

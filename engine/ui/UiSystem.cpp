@@ -2,7 +2,9 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Theme.h"
 #include "engine/ui/UiPainter.h"
 #include "engine/ui/UiPointer.h"
@@ -12,6 +14,7 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <fstream>
@@ -37,28 +40,27 @@ constexpr const char* kFontFiles[] = {
     "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf",
 };
 
-struct UiState {
+} // namespace
+
+struct UiSystem::Overlay {
     bool initialized = false;
     SDL_Window* window = nullptr;
     std::function<uint32_t(const std::string&)> textures;
     std::string fontFile;
-    std::vector<ImFont*> fonts;   ///< one per kFontSizes
-    bool touchMouseTaken = false; ///< the mouse events SDL makes from a touch belong to the UI
+    std::vector<ImFont*> fonts; ///< one per kFontSizes
+    bool imguiHasMouse = false; ///< the mouse's press went to one of ImGui's windows
     std::unordered_set<std::string> missingTextures;
 };
 
-UiState& ui() {
-    static UiState s;
-    return s;
-}
+namespace {
 
 ImU32 rgba(Color c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
 ImVec4 vec4(Color c) { return ImVec4(c.r, c.g, c.b, c.a); }
 
 class ImGuiPainter final : public UiPainter {
 public:
-    ImGuiPainter(ImDrawList& list, Vec2 screen, Vec2 display)
-        : list_(list), screen_(screen), k_(display.x / screen.x, display.y / screen.y) {}
+    ImGuiPainter(UiSystem::Overlay& overlay, ImDrawList& list, Vec2 screen, Vec2 display)
+        : overlay_(overlay), list_(list), screen_(screen), k_(display.x / screen.x, display.y / screen.y) {}
 
     void fillRect(const ScreenRect& r, Color c, float rounding) override {
         if (r.width() <= 0 || r.height() <= 0 || c.a <= 0) return;
@@ -69,9 +71,9 @@ public:
         list_.AddRect(topLeft(r), bottomRight(r), rgba(c), rounding * k_.y, 0, thickness * k_.y);
     }
     void image(const ScreenRect& r, const std::string& path, Color tint, float rounding) override {
-        const uint32_t id = ui().textures ? ui().textures(path) : 0;
+        const uint32_t id = overlay_.textures ? overlay_.textures(path) : 0;
         if (id == 0) {
-            if (ui().missingTextures.insert(path).second)
+            if (overlay_.missingTextures.insert(path).second)
                 Log::warning("UI: no texture for '" + path + "'; drawn as a plain colour");
             fillRect(r, tint, rounding);
             return;
@@ -119,13 +121,14 @@ private:
     ImVec2 at(Vec2 p) const { return ImVec2(p.x * k_.x, (screen_.y - p.y) * k_.y); }
     ImVec2 topLeft(const ScreenRect& r) const { return at({r.min.x, r.max.y}); }
     ImVec2 bottomRight(const ScreenRect& r) const { return at({r.max.x, r.min.y}); }
-    static ImFont* pick(float px) {
-        const auto& fonts = ui().fonts;
+    ImFont* pick(float px) const {
+        const auto& fonts = overlay_.fonts;
         for (size_t i = 0; i < fonts.size(); ++i)
             if (kFontSizes[i] >= px) return fonts[i];
         return fonts.back();
     }
 
+    UiSystem::Overlay& overlay_;
     ImDrawList& list_;
     Vec2 screen_;
     Vec2 k_; ///< ImGui units per screen pixel
@@ -133,8 +136,7 @@ private:
 
 bool readable(const char* path) { return std::ifstream(path, std::ios::binary).good(); }
 
-void loadFonts() {
-    UiState& s = ui();
+void loadFonts(UiSystem::Overlay& s) {
     ImGuiIO& io = ImGui::GetIO();
     s.fontFile.clear();
     for (const char* f : kFontFiles)
@@ -201,62 +203,122 @@ void applyTheme() {
     c[ImGuiCol_Text] = vec4(theme::kText);
 }
 
-/// Window coordinates (top-left origin) to Screen's pixels (bottom-left origin).
-Vec2 toScreen(float x, float y) {
-    const Vec2 screen = Canvas::screenSize();
-    int w = 0, h = 0;
-    if (ui().window) SDL_GetWindowSize(ui().window, &w, &h);
-    const float sx = w > 0 ? screen.x / float(w) : 1, sy = h > 0 ? screen.y / float(h) : 1;
-    return {x * sx, screen.y - y * sy};
-}
-
-Vec2 fingerToScreen(const SDL_TouchFingerEvent& f) {
-    const Vec2 screen = Canvas::screenSize();
-    return {f.x * screen.x, (1 - f.y) * screen.y};
-}
-
-bool mouseEvent(const SDL_Event& e) {
-    const ImGuiIO& io = ImGui::GetIO();
-    UiState& s = ui();
-    switch (e.type) {
-    case SDL_MOUSEBUTTONDOWN: {
-        const Vec2 p = toScreen(float(e.button.x), float(e.button.y));
-        // SDL's copy of a touch: the finger's own events press the widgets; this only agrees.
-        if (e.button.which == SDL_TOUCH_MOUSEID) {
-            if (e.button.button == SDL_BUTTON_LEFT)
-                s.touchMouseTaken = io.WantCaptureMouse || UiPointer::hitTest(p) != nullptr;
-            return s.touchMouseTaken;
-        }
-        if (io.WantCaptureMouse) return true; // over an ImGui window, which lies above the canvases
-        if (e.button.button != SDL_BUTTON_LEFT) return UiPointer::holds(UiPointer::kMouse);
-        return UiPointer::down(UiPointer::kMouse, p);
-    }
-    case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID) return s.touchMouseTaken;
-        return UiPointer::move(UiPointer::kMouse, toScreen(float(e.motion.x), float(e.motion.y))) ||
-               (io.WantCaptureMouse && (e.motion.state & SDL_BUTTON_LMASK));
-    case SDL_MOUSEBUTTONUP: {
-        if (e.button.which == SDL_TOUCH_MOUSEID) {
-            const bool taken = s.touchMouseTaken;
-            if (e.button.button == SDL_BUTTON_LEFT) s.touchMouseTaken = false;
-            return taken;
-        }
-        if (e.button.button != SDL_BUTTON_LEFT)
-            return UiPointer::holds(UiPointer::kMouse) || io.WantCaptureMouse;
-        const bool ours = UiPointer::up(UiPointer::kMouse, toScreen(float(e.button.x), float(e.button.y)));
-        return ours || io.WantCaptureMouse;
-    }
-    case SDL_MOUSEWHEEL:
-        return io.WantCaptureMouse;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
+// ---- the engine's UI ----
+
+UiSystem::UiSystem(const Screen& screen, const Input& input)
+    : screen_(screen), input_(input), overlay_(std::make_unique<Overlay>()) {}
+
+UiSystem::~UiSystem() { shutdown(); }
+
+UiSystem& UiSystem::of(const Component& c) { return c.engine().ui(); }
+
+UiSystem* UiSystem::current() { return Engine::exists() ? &Engine::current().ui() : nullptr; }
+
+Vec2 UiSystem::screenSize() const { return Vec2(float(screen_.width()), float(screen_.height())); }
+
+bool UiSystem::take(const InputEvent& e) {
+    switch (e.kind) {
+    case InputEvent::Kind::Pointer:
+        return pointer_.take(UiPointer::kMouse,
+                             e.action == PointerAction::Down ? UiPointer::Action::Down
+                             : e.action == PointerAction::Up ? UiPointer::Action::Up
+                                                             : UiPointer::Action::Move,
+                             e.position);
+    case InputEvent::Kind::Touch:
+        switch (e.phase) {
+        case TouchPhase::Began:
+            return pointer_.take(e.fingerId, UiPointer::Action::Down, e.position);
+        case TouchPhase::Moved:
+            return pointer_.take(e.fingerId, UiPointer::Action::Move, e.position);
+        case TouchPhase::Ended:
+            return pointer_.take(e.fingerId, UiPointer::Action::Up, e.position);
+        case TouchPhase::Canceled:
+            return pointer_.take(e.fingerId, UiPointer::Action::Cancel, e.position);
+        case TouchPhase::Stationary:
+            return false;
+        }
+        return false;
+    case InputEvent::Kind::Key:
+        return false;
+    }
+    return false;
+}
+
+std::optional<Vec2> UiSystem::locate(std::string_view path, std::string& why) {
+    SceneObject* obj = Engine::exists() ? Engine::current().find(path) : nullptr;
+    if (!obj) {
+        why = "there is no such object";
+        return std::nullopt;
+    }
+    if (!obj->activeInHierarchy()) {
+        const SceneObject* off = obj;
+        while (off->activeSelf() && off->parent())
+            off = off->parent();
+        why = off == obj ? "it is inactive" : "it is hidden (" + off->path() + " is inactive)";
+        return std::nullopt;
+    }
+    Canvas* canvas = Canvas::of(*obj);
+    if (!canvas) {
+        why = "it is not on a canvas";
+        return std::nullopt;
+    }
+    if (!canvas->isActiveAndEnabled()) {
+        why = "its canvas " + canvas->gameObject().path() + " is disabled";
+        return std::nullopt;
+    }
+    const Vec2 screen = Canvas::screenSize();
+    std::optional<ScreenRect> rect = canvas->rectOf(*obj, screen);
+    if (!rect) {
+        why = "it has no place on the screen";
+        return std::nullopt;
+    }
+    const Vec2 centre = rect->center();
+    Widget* hit = UiPointer::hitTest(centre);
+    if (hit && &hit->gameObject() == obj) return centre;
+    if (!hit) {
+        why = "nothing there takes a press (a disabled widget, or none)";
+    } else if (Dropdown* list = Dropdown::opened(); list == hit) {
+        why = "the open list of " + list->gameObject().path() + " covers it";
+    } else {
+        why = "it is covered by " + hit->gameObject().path();
+    }
+    return std::nullopt;
+}
+
+void UiSystem::runHandlers() {
+    pointer_.dispatch();
+    // A shortcut may add or remove shortcuts; those wait for the next frame.
+    std::vector<Shortcut> now;
+    for (const Shortcut& s : shortcuts_)
+        if (input_.getKeyDown(s.key)) now.push_back(s);
+    for (const Shortcut& s : now)
+        if (std::any_of(shortcuts_.begin(), shortcuts_.end(),
+                        [&](const Shortcut& o) { return o.id == s.id; }))
+            s.action();
+}
+
+int UiSystem::addShortcut(Key key, std::function<void()> action) {
+    shortcuts_.push_back({++nextShortcut_, key, std::move(action)});
+    return nextShortcut_;
+}
+
+void UiSystem::removeShortcut(int id) {
+    std::erase_if(shortcuts_, [&](const Shortcut& s) { return s.id == id; });
+}
+
+void UiSystem::addCanvas(Canvas& canvas) {
+    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end())
+        canvases_.push_back(&canvas);
+}
+
+void UiSystem::removeCanvas(Canvas& canvas) { std::erase(canvases_, &canvas); }
+
+// ---- the window ----
+
 bool UiSystem::init(SDL_Window* window, void* glContext) {
-    UiState& s = ui();
+    Overlay& s = *overlay_;
     if (s.initialized) return true;
     if (!window || !glContext) {
         Log::error("UI: no window or GL context to draw into");
@@ -280,28 +342,32 @@ bool UiSystem::init(SDL_Window* window, void* glContext) {
     }
     s.window = window;
     applyTheme();
-    loadFonts();
+    loadFonts(s);
     s.initialized = true;
     return true;
 }
 
 bool UiSystem::processEvent(const SDL_Event& e) {
-    UiState& s = ui();
+    Overlay& s = *overlay_;
     if (!s.initialized) return false;
     ImGui_ImplSDL2_ProcessEvent(&e);
     const ImGuiIO& io = ImGui::GetIO();
     switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID) return false; // the window reads the touch itself
+        if (e.button.button != SDL_BUTTON_LEFT) return io.WantCaptureMouse;
+        s.imguiHasMouse = io.WantCaptureMouse; // over an ImGui window, which lies above the canvases
+        return s.imguiHasMouse;
     case SDL_MOUSEMOTION:
+        return e.motion.which != SDL_TOUCH_MOUSEID && s.imguiHasMouse;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
+        // The release goes where the press went, or a widget's press would never end.
+        if (!s.imguiHasMouse) return false;
+        s.imguiHasMouse = false;
+        return true;
     case SDL_MOUSEWHEEL:
-        return mouseEvent(e);
-    case SDL_FINGERDOWN:
-        return UiPointer::down(int64_t(e.tfinger.fingerId), fingerToScreen(e.tfinger));
-    case SDL_FINGERMOTION:
-        return UiPointer::move(int64_t(e.tfinger.fingerId), fingerToScreen(e.tfinger));
-    case SDL_FINGERUP:
-        return UiPointer::up(int64_t(e.tfinger.fingerId), fingerToScreen(e.tfinger));
+        return io.WantCaptureMouse;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
     case SDL_TEXTINPUT:
@@ -309,8 +375,8 @@ bool UiSystem::processEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
         // A press whose release happens in another window would stay held for ever.
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-            UiPointer::reset();
-            s.touchMouseTaken = false;
+            pointer_.reset();
+            s.imguiHasMouse = false;
         }
         return false;
     default:
@@ -319,15 +385,16 @@ bool UiSystem::processEvent(const SDL_Event& e) {
 }
 
 void UiSystem::draw() {
-    if (!ui().initialized) return;
+    Overlay& s = *overlay_;
+    if (!s.initialized) return;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     const ImGuiIO& io = ImGui::GetIO();
     const Vec2 screen = Canvas::screenSize();
-    if (Engine::exists() && screen.x > 0 && screen.y > 0 && io.DisplaySize.x > 0 && io.DisplaySize.y > 0) {
+    if (screen.x > 0 && screen.y > 0 && io.DisplaySize.x > 0 && io.DisplaySize.y > 0) {
         // Canvases go under every ImGui window, which stay free for tuning panels.
-        ImGuiPainter painter(*ImGui::GetBackgroundDrawList(), screen,
+        ImGuiPainter painter(s, *ImGui::GetBackgroundDrawList(), screen,
                              Vec2(io.DisplaySize.x, io.DisplaySize.y));
         Canvas::paintAll(painter, screen);
     }
@@ -336,26 +403,26 @@ void UiSystem::draw() {
 }
 
 void UiSystem::shutdown() {
-    UiState& s = ui();
+    Overlay& s = *overlay_;
     if (!s.initialized) return;
-    UiPointer::reset();
+    pointer_.reset();
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
     s.initialized = false;
     s.window = nullptr;
     s.fonts.clear();
-    s.touchMouseTaken = false;
+    s.imguiHasMouse = false;
     s.missingTextures.clear();
 }
 
-bool UiSystem::initialized() { return ui().initialized; }
+bool UiSystem::initialized() const { return overlay_->initialized; }
 
 void UiSystem::setTextureProvider(std::function<uint32_t(const std::string&)> provider) {
-    ui().textures = std::move(provider);
-    ui().missingTextures.clear();
+    overlay_->textures = std::move(provider);
+    overlay_->missingTextures.clear();
 }
 
-const std::string& UiSystem::fontFile() { return ui().fontFile; }
+const std::string& UiSystem::fontFile() const { return overlay_->fontFile; }
 
 } // namespace topbin

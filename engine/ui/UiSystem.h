@@ -1,46 +1,118 @@
 #pragma once
-// The UI's link to the window: Dear ImGui on the window's GL context, SDL events turned into
-// presses on widgets (UiPointer), and every canvas drawn over the 3D picture. The window calls:
-//   UiSystem::init(window, glContext)  once, with the GL context current
-//   UiSystem::processEvent(event)      for every SDL event, before the game's input sees it; true
-//                                      means the UI took it and the game must not see it
-//   UiSystem::draw()                   every frame after the 3D pass, before the swap
-//   UiSystem::shutdown()               before the GL context goes
-// Headless none of this runs: widgets, bindings and UiPointer work without it.
+// The engine's UI: the presses on widgets (UiPointer), the canvases that draw, the open drop-down
+// list, key shortcuts, and the link to the window. The engine owns one (Engine::ui()).
 //
-// Widget handlers run inside processEvent, between frames. Pointer positions go from window
-// coordinates to Screen's pixels (the drawable's), so a window whose drawable is larger than
-// itself still lands presses where the widgets are drawn.
+// Input. The UI sees every pointer, touch and key event before the game does, as the frame's
+// input is read (it is the input's router): presses that land on a widget are the UI's and never
+// reach the game. The widgets' handlers, and the shortcuts of keys pressed in the frame, run at the
+// frame's UI step (runHandlers), after the updates. Window and script go through this same path.
+//
+// The window. Dear ImGui draws on the window's GL context; the window calls:
+//   init(window, glContext)  once, with the GL context current
+//   processEvent(event)      for every SDL event, before the game's input sees it; true when one of
+//                            ImGui's own windows takes it (canvas widgets take theirs from the input)
+//   draw()                   every frame after the 3D pass, before the swap
+//   shutdown()               before the GL context goes
+// Headless none of this runs: widgets, bindings and presses work without it.
+
+#include "engine/input/Input.h"
+#include "engine/input/InputSource.h"
+#include "engine/ui/UiPointer.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 struct SDL_Window;
 union SDL_Event;
 
 namespace topbin {
 
-class UiSystem {
+class Canvas;
+class Component;
+class Input;
+class Screen;
+
+class UiSystem final : public InputRouter {
 public:
+    /// The UI of an engine with that screen and input.
+    UiSystem(const Screen& screen, const Input& input);
+    ~UiSystem() override;
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    /// The UI of the engine that adopted `c` (once it is live).
+    static UiSystem& of(const Component& c);
+    /// The running engine's UI, or nullptr when no engine runs: for the static entry points
+    /// (hit-testing, painting every canvas) that no component calls.
+    static UiSystem* current();
+    /// The engine's screen size in pixels.
+    Vec2 screenSize() const;
+
+    // ---- input ----
+    UiPointer& pointer() { return pointer_; }
+    /// A pointer or touch event the UI takes (see UiPointer::take); keys are never taken.
+    bool take(const InputEvent& e) override;
+    /// The centre of the object at `path` ("Scoreboard/TopBar/Pause") when a press there lands on
+    /// one of its widgets; otherwise why not: no such object, hidden, not on a canvas, covered,
+    /// or nothing there takes a press.
+    std::optional<Vec2> locate(std::string_view path, std::string& why) override;
+    /// The frame's UI step: the presses taken while the input was read reach their widgets, then
+    /// the shortcuts of the keys pressed in this frame run.
+    void runHandlers();
+    /// Runs `action` at the UI step of every frame in which `key` goes down; the id removes it.
+    int addShortcut(Key key, std::function<void()> action);
+    void removeShortcut(int id);
+
+    // ---- canvases and the open list ----
+    /// Canvases register while active and enabled; `order` is their creation order.
+    void addCanvas(Canvas& canvas);
+    void removeCanvas(Canvas& canvas);
+    const std::vector<Canvas*>& canvases() const { return canvases_; }
+    /// A number that grows with every call: creation order for canvases.
+    uint64_t nextOrder() { return ++order_; }
+    /// The drop-down whose list is open (it may since have been hidden).
+    std::weak_ptr<Component>& openList() { return openList_; }
+
+    // ---- the window ----
     /// Creates the ImGui context with its SDL2 and OpenGL 3 backends (GLSL "#version 330 core";
     /// "300 es" on a phone), the game's theme and fonts. False, with an error in the log, when a
     /// backend refuses.
-    static bool init(SDL_Window* window, void* glContext);
-    /// Feeds one SDL event to the UI; true when the UI took it: a press on a widget (with its
-    /// moves and release), or anything an ImGui window wants.
-    static bool processEvent(const SDL_Event& event);
+    bool init(SDL_Window* window, void* glContext);
+    /// Feeds one SDL event to ImGui; true when one of ImGui's own windows takes it.
+    bool processEvent(const SDL_Event& event);
     /// Draws every active canvas (after the 3D pass; it leaves GL state as it found it).
-    static void draw();
-    static void shutdown();
-    static bool initialized();
-
+    void draw();
+    void shutdown();
+    bool initialized() const;
     /// Where images get their GL texture: the GL texture name for a resource path
     /// ("Numbers/number7"), or 0 when there is none (the image is then drawn as its plain colour).
     /// The texture's first row is the top of the picture, as image files store it.
-    static void setTextureProvider(std::function<uint32_t(const std::string&)> provider);
+    void setTextureProvider(std::function<uint32_t(const std::string&)> provider);
     /// The font file loaded by init, or "" when ImGui's built-in font stands in.
-    static const std::string& fontFile();
+    const std::string& fontFile() const;
+
+    struct Overlay; ///< the window's part: ImGui, fonts, textures
+
+private:
+    struct Shortcut {
+        int id;
+        Key key;
+        std::function<void()> action;
+    };
+    const Screen& screen_;
+    const Input& input_;
+    std::unique_ptr<Overlay> overlay_;
+    UiPointer pointer_;
+    std::vector<Shortcut> shortcuts_;
+    int nextShortcut_ = 0;
+    std::vector<Canvas*> canvases_;
+    uint64_t order_ = 0;
+    std::weak_ptr<Component> openList_;
 };
 
 } // namespace topbin

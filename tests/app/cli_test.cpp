@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -83,6 +84,22 @@ TEST_F(CliTest, BadCommandLinesAreOneLineErrorsWithExitCode2AndWriteNothing) {
         SCOPED_TRACE(file);
         Outcome r = topbin(prefs + "--headless --mode kickoff --input " + path(file), path("err.txt"));
         EXPECT_EQ(r.code, 2);
+    }
+    // A bad click or key entry names the file and the JSON path of the fault, on one line.
+    const std::pair<const char*, const char*> entries[] = {
+        {R"([{"t": 0.1, "click": ""}])", "/0/click: \"click\" must be the path of a UI element"},
+        {R"([{"t": 0.1, "key": "F1"}, {"t": 0.2, "key": "Esc"}])", "/1/key: no key named \"Esc\""},
+        {R"([{"t": 0.1, "key": "F1", "x": 3}])", "/0/x: \"x\" belongs to pointer events only"},
+    };
+    for (auto [json, error] : entries) {
+        SCOPED_TRACE(json);
+        std::ofstream(path("entry.json")) << json;
+        Outcome r =
+            topbin(prefs + "--headless --mode kickoff --input " + path("entry.json"), path("err.txt"));
+        EXPECT_EQ(r.code, 2);
+        std::string msg = slurp(path("err.txt"));
+        EXPECT_EQ(msg.rfind("topbin: " + path("entry.json") + ": " + error, 0), 0u) << msg;
+        EXPECT_EQ(std::count(msg.begin(), msg.end(), '\n'), 1) << msg;
     }
     // Nothing was written: the store is empty (or was never created).
     Outcome list = topbin(prefs + "prefs list");

@@ -166,26 +166,42 @@ TEST(ScriptedInputTest, MalformedTimelinesNameTheElement) {
         const char* error;
     };
     const Case cases[] = {
-        {R"({"t": 0})", "the timeline must be a JSON array of pointer events"},
-        {R"([[0, "down", 1, 2]])", "element 0: expected an object with \"t\", \"pointer\", \"x\" and \"y\""},
-        {R"([{"pointer": "down", "x": 1, "y": 2}])", "element 0: missing \"t\""},
-        {R"([{"t": "0", "pointer": "down", "x": 1, "y": 2}])", "element 0: \"t\" must be a finite number"},
-        {R"([{"t": 0, "pointer": "down", "x": 1}])", "element 0: missing \"y\""},
-        {R"([{"t": 0, "pointer": "down", "x": null, "y": 2}])", "element 0: \"x\" must be a finite number"},
+        {R"({"t": 0})", "the timeline must be a JSON array of input events"},
+        {R"([[0, "down", 1, 2]])",
+         "/0: expected an object with \"t\" and one of \"pointer\", \"click\" or \"key\""},
+        {R"([{"pointer": "down", "x": 1, "y": 2}])", "/0: missing \"t\""},
+        {R"([{"t": "0", "pointer": "down", "x": 1, "y": 2}])", "/0/t: \"t\" must be a finite number"},
+        {R"([{"t": 0, "pointer": "down", "x": 1}])", "/0: missing \"y\""},
+        {R"([{"t": 0, "pointer": "down", "x": null, "y": 2}])", "/0/x: \"x\" must be a finite number"},
         {R"([{"t": 0, "pointer": "drag", "x": 1, "y": 2}])",
-         "element 0: unknown pointer \"drag\" (expected \"down\", \"move\" or \"up\")"},
+         "/0/pointer: unknown pointer \"drag\" (expected \"down\", \"move\" or \"up\")"},
         {R"([{"t": 0, "pointer": true, "x": 1, "y": 2}])",
-         "element 0: \"pointer\" must be \"down\", \"move\" or \"up\""},
-        {R"([{"t": 0, "x": 1, "y": 2}])", "element 0: missing \"pointer\""},
+         "/0/pointer: \"pointer\" must be \"down\", \"move\" or \"up\""},
+        {R"([{"t": 0, "x": 1, "y": 2}])", "/0: missing \"pointer\", \"click\" or \"key\""},
         {R"([{"t": 0, "pointer": "move", "x": 1, "y": 2, "button": 0}])",
-         "element 0: unknown key \"button\""},
-        {R"([{"t": -0.5, "pointer": "move", "x": 1, "y": 2}])", "element 0: \"t\" is negative (-0.5)"},
+         "/0/button: unknown key \"button\""},
+        {R"([{"t": -0.5, "pointer": "move", "x": 1, "y": 2}])", "/0/t: \"t\" is negative (-0.5)"},
         {R"([{"t": 1, "pointer": "move", "x": 1, "y": 2}, {"t": 0.5, "pointer": "move", "x": 1, "y": 2}])",
-         "element 1: \"t\" goes back in time (0.5 after 1)"},
-        {R"([{"t": 0, "pointer": "up", "x": 1, "y": 2}])", "element 0: \"up\" while the pointer is not down"},
+         "/1/t: \"t\" goes back in time (0.5 after 1)"},
+        {R"([{"t": 0, "pointer": "up", "x": 1, "y": 2}])",
+         "/0/pointer: \"up\" while the pointer is not down"},
         {R"([{"t": 0, "pointer": "down", "x": 1, "y": 2}, {"t": 1, "pointer": "move", "x": 1, "y": 2},
              {"t": 2, "pointer": "down", "x": 1, "y": 2}])",
-         "element 2: \"down\" while the pointer is already down"},
+         "/2/pointer: \"down\" while the pointer is already down"},
+        {R"([{"t": 0, "click": 3}])",
+         "/0/click: \"click\" must be the path of a UI element, such as \"Scoreboard/TopBar/Pause\""},
+        {R"([{"t": 0, "click": "Canvas//Buy"}])",
+         "/0/click: \"click\" must be the path of a UI element, such as \"Scoreboard/TopBar/Pause\""},
+        {R"([{"t": 0, "click": "Canvas/Buy", "x": 1}])", "/0/x: \"x\" belongs to pointer events only"},
+        {R"([{"t": 0, "pointer": "down", "x": 1, "y": 2}, {"t": 1, "click": "Canvas/Buy"}])",
+         "/1/click: \"click\" while the pointer is down"},
+        {R"([{"t": 0, "key": 112}])",
+         "/0/key: \"key\" must be the name of a key, such as \"Escape\" or \"F1\""},
+        {R"([{"t": 0, "key": "F13"}])",
+         "/0/key: no key named \"F13\" (Escape, Return, Space, Tab, F1 to F12, A to Z, Alpha0 to Alpha9, the "
+         "arrows, ...)"},
+        {R"([{"t": 0, "key": "F1", "click": "Canvas/Buy"}])",
+         "/0: an event is one of \"pointer\", \"click\" or \"key\", not several"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -211,7 +227,7 @@ TEST(ScriptedInputTest, LoadErrorsNameTheFile) {
     const std::string bad = write("bad_timeline.json", R"([{"t": 0, "pointer": "down", "x": 1, "y": 2},
         {"t": 0.5, "pointer": "hover", "x": 1, "y": 2}])");
     EXPECT_EQ(ScriptedInput::load(bad, error), nullptr);
-    EXPECT_EQ(error, bad + ": element 1: unknown pointer \"hover\" (expected \"down\", \"move\" or \"up\")");
+    EXPECT_EQ(error, bad + ": /1/pointer: unknown pointer \"hover\" (expected \"down\", \"move\" or \"up\")");
 
     const std::string broken = write("broken_timeline.json", "[{\"t\": 0,\n \"pointer\": }]");
     EXPECT_EQ(ScriptedInput::load(broken, error), nullptr);

@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -14,6 +16,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiPointer.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameComponents.h"
 
 #include <gtest/gtest.h>
@@ -47,17 +50,35 @@ struct Receiver : Component {
     }
 };
 
+// Counts its updates and notes what the game's side of the input showed in each frame; its
+// handler notes how many updates had run when it was called.
+struct Ticker : Component {
+    int ticks = 0;
+    std::vector<std::string> seen; ///< "<tick> <what>" for every press, release or key the game saw
+    void update() override {
+        ++ticks;
+        auto note = [&](const char* what) { seen.push_back(std::to_string(ticks) + " " + what); };
+        if (input().getMouseButtonDown(0)) note("down");
+        if (input().getMouseButtonUp(0)) note("up");
+        if (input().getKeyDown(Key::F1)) note("F1 down");
+        if (input().getKeyUp(Key::F1)) note("F1 up");
+    }
+    void note() { gHeard.push_back(gameObject().name() + " ticks " + std::to_string(ticks)); }
+    static void describe(Fields& f) { f.method("note", &Ticker::note); }
+};
+
 class UiTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ComponentRegistry::instance().add<Receiver>("Receiver");
+        ComponentRegistry::instance().add<Ticker>("Ticker");
         gHeard.clear();
         Log::setEcho(false);
         Log::beginCapture();
         engine_ = std::make_unique<Engine>(EngineConfig{540, 960});
     }
     void TearDown() override {
-        UiPointer::reset();
+        pointer().reset();
         engine_.reset();
         Log::endCapture();
         Log::setEcho(true);
@@ -81,6 +102,18 @@ protected:
         return *t;
     }
     static Vec2 centre() { return {270, 480}; }
+    /// The timeline drives the engine's input from now on (t is real time since the engine began).
+    void script(const std::string& json) {
+        std::string error;
+        auto source = ScriptedInput::parseText(json, error);
+        ASSERT_TRUE(source) << error;
+        engine_->input().setSource(std::move(source));
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i)
+            engine_->frame(1.0 / 60.0);
+    }
+    UiPointer& pointer() { return engine_->ui().pointer(); }
 
     std::unique_ptr<Engine> engine_;
 };
@@ -398,7 +431,7 @@ TEST_F(UiTest, AToggleFlipCallsItsHandlerWithTheNewState) {
                   {"type": "Toggle", "isOn": true, "onValueChanged": {"call": "Receiver.setFlag"}}]}]})");
     Toggle& t = get<Toggle>("Canvas/Music");
     EXPECT_TRUE(t.isOn());
-    EXPECT_TRUE(UiPointer::tap(centre()));
+    EXPECT_TRUE(pointer().tap(centre()));
     EXPECT_TRUE(t.press());
     t.setIsOn(true); // no change, no call
     t.setIsOnWithoutNotify(false);
@@ -408,7 +441,7 @@ TEST_F(UiTest, AToggleFlipCallsItsHandlerWithTheNewState) {
     t.interactable = false;
     gHeard.clear();
     EXPECT_FALSE(t.press());
-    EXPECT_TRUE(UiPointer::tap(centre())); // still the UI's press, so it never reaches the game
+    EXPECT_TRUE(pointer().tap(centre())); // still the UI's press, so it never reaches the game
     EXPECT_TRUE(t.isOn());
     EXPECT_TRUE(gHeard.empty());
 }
@@ -424,16 +457,16 @@ TEST_F(UiTest, PressesReachOnlyActiveWidgetsAndTheTopmostTakesThem) {
     Button& buy = get<Button>("Canvas/Shop/Buy");
     EXPECT_EQ(UiPointer::hitTest(centre()), &buy);
     EXPECT_EQ(UiPointer::hitTest({20, 20}), shop.getComponent<Panel>()); // the panel keeps it from the game
-    EXPECT_TRUE(UiPointer::tap(centre()));
+    EXPECT_TRUE(pointer().tap(centre()));
     EXPECT_EQ(gHeard.size(), 1u);
 
     shop.setActive(false);
     EXPECT_EQ(UiPointer::hitTest(centre()), nullptr);
-    EXPECT_FALSE(UiPointer::tap(centre()));
+    EXPECT_FALSE(pointer().tap(centre()));
     EXPECT_FALSE(buy.click());
     shop.setActive(true);
     get<Canvas>("Canvas").setEnabled(false);
-    EXPECT_FALSE(UiPointer::tap(centre()));
+    EXPECT_FALSE(pointer().tap(centre()));
     get<Canvas>("Canvas").setEnabled(true);
     buy.setEnabled(false);
     EXPECT_EQ(UiPointer::hitTest(centre()), shop.getComponent<Panel>());
@@ -441,12 +474,12 @@ TEST_F(UiTest, PressesReachOnlyActiveWidgetsAndTheTopmostTakesThem) {
     EXPECT_EQ(gHeard.size(), 1u);
 
     // Released away from the button: the press was the UI's, but nothing is clicked.
-    EXPECT_TRUE(UiPointer::down(1, centre()));
+    EXPECT_TRUE(pointer().down(1, centre()));
     EXPECT_TRUE(buy.pressed());
-    EXPECT_TRUE(UiPointer::move(1, {270, 900}));
+    EXPECT_TRUE(pointer().move(1, {270, 900}));
     EXPECT_FALSE(buy.pressed());
-    EXPECT_TRUE(UiPointer::up(1, {270, 900}));
-    EXPECT_FALSE(UiPointer::up(1, {270, 900}));
+    EXPECT_TRUE(pointer().up(1, {270, 900}));
+    EXPECT_FALSE(pointer().up(1, {270, 900}));
     EXPECT_EQ(gHeard.size(), 1u);
 
     // A later sibling lies on top and takes the press.
@@ -455,6 +488,73 @@ TEST_F(UiTest, PressesReachOnlyActiveWidgetsAndTheTopmostTakesThem) {
     EXPECT_EQ(UiPointer::hitTest(centre()), &coverPanel);
     coverPanel.blocksPointer = false;
     EXPECT_EQ(UiPointer::hitTest(centre()), &buy);
+}
+
+// Frame k starts at k/60 s, so t = 0.05 lands in frame 3, 0.1 in frame 6, and so on.
+TEST_F(UiTest, ScriptedClicksAndPressesOnAButtonAreTheUisAndItsHandlerRunsAfterTheUpdates) {
+    loadOk(R"({"name": "Game", "components": [{"type": "Ticker"}]},
+              {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+                {"name": "Buy", "components": [{"type": "UiRect", "size": [400, 160]},
+                  {"type": "Button", "onClick": {"call": "Ticker.note"}}]}]})");
+    Ticker& game = get<Ticker>("Game");
+    engine_->ui().addShortcut(Key::F1, [&] { gHeard.push_back("F1 ticks " + std::to_string(game.ticks)); });
+    script(R"([{"t": 0.05, "click": "Canvas/Buy"},
+               {"t": 0.1, "pointer": "down", "x": 270, "y": 480}, {"t": 0.15, "pointer": "up", "x": 280, "y": 470},
+               {"t": 0.2, "pointer": "down", "x": 20, "y": 20}, {"t": 0.25, "pointer": "up", "x": 20, "y": 20},
+               {"t": 0.3, "key": "F1"}])");
+    frames(20);
+    // The handler sees the updates of the frame its release landed in: it runs after them.
+    EXPECT_EQ(gHeard, (std::vector<std::string>{"Game ticks 3", "Game ticks 9", "F1 ticks 18"}));
+    // Of the pointer the game saw only the press away from the button; keys reach it as well.
+    EXPECT_EQ(game.seen, (std::vector<std::string>{"12 down", "15 up", "18 F1 down", "19 F1 up"}));
+    EXPECT_TRUE(Log::captured().empty()) << Log::captured().front();
+}
+
+TEST_F(UiTest, AClickOnWhatAPlayerCouldNotPressDoesNothingAndTheLogSaysWhy) {
+    loadOk(R"({"name": "Game", "components": [{"type": "Ticker"}]},
+              {"name": "Loose", "components": [{"type": "UiRect"}, {"type": "Button", "onClick": {"call": "Ticker.note"}}]},
+              {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+                {"name": "Shop", "active": false, "children": [
+                  {"name": "Buy", "components": [{"type": "UiRect", "size": [400, 160]},
+                    {"type": "Button", "onClick": {"call": "Ticker.note"}}]}]},
+                {"name": "Off", "active": false, "components": [{"type": "UiRect", "size": [400, 160]},
+                  {"type": "Button", "onClick": {"call": "Ticker.note"}}]},
+                {"name": "Greyed", "components": [{"type": "UiRect", "size": [400, 160]},
+                  {"type": "Button", "enabled": false, "onClick": {"call": "Ticker.note"}}]},
+                {"name": "Title", "components": [{"type": "UiRect", "anchorMin": [0, 1], "anchorMax": [0, 1],
+                  "pivot": [0, 1], "size": [300, 100]}, {"type": "TextLabel", "text": "TOP BIN"}]},
+                {"name": "Under", "components": [{"type": "UiRect", "anchorMin": [1, 0], "anchorMax": [1, 0],
+                  "pivot": [1, 0], "size": [300, 100]}, {"type": "Button", "onClick": {"call": "Ticker.note"}}]},
+                {"name": "Over", "components": [{"type": "UiRect", "anchorMin": [1, 0], "anchorMax": [1, 0],
+                  "pivot": [1, 0], "size": [600, 200]}, {"type": "Panel"}]}]},
+              {"name": "Closed", "components": [{"type": "Canvas", "enabled": false}], "children": [
+                {"name": "Go", "components": [{"type": "Button", "onClick": {"call": "Ticker.note"}}]}]})");
+    struct Case {
+        const char* path;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"Canvas/Shop/Buy", "it is hidden (Canvas/Shop is inactive)"},
+        {"Canvas/Off", "it is inactive"},
+        {"Canvas/Greyed", "nothing there takes a press (a disabled widget, or none)"},
+        {"Canvas/Title", "nothing there takes a press (a disabled widget, or none)"},
+        {"Canvas/Under", "it is covered by Canvas/Over"},
+        {"Closed/Go", "its canvas Closed is disabled"},
+        {"Loose", "it is not on a canvas"},
+        {"Canvas/Nobody", "there is no such object"},
+    };
+    std::string timeline = "[";
+    for (size_t i = 0; i < std::size(cases); ++i)
+        timeline += std::string(i ? ", " : "") + R"({"t": 0.05, "click": ")" + cases[i].path + "\"}";
+    script(timeline + "]");
+    frames(20);
+    EXPECT_TRUE(gHeard.empty());
+    EXPECT_TRUE(get<Ticker>("Game").seen.empty()) << "nor did any press reach the game";
+    std::vector<std::string> expected;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        expected.push_back("input timeline: /" + std::to_string(i) + "/click: cannot click \"" +
+                           cases[i].path + "\" at t=0.05: " + cases[i].why);
+    EXPECT_EQ(Log::captured(), expected);
 }
 
 TEST_F(UiTest, ASmallButtonStillGetsAFingertipSizedTarget) {
@@ -476,12 +576,12 @@ TEST_F(UiTest, ASliderFollowsTheFingerWithinItsRange) {
                    "onValueChanged": {"call": "Receiver.setSpeed"}}]}]})");
     Slider& s = get<Slider>("Canvas/Speed");
     EXPECT_EQ(s.value(), 10); // the file's 40 is kept within the range
-    EXPECT_TRUE(UiPointer::down(7, {91, 480}));
-    EXPECT_TRUE(UiPointer::move(7, {449, 480}));
-    EXPECT_TRUE(UiPointer::move(7, {2000, 480}));
-    EXPECT_TRUE(UiPointer::move(7, {270, 480}));
-    EXPECT_TRUE(UiPointer::move(7, {272, 300})); // off the slider it still follows
-    EXPECT_TRUE(UiPointer::up(7, {272, 300}));
+    EXPECT_TRUE(pointer().down(7, {91, 480}));
+    EXPECT_TRUE(pointer().move(7, {449, 480}));
+    EXPECT_TRUE(pointer().move(7, {2000, 480}));
+    EXPECT_TRUE(pointer().move(7, {270, 480}));
+    EXPECT_TRUE(pointer().move(7, {272, 300})); // off the slider it still follows
+    EXPECT_TRUE(pointer().up(7, {272, 300}));
     EXPECT_EQ(gHeard, (std::vector<std::string>{"Menu speed 0", "Menu speed 10", "Menu speed 5"}));
     EXPECT_EQ(s.value(), 5);
 }
@@ -497,18 +597,18 @@ TEST_F(UiTest, ADropdownListTakesTheNextPressWhereverItLands) {
                                                  "pivot": [0.5, 0], "offset": [0, 40], "size": [400, 160]},
                   {"type": "Button", "onClick": {"call": "Receiver.ping"}}]}]})");
     Dropdown& d = get<Dropdown>("Canvas/Level");
-    EXPECT_TRUE(UiPointer::tap(centre()));
+    EXPECT_TRUE(pointer().tap(centre()));
     EXPECT_TRUE(d.isOpen());
     EXPECT_EQ(UiPointer::hitTest({270, 60}), &d); // over the play button, but the list is open
-    EXPECT_TRUE(UiPointer::tap({270, 300}));      // the third row
+    EXPECT_TRUE(pointer().tap({270, 300}));       // the third row
     EXPECT_FALSE(d.isOpen());
     EXPECT_EQ(d.value(), 2);
 
-    EXPECT_TRUE(UiPointer::tap(centre()));
-    EXPECT_TRUE(UiPointer::tap({270, 60})); // outside the list: closes it, and the button is not pressed
+    EXPECT_TRUE(pointer().tap(centre()));
+    EXPECT_TRUE(pointer().tap({270, 60})); // outside the list: closes it, and the button is not pressed
     EXPECT_FALSE(d.isOpen());
     EXPECT_EQ(d.value(), 2);
-    EXPECT_TRUE(UiPointer::tap({270, 60}));
+    EXPECT_TRUE(pointer().tap({270, 60}));
     EXPECT_EQ(gHeard, (std::vector<std::string>{"Menu level 2", "Menu ping"}));
 
     // Hidden while open, it closes and no longer takes presses.
@@ -587,9 +687,9 @@ TEST_F(UiTest, TheScoreboardShowsItsCountersAndItsPauseTogglePausesAndResumes) {
 
     engine_->time().setTimeScale(1);
     ScreenRect r = *canvas.rectOf(pause, Canvas::screenSize());
-    EXPECT_TRUE(UiPointer::tap(r.center()));
+    EXPECT_TRUE(pointer().tap(r.center()));
     EXPECT_EQ(engine_->time().timeScale(), 0.0f);
-    EXPECT_TRUE(UiPointer::tap(r.center()));
+    EXPECT_TRUE(pointer().tap(r.center()));
     EXPECT_EQ(engine_->time().timeScale(), 1.0f) << "a second tap resumes";
     EXPECT_TRUE(Log::captured().empty()) << Log::captured().front();
 }

@@ -10,6 +10,7 @@
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSource.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/platform/Window.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
@@ -18,7 +19,9 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "game/GameComponents.h"
 #include "game/common/PrefKeys.h"
 #include "game/keeper/GoalKeeper.h"
@@ -316,6 +319,59 @@ TEST_F(ScreenWindowEvents, MouseIsThePointerFromTheBottomLeftAndTouchMiceAreIgno
     EXPECT_EQ(engine->input().touchCount(), 0);
 }
 
+// Counts its button's clicks, and whether the game saw the pointer pressed.
+struct ClickProbe : Component {
+    int clicks = 0;
+    bool gameSawPress = false;
+    void update() override {
+        gameSawPress = gameSawPress || input().getMouseButton(0) || input().getMouseButtonUp(0);
+    }
+    void hit() { ++clicks; }
+    static void describe(Fields& f) { f.method("hit", &ClickProbe::hit); }
+};
+
+TEST_F(ScreenWindowEvents, AMouseClickOnAButtonIsTheUisAndAScriptedClickTakesTheSamePath) {
+    if (IsSkipped()) return;
+    ComponentRegistry::instance().add<ClickProbe>("ClickProbe");
+    LoadResult r = loadSceneText(R"({"objects": [{"name": "Probe", "components": [{"type": "ClickProbe"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [{"name": "Go", "components": [
+          {"type": "UiRect", "size": [400, 160]}, {"type": "Button", "onClick": {"call": "ClickProbe.hit"}}]}]}]})",
+                                 "click.json");
+    ASSERT_TRUE(r.ok) << r.error;
+    engine->adopt(r.roots);
+    auto& probe = *engine->find("Probe")->getComponent<ClickProbe>();
+    auto& button = *engine->find("Canvas/Go")->getComponent<Button>();
+
+    // The button's centre, (270, 480) from the bottom-left, is row 479 from the window's top.
+    push(mouse(SDL_MOUSEBUTTONDOWN, 270, 479));
+    frames(1);
+    EXPECT_TRUE(button.pressed());
+    EXPECT_EQ(probe.clicks, 0);
+    push(mouse(SDL_MOUSEMOTION, 290, 470));
+    push(mouse(SDL_MOUSEBUTTONUP, 290, 470));
+    frames(1);
+    EXPECT_EQ(probe.clicks, 1);
+    EXPECT_FALSE(button.pressed());
+
+    // A script's click in the same window goes the same way, and its F12 is the window's.
+    std::string error;
+    auto script =
+        ScriptedInput::parseText(R"([{"t": 0, "click": "Canvas/Go"}, {"t": 0, "key": "F12"}])", error);
+    ASSERT_TRUE(script) << error;
+    engine->input().setSource(std::move(script));
+    frames(1);
+    EXPECT_EQ(probe.clicks, 2);
+    EXPECT_TRUE(window->takeScreenshotRequest());
+    EXPECT_FALSE(probe.gameSawPress) << "every press so far was the button's";
+
+    // Off the button the press is the game's.
+    engine->input().setSource(std::make_unique<EventInput>());
+    push(mouse(SDL_MOUSEBUTTONDOWN, 20, 20));
+    frames(1);
+    EXPECT_TRUE(probe.gameSawPress);
+    EXPECT_EQ(probe.clicks, 2);
+}
+
 TEST_F(ScreenWindowEvents, KeysFocusResizeAndClosing) {
     if (IsSkipped()) return;
     ComponentRegistry::instance().add<PauseProbe>("PauseProbe");
@@ -349,10 +405,12 @@ TEST_F(ScreenWindowEvents, KeysFocusResizeAndClosing) {
     auto fullscreen = [&] {
         return (SDL_GetWindowFlags(window->sdlWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     };
+    // It acts at the frame's UI step; the release comes in the frame after the press.
     push(key(SDL_KEYDOWN, SDLK_F11));
     push(key(SDL_KEYUP, SDLK_F11));
     frames(1);
     EXPECT_TRUE(fullscreen());
+    frames(1);
     push(key(SDL_KEYDOWN, SDLK_F11));
     push(key(SDL_KEYUP, SDLK_F11));
     frames(1);
