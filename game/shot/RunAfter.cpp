@@ -51,8 +51,10 @@ void RunAfter::_runTask() {
 }
 
 void RunAfter::cleanUp() {
+    // A carrier its scene (or its engine) already took down has nothing left to cancel.
+    if (destroyed()) return;
     cancelInvoke();
-    if (!destroyed() && !gameObject().pendingDestroy()) Engine::current().destroy(gameObject());
+    if (!gameObject().pendingDestroy()) Engine::current().destroy(gameObject());
 }
 
 void RunAfter::describe(Fields& f) { f.method("_runTask", &RunAfter::_runTask); }

@@ -171,18 +171,29 @@ void Shoot::fixedUpdate() {
     _ballShadow->setPosition(Vec3(p.x, 0.015f, p.z));
 }
 
+Animator* Shoot::kickerAnimator() const {
+    return playerInstantiated ? playerInstantiated->getComponentInChildren<Animator>() : nullptr;
+}
+
 void Shoot::setKickerShooting(bool shooting) {
-    if (!playerInstantiated) return;
-    if (auto* anim = playerInstantiated->getComponentInChildren<Animator>()) anim->setBool("shoot", shooting);
+    if (Animator* anim = kickerAnimator()) anim->setBool("shoot", shooting);
 }
 
 void Shoot::update() {
+    // A pause, whoever made it, is a time scale of 0. Nothing the pointer does then is a swipe,
+    // and a press held through it is not one either.
+    const bool paused = time().timeScale() == 0;
+    if (paused && !_paused) ++_pauses;
+    _paused = paused;
+    if (paused) _pressLive = false;
+
     if (!_isShooting) return;
 
-    if (_enableTouch && !_isInTutorial) {
+    if (_enableTouch && !_isInTutorial && !paused) {
         if (input().getMouseButtonDown(0)) {
             _curPos = _prePos = beginPos = input().mousePosition();
-        } else if (input().getMouseButton(0)) {
+            _pressLive = true;
+        } else if (_pressLive && input().getMouseButton(0)) {
             Vec3 p = input().mousePosition();
             if (sqrMagnitude(_curPos - p) >= kSamePointSqr) {
                 _prePos = _curPos;
@@ -209,12 +220,38 @@ void Shoot::update() {
 }
 
 Routine Shoot::delayedLaunch() {
+    const int pauses = _pauses;
+    ++_pendingLaunches;
     co_await waitSeconds(0.35f);
+    --_pendingLaunches;
     setKickerShooting(false);
-    mouseMove(input().mousePosition());
+    // After a pause the pointer has been about other things (the pause control, most likely).
+    if (pauses == _pauses) mouseMove(input().mousePosition());
+    if (!_isShoot && _pendingLaunches == 0) backOffKicker();
 }
 
-void Shoot::mouseBegin(Vec3 pos) { _curPos = _prePos = beginPos = pos; }
+void Shoot::backOffKicker() {
+    // The run-up has brought the foot to the ball but the ball stays: rather than swing through
+    // it, the kicker goes back the way he came, so the player sees the flick was not taken.
+    Animator* anim = kickerAnimator();
+    if (!anim || !anim->hasParameter("backOff") || anim->isInTransition() ||
+        anim->currentStateName() != "kick")
+        return;
+    const float t = anim->currentNormalizedTime();
+    anim->setBool("backOff", true);
+    if (!anim->play("back off", 0, t)) return;
+    startRoutine(endBackOff(t * anim->currentStateLength()));
+}
+
+Routine Shoot::endBackOff(float seconds) {
+    co_await waitSeconds(seconds);
+    if (Animator* anim = kickerAnimator()) anim->setBool("backOff", false);
+}
+
+void Shoot::mouseBegin(Vec3 pos) {
+    _curPos = _prePos = beginPos = pos;
+    _pressLive = true;
+}
 
 void Shoot::mouseEnd() {}
 

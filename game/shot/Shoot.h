@@ -16,6 +16,8 @@
 
 namespace topbin {
 
+class Animator;
+
 class Shoot : public Component {
 public:
     static inline std::shared_ptr<Shoot> share;
@@ -115,7 +117,15 @@ private:
     Routine delayedLaunch();
     Routine takeShotAfterKick();
     Routine disableTouchAtEndOfFrame();
+    Routine endBackOff(float seconds);
+    Animator* kickerAnimator() const;
     void setKickerShooting(bool shooting);
+    void backOffKicker();
+
+    bool _pressLive = false; ///< the press being read began while swipes were read
+    bool _paused = false;    ///< the time scale was 0 at the last update
+    int _pauses = 0;         ///< pauses seen so far; a launch pending across one is dropped
+    int _pendingLaunches = 0;
 };
 
 } // namespace topbin

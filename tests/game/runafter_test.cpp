@@ -115,5 +115,25 @@ TEST_F(RunAfterTest, ATaskEndsWithItsScene) {
     EXPECT_TRUE(RunAfter::Hash()[&owner].empty());
 }
 
+// The table outlives engines: the next scene's owner may well sit at a freed owner's address.
+TEST(RunAfterAcrossEngines, ATaskLeftByAnEngineThatIsGoneIsDroppedHarmlessly) {
+    registerGameComponents();
+    static int owner = 0;
+    std::vector<int> ran;
+    {
+        Engine first;
+        RunAfter::runAfter(
+            &owner, [&] { ran.push_back(1); }, 0.2f);
+    }
+    Engine second;
+    RunAfter::removeTasks(&owner);
+    EXPECT_TRUE(RunAfter::Hash()[&owner].empty());
+    RunAfter::runAfter(
+        &owner, [&] { ran.push_back(2); }, 0.1f);
+    for (int i = 0; i < 12; ++i)
+        second.frame(1.0 / 60.0);
+    EXPECT_EQ(ran, (std::vector<int>{2}));
+}
+
 } // namespace
 } // namespace topbin::test

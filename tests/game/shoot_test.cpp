@@ -6,12 +6,15 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiPointer.h"
 #include "game/ai/ShootAI.h"
 #include "game/flow/GamePlay.h"
 #include "game/keeper/GoalDetermine.h"
 #include "game/shot/Shoot.h"
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace topbin::test {
@@ -163,6 +166,141 @@ TEST_F(ShootTest, SwipeThresholds) {
         listen7.reset();
         EXPECT_EQ(shots, c.launches ? 1 : 0);
         EXPECT_FALSE(anim->getBool("shoot")) << "the delayed call lowers it again";
+        engine_.reset();
+    }
+}
+
+// The kick starts as the swipe passes the threshold; the ball leaves 0.35 s later only if the
+// pointer has moved since it was last read. A finger held still there takes no kick, and the
+// kicker must not be seen swinging through a ball that stays put.
+TEST_F(ShootTest, AFlickThatIsNotTakenIsNotShownAsAKick) {
+    struct Case {
+        const char* name;
+        const char* timeline;
+        bool launches;
+    };
+    const Case cases[] = {
+        {"held still past the threshold, released there",
+         R"([{"t":0.1,"pointer":"down","x":270,"y":120},{"t":0.13,"pointer":"move","x":270,"y":250},
+             {"t":0.16,"pointer":"move","x":270,"y":350},{"t":0.9,"pointer":"up","x":270,"y":350}])",
+         false},
+        {"released on the move",
+         R"([{"t":0.1,"pointer":"down","x":270,"y":120},{"t":0.13,"pointer":"move","x":270,"y":250},
+             {"t":0.16,"pointer":"move","x":270,"y":350},{"t":0.19,"pointer":"up","x":270,"y":420}])",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load("practice");
+        frames(1);
+        prepare(0, -20);
+        SceneObject& kicker = *shoot().playerInstantiated;
+        auto* anim = kicker.getComponentInChildren<Animator>();
+        ASSERT_NE(anim, nullptr);
+        const Vec3 stand = anim->transform().position();
+        const Vec3 spot = ballPosition();
+        int shots = 0;
+        Subscription listen = Shoot::EventShoot.subscribe([&] { ++shots; });
+        script(c.timeline);
+        std::vector<std::string> states;
+        for (int i = 0; i < 150; ++i) {
+            frames(1);
+            if (states.empty() || states.back() != anim->currentStateName())
+                states.push_back(anim->currentStateName());
+        }
+        listen.reset();
+        EXPECT_EQ(shots, c.launches ? 1 : 0);
+        const bool swung = std::find(states.begin(), states.end(), "recover") != states.end();
+        std::string seen;
+        for (const auto& st : states)
+            seen += st + "; ";
+        EXPECT_EQ(swung, c.launches) << seen;
+        EXPECT_NE(std::find(states.begin(), states.end(), "kick"), states.end()) << seen;
+        if (!c.launches) {
+            EXPECT_EQ(anim->currentStateName(), "idle") << seen;
+            const Vec3 back = anim->transform().position() - stand;
+            EXPECT_LT(glm::length(Vec3(back.x, 0, back.z)), 0.05f) << "not back at the stand";
+            const Vec3 moved = ballPosition() - spot;
+            EXPECT_LT(glm::length(Vec3(moved.x, 0, moved.z)), 1e-3f) << "the ball stays on its spot";
+            // The turn is still to play: the next flick kicks.
+            const double t = engine_->time().realTimeAsDouble();
+            char flick[400];
+            std::snprintf(
+                flick, sizeof flick,
+                R"([{"t":%.3f,"pointer":"down","x":270,"y":120},{"t":%.3f,"pointer":"move","x":270,"y":250},)"
+                R"({"t":%.3f,"pointer":"move","x":270,"y":350},{"t":%.3f,"pointer":"up","x":270,"y":420}])",
+                t, t + 0.03, t + 0.06, t + 0.09);
+            script(flick);
+            Subscription again = Shoot::EventShoot.subscribe([&] { ++shots; });
+            frames(40);
+            EXPECT_EQ(shots, 1);
+        }
+        engine_.reset();
+    }
+}
+
+// The scoreboard's pause control stops time; while it is on, the pointer is no swipe, and a
+// launch that was waiting when the pause came is dropped: by the time play resumes the pointer
+// has been to the pause control.
+TEST_F(ShootTest, NoSwipeIsReadWhilePaused) {
+    struct Case {
+        const char* name;
+        double pauseAt; ///< seconds after the swipe starts; negative: no pause
+        bool launches;
+    };
+    const Case cases[] = {
+        {"swiped while paused", -0.2, false},
+        {"paused while the launch waited", 0.12, false},
+        {"not paused", -1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load("practice");
+        frames(1);
+        prepare(0, -20);
+        frames(30);
+        SceneObject* pause = engine_->find("Scoreboard/TopBar/Pause");
+        ASSERT_NE(pause, nullptr);
+        Canvas* canvas = Canvas::of(*pause);
+        ASSERT_NE(canvas, nullptr);
+        const Vec2 control = canvas->rectOf(*pause, Canvas::screenSize())->center();
+        auto* anim = shoot().playerInstantiated->getComponentInChildren<Animator>();
+        const Vec3 spot = ballPosition();
+        int shots = 0;
+        Subscription listen = Shoot::EventShoot.subscribe([&] { ++shots; });
+
+        const bool pauseFirst = c.pauseAt < 0 && c.pauseAt > -1;
+        if (pauseFirst) {
+            ASSERT_TRUE(UiPointer::tap(control));
+        }
+        // A flick that launches when nothing is paused, then the pointer goes to the control.
+        const double t = engine_->time().realTimeAsDouble() + 0.05;
+        char timeline[600];
+        std::snprintf(
+            timeline, sizeof timeline,
+            R"([{"t":%.3f,"pointer":"down","x":270,"y":120},{"t":%.3f,"pointer":"move","x":270,"y":250},)"
+            R"({"t":%.3f,"pointer":"move","x":270,"y":350},{"t":%.3f,"pointer":"up","x":270,"y":420},)"
+            R"({"t":%.3f,"pointer":"move","x":%.1f,"y":%.1f}])",
+            t, t + 0.03, t + 0.06, t + 0.09, t + 0.6, control.x, control.y);
+        script(timeline);
+        if (c.pauseAt > 0) {
+            while (engine_->time().realTimeAsDouble() < t + c.pauseAt)
+                frames(1);
+            ASSERT_TRUE(UiPointer::tap(control));
+        }
+        frames(60);
+        if (c.pauseAt > -1) {
+            EXPECT_EQ(engine_->time().timeScale(), 0.0f) << "paused";
+            ASSERT_TRUE(UiPointer::tap(control)); // resume
+        }
+        frames(90);
+        listen.reset();
+        EXPECT_EQ(shots, c.launches ? 1 : 0);
+        if (!c.launches) {
+            const Vec3 moved = ballPosition() - spot;
+            EXPECT_LT(glm::length(Vec3(moved.x, 0, moved.z)), 1e-3f) << "the ball stays on its spot";
+            EXPECT_EQ(anim->currentStateName(), "idle") << "the kicker stands ready";
+        }
         engine_.reset();
     }
 }
