@@ -7,7 +7,6 @@
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/UiPointer.h"
 #include "game/ai/ShootAI.h"
 #include "game/flow/GamePlay.h"
 #include "game/keeper/GoalDetermine.h"
@@ -245,13 +244,14 @@ TEST_F(ShootTest, AFlickThatIsNotTakenIsNotShownAsAKick) {
 TEST_F(ShootTest, NoSwipeIsReadWhilePaused) {
     struct Case {
         const char* name;
-        double pauseAt; ///< seconds after the swipe starts; negative: no pause
+        double pauseAt; ///< seconds after the swipe starts that the pause control is clicked
+        bool paused;
         bool launches;
     };
     const Case cases[] = {
-        {"swiped while paused", -0.2, false},
-        {"paused while the launch waited", 0.12, false},
-        {"not paused", -1, true},
+        {"swiped while paused", -0.05, true, false},
+        {"paused while the launch waited", 0.12, true, false},
+        {"not paused", 0, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -261,40 +261,48 @@ TEST_F(ShootTest, NoSwipeIsReadWhilePaused) {
         frames(30);
         SceneObject* pause = engine_->find("Scoreboard/TopBar/Pause");
         ASSERT_NE(pause, nullptr);
-        Canvas* canvas = Canvas::of(*pause);
-        ASSERT_NE(canvas, nullptr);
-        const Vec2 control = canvas->rectOf(*pause, Canvas::screenSize())->center();
+        const Vec2 control = Canvas::of(*pause)->rectOf(*pause, Canvas::screenSize())->center();
         auto* anim = shoot().playerInstantiated->getComponentInChildren<Animator>();
         const Vec3 spot = ballPosition();
         int shots = 0;
         Subscription listen = Shoot::EventShoot.subscribe([&] { ++shots; });
 
-        const bool pauseFirst = c.pauseAt < 0 && c.pauseAt > -1;
-        if (pauseFirst) {
-            ASSERT_TRUE(UiPointer::tap(control));
+        // A flick that launches when nothing is paused; then the pointer goes to the pause
+        // control, which is clicked to pause and again to resume.
+        const double t = engine_->time().realTimeAsDouble() + 0.1;
+        std::vector<std::pair<double, std::string>> events;
+        auto pointer = [&](double at, const char* action, float x, float y) {
+            char e[120];
+            std::snprintf(e, sizeof e, R"({"t":%.3f,"pointer":"%s","x":%.1f,"y":%.1f})", at, action, x, y);
+            events.emplace_back(at, e);
+        };
+        auto clickPause = [&](double at) {
+            char e[120];
+            std::snprintf(e, sizeof e, R"({"t":%.3f,"click":"Scoreboard/TopBar/Pause"})", at);
+            events.emplace_back(at, e);
+        };
+        pointer(t, "down", 270, 120);
+        pointer(t + 0.03, "move", 270, 250);
+        pointer(t + 0.06, "move", 270, 350);
+        pointer(t + 0.09, "up", 270, 420);
+        pointer(t + 0.6, "move", control.x, control.y);
+        if (c.paused) {
+            clickPause(t + c.pauseAt);
+            clickPause(t + 1.0);
         }
-        // A flick that launches when nothing is paused, then the pointer goes to the control.
-        const double t = engine_->time().realTimeAsDouble() + 0.05;
-        char timeline[600];
-        std::snprintf(
-            timeline, sizeof timeline,
-            R"([{"t":%.3f,"pointer":"down","x":270,"y":120},{"t":%.3f,"pointer":"move","x":270,"y":250},)"
-            R"({"t":%.3f,"pointer":"move","x":270,"y":350},{"t":%.3f,"pointer":"up","x":270,"y":420},)"
-            R"({"t":%.3f,"pointer":"move","x":%.1f,"y":%.1f}])",
-            t, t + 0.03, t + 0.06, t + 0.09, t + 0.6, control.x, control.y);
-        script(timeline);
-        if (c.pauseAt > 0) {
-            while (engine_->time().realTimeAsDouble() < t + c.pauseAt)
-                frames(1);
-            ASSERT_TRUE(UiPointer::tap(control));
-        }
-        frames(60);
-        if (c.pauseAt > -1) {
-            EXPECT_EQ(engine_->time().timeScale(), 0.0f) << "paused";
-            ASSERT_TRUE(UiPointer::tap(control)); // resume
-        }
+        std::stable_sort(events.begin(), events.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::string timeline;
+        for (const auto& [at, e] : events)
+            timeline += (timeline.empty() ? "[" : ",") + e;
+        script((timeline + "]").c_str());
+
+        while (engine_->time().realTimeAsDouble() < t + 0.9)
+            frames(1);
+        EXPECT_EQ(engine_->time().timeScale(), c.paused ? 0.0f : 1.0f);
         frames(90);
         listen.reset();
+        EXPECT_EQ(engine_->time().timeScale(), 1.0f) << "resumed";
         EXPECT_EQ(shots, c.launches ? 1 : 0);
         if (!c.launches) {
             const Vec3 moved = ballPosition() - spot;
