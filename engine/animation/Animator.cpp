@@ -3,6 +3,7 @@
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/animation/Blend.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -324,7 +325,7 @@ void Animator::advance(float dt) {
         const BonePose* b = &frameBones_[j * recordedBones_];
         for (size_t k = 0; k < skeleton_.size() && k < recordedBones_; ++k)
             if (Transform* bone = skeleton_.bone(k)) {
-                bone->setLocalRotation(glm::slerp(a[k].rotation, b[k].rotation, f));
+                bone->setLocalRotation(blendRotation(a[k].rotation, b[k].rotation, f));
                 bone->setLocalPosition(glm::mix(a[k].position, b[k].position, f));
             }
         return;
@@ -458,10 +459,10 @@ void Animator::writePose() {
             float w = std::min(pose_.weight[k], 1.0f);
             if (li == 0) {
                 Quat q = w > 0 ? glm::normalize(pose_.sum[k]) : skeleton_.rest(k);
-                bone->setLocalRotation(glm::slerp(skeleton_.rest(k), q, w));
+                bone->setLocalRotation(blendRotation(skeleton_.rest(k), q, w));
             } else if (w > 0 && layer.weight > 0) {
                 bone->setLocalRotation(
-                    glm::slerp(bone->localRotation(), glm::normalize(pose_.sum[k]), w * layer.weight));
+                    blendRotation(bone->localRotation(), glm::normalize(pose_.sum[k]), w * layer.weight));
             }
             if (!(animated_[k] & kMoved)) continue;
             float pw = pose_.positionWeight[k];

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/Blend.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneLoader.h"
 
@@ -137,6 +138,28 @@ TEST_F(AnimatorTest, PassCallsRootMotionThenIKOnTheAnimatorsObjectOnly) {
     engine.destroy(*engine.find("Keeper"));
     engine.frame(1.0 / 60.0);
     EXPECT_EQ(engine.animation().count(), 0u);
+}
+
+TEST(BlendRotationTest, EndsMatchTheShorterArcOfASlerp) {
+    const Quat rest = angleAxis(10, Vec3(0, 1, 0));
+    const Quat far = angleAxis(170, Vec3(1, 0, 0)) * Quat(-1, 0, 0, 0); // the other hemisphere
+    struct Case {
+        Quat a, b;
+        float t;
+    };
+    const Case cases[] = {{rest, far, 0},
+                          {rest, far, 1},
+                          {rest, far, 0.5f},
+                          {rest, -rest, 1},
+                          {rest, angleAxis(40, Vec3(0, 0, 1)), 1},
+                          {rest, far, -0.5f},
+                          {rest, far, 1.5f}};
+    for (const Case& c : cases) {
+        const Quat got = blendRotation(c.a, c.b, c.t);
+        const Quat want = glm::slerp(c.a, c.b, std::clamp(c.t, 0.0f, 1.0f));
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(got[i], want[i], 1e-5f) << "t " << c.t << " component " << i;
+    }
 }
 
 } // namespace
