@@ -36,11 +36,15 @@ void Transform::setLocalScale(const Vec3& s) {
 
 const Mat4& Transform::localToWorldMatrix() const {
     if (dirty_) {
-        Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                     glm::scale(Mat4(1), localScale_);
+        // Translation * rotation * scale, put together without the two matrix products.
+        Mat4 local = glm::mat4_cast(localRotation_);
+        local[0] *= localScale_.x;
+        local[1] *= localScale_.y;
+        local[2] *= localScale_.z;
+        local[3] = Vec4(localPosition_, 1);
         if (parent_) {
             world_ = parent_->localToWorldMatrix() * local;
-            worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+            worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
         } else {
             world_ = local;
             worldRotation_ = localRotation_;
