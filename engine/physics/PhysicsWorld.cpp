@@ -260,7 +260,9 @@ struct PhysicsWorld::Impl {
         if (b.direct) {
             rb.setCollisionShape(only->shape.get());
         } else {
-            b.compound = std::make_unique<btCompoundShape>(true, int(b.colliders.size()));
+            // No tree of child boxes: a handful of children is cheaper to test than to keep in a tree
+            // that every animated child would update.
+            b.compound = std::make_unique<btCompoundShape>(false, int(b.colliders.size()));
             for (ColliderProxy* c : b.colliders) {
                 c->local = localPose(b, *c);
                 c->poseVersion = c->component->transform().version();
@@ -342,12 +344,18 @@ struct PhysicsWorld::Impl {
     void refreshChildPoses(BodyProxy& b) {
         if (b.direct || !b.compound) return;
         bool moved = false;
+        btTransform toBody;
+        bool haveToBody = false;
         for (size_t i = 0; i < b.colliders.size(); ++i) {
             ColliderProxy& c = *b.colliders[i];
             uint64_t v = c.component->transform().version();
             if (v == c.poseVersion) continue;
             c.poseVersion = v;
-            btTransform local = localPose(b, c);
+            if (!haveToBody) {
+                toBody = poseOf(b.component->transform()).inverse();
+                haveToBody = true;
+            }
+            btTransform local = toBody * colliderPose(*c.component);
             if (samePose(local, c.local)) continue;
             c.local = local;
             b.compound->updateChildTransform(int(i), local, false);
@@ -360,6 +368,11 @@ struct PhysicsWorld::Impl {
     }
 
     void syncStatic(ColliderProxy& c) {
+        // Most statics never move: one look at the version, nothing more.
+        if (c.staticInWorld && !c.shapeDirty && !c.materialDirty) {
+            const uint64_t v = c.component->transform().version();
+            if (v == c.poseVersion && v == c.scaleVersion) return;
+        }
         const bool stale = shapeStale(c);
         if (c.materialDirty) {
             applyMaterial(c);
