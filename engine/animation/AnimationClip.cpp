@@ -1,6 +1,7 @@
 #include "engine/animation/AnimationClip.h"
 
 #include "engine/animation/AnimationJson.h"
+#include "engine/animation/Blend.h"
 #include "engine/scene/AssetPaths.h"
 
 #include <algorithm>
@@ -25,9 +26,9 @@ void between(const std::vector<Key>& keys, float time, size_t& lo, size_t& hi, f
         lo = hi = keys.size() - 1;
         return;
     }
-    hi = 1;
-    while (keys[hi].time < time)
-        ++hi;
+    hi = size_t(std::lower_bound(keys.begin() + 1, keys.end(), time,
+                                 [](const Key& k, float v) { return k.time < v; }) -
+                keys.begin());
     lo = hi - 1;
     float span = keys[hi].time - keys[lo].time;
     t = span > 0 ? (time - keys[lo].time) / span : 1.0f;
@@ -40,7 +41,7 @@ Quat AnimationClip::sample(size_t track, float time) const {
     size_t lo, hi;
     float t;
     between(keys, time, lo, hi, t);
-    return lo == hi ? keys[lo].rotation : glm::slerp(keys[lo].rotation, keys[hi].rotation, t);
+    return lo == hi ? keys[lo].rotation : slerpBetweenKeys(keys[lo].rotation, keys[hi].rotation, t);
 }
 
 Vec3 AnimationClip::samplePosition(size_t track, float time) const {

@@ -16,7 +16,7 @@ void Skeleton::collect(SceneObject& obj, const std::string& prefix) {
         if (c.destroyed()) continue;
         std::string path = prefix.empty() ? c.name() : prefix + "/" + c.name();
         if (find(path) < 0)
-            bones_.push_back({path, c.weak_from_this(), child->localRotation(), child->localPosition()});
+            bones_.push_back({path, c.weak_from_this(), &c, child->localRotation(), child->localPosition()});
         collect(c, path);
     }
 }
@@ -28,8 +28,9 @@ int Skeleton::find(std::string_view path) const {
 }
 
 Transform* Skeleton::bone(size_t i) const {
-    auto obj = bones_[i].object.lock();
-    return obj && !obj->destroyed() ? &obj->transform() : nullptr;
+    // No lock: nothing frees the object between this check and the caller's use of it.
+    const Bone& b = bones_[i];
+    return !b.object.expired() && !b.raw->destroyed() ? &b.raw->transform() : nullptr;
 }
 
 } // namespace topbin

@@ -32,6 +32,7 @@ private:
     struct Bone {
         std::string path;
         std::weak_ptr<SceneObject> object;
+        SceneObject* raw = nullptr; ///< the same object, read while `object` has not expired
         Quat rest{1, 0, 0, 0};
         Vec3 restPosition{0};
     };

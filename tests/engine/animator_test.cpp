@@ -162,5 +162,20 @@ TEST(BlendRotationTest, EndsMatchTheShorterArcOfASlerp) {
     }
 }
 
+TEST(BlendRotationTest, KeysAFewDegreesApartFollowTheArc) {
+    const Quat from = angleAxis(30, normalize(Vec3(1, 2, 3)));
+    const Vec3 axis = normalize(Vec3(-2, 1, 0.5f));
+    for (float degrees : {0.5f, 3.0f, 3.6f, 3.7f, 10.0f, 120.0f})
+        for (bool otherHemisphere : {false, true})
+            for (float t : {0.0f, 0.25f, 0.5f, 0.9f, 1.0f}) {
+                Quat to = angleAxis(degrees, axis) * from;
+                if (otherHemisphere) to = -to;
+                const Quat got = slerpBetweenKeys(from, to, t);
+                const Quat want = glm::slerp(from, to, t);
+                for (int i = 0; i < 4; ++i)
+                    EXPECT_NEAR(got[i], want[i], 2e-6f) << degrees << " deg, t " << t << ", component " << i;
+            }
+}
+
 } // namespace
 } // namespace topbin
