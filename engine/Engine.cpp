@@ -45,7 +45,7 @@ Engine::Engine(EngineConfig config) : screen_(config.screenWidth, config.screenH
     input_ = std::make_unique<Input>();
     scenes_ = std::make_unique<SceneManager>();
     render_ = std::make_unique<RenderWorld>();
-    ui_ = std::make_unique<UiSystem>(screen_, *input_);
+    ui_ = std::make_unique<UiSystem>(*this);
     input_->setRouter(ui_.get()); // the UI sees each event first and keeps its presses from the game
 }
 

@@ -207,8 +207,7 @@ void applyTheme() {
 
 // ---- the engine's UI ----
 
-UiSystem::UiSystem(const Screen& screen, const Input& input)
-    : screen_(screen), input_(input), overlay_(std::make_unique<Overlay>()) {}
+UiSystem::UiSystem(Engine& engine) : engine_(engine), overlay_(std::make_unique<Overlay>()) {}
 
 UiSystem::~UiSystem() { shutdown(); }
 
@@ -216,7 +215,10 @@ UiSystem& UiSystem::of(const Component& c) { return c.engine().ui(); }
 
 UiSystem* UiSystem::current() { return Engine::exists() ? &Engine::current().ui() : nullptr; }
 
-Vec2 UiSystem::screenSize() const { return Vec2(float(screen_.width()), float(screen_.height())); }
+Vec2 UiSystem::screenSize() const {
+    const Screen& screen = engine_.screen();
+    return Vec2(float(screen.width()), float(screen.height()));
+}
 
 bool UiSystem::take(const InputEvent& e) {
     switch (e.kind) {
@@ -247,7 +249,7 @@ bool UiSystem::take(const InputEvent& e) {
 }
 
 std::optional<Vec2> UiSystem::locate(std::string_view path, std::string& why) {
-    SceneObject* obj = Engine::exists() ? Engine::current().find(path) : nullptr;
+    SceneObject* obj = engine_.find(path);
     if (!obj) {
         why = "there is no such object";
         return std::nullopt;
@@ -292,7 +294,7 @@ void UiSystem::runHandlers() {
     // A shortcut may add or remove shortcuts; those wait for the next frame.
     std::vector<Shortcut> now;
     for (const Shortcut& s : shortcuts_)
-        if (input_.getKeyDown(s.key)) now.push_back(s);
+        if (engine_.input().getKeyDown(s.key)) now.push_back(s);
     for (const Shortcut& s : now)
         if (std::any_of(shortcuts_.begin(), shortcuts_.end(),
                         [&](const Shortcut& o) { return o.id == s.id; }))

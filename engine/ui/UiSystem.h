@@ -34,13 +34,12 @@ namespace topbin {
 
 class Canvas;
 class Component;
-class Input;
-class Screen;
+class Engine;
 
 class UiSystem final : public InputRouter {
 public:
-    /// The UI of an engine with that screen and input.
-    UiSystem(const Screen& screen, const Input& input);
+    /// The UI of that engine (its screen, input and objects).
+    explicit UiSystem(Engine& engine);
     ~UiSystem() override;
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
@@ -104,8 +103,7 @@ private:
         Key key;
         std::function<void()> action;
     };
-    const Screen& screen_;
-    const Input& input_;
+    Engine& engine_;
     std::unique_ptr<Overlay> overlay_;
     UiPointer pointer_;
     std::vector<Shortcut> shortcuts_;

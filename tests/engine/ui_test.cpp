@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSource.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Button.h"
@@ -508,6 +509,42 @@ TEST_F(UiTest, ScriptedClicksAndPressesOnAButtonAreTheUisAndItsHandlerRunsAfterT
     // Of the pointer the game saw only the press away from the button; keys reach it as well.
     EXPECT_EQ(game.seen, (std::vector<std::string>{"12 down", "15 up", "18 F1 down", "19 F1 up"}));
     EXPECT_TRUE(Log::captured().empty()) << Log::captured().front();
+}
+
+TEST_F(UiTest, AFingerOnAButtonIsTheUisWhileAnotherFingerIsTheGames) {
+    loadOk(R"({"name": "Game", "components": [{"type": "Ticker"}]},
+              {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+                {"name": "Buy", "components": [{"type": "UiRect", "size": [400, 160]},
+                  {"type": "Button", "onClick": {"call": "Ticker.note"}}]}]})");
+    Button& buy = get<Button>("Canvas/Buy");
+    Input& in = engine_->input();
+    in.setSource(std::make_unique<EventInput>());
+    in.pushTouch(3, TouchPhase::Began, centre());
+    frames(1);
+    EXPECT_TRUE(buy.pressed());
+    EXPECT_EQ(in.touchCount(), 0);
+    EXPECT_FALSE(in.getMouseButton(0));
+    in.pushTouch(5, TouchPhase::Began, {20, 20});
+    in.pushTouch(3, TouchPhase::Moved, centre() + Vec2(30, 0));
+    frames(1);
+    ASSERT_EQ(in.touchCount(), 1);
+    EXPECT_EQ(in.getTouch(0).fingerId, 5);
+    EXPECT_TRUE(in.getMouseButtonDown(0)) << "the pitch's finger is the game's pointer";
+    EXPECT_EQ(in.mousePosition(), Vec3(20, 20, 0));
+    in.pushTouch(3, TouchPhase::Ended, centre() + Vec2(30, 0));
+    frames(1);
+    EXPECT_EQ(gHeard, (std::vector<std::string>{"Game ticks 3"}));
+    EXPECT_EQ(in.touchCount(), 1);
+
+    // A finger the system takes away presses nothing.
+    in.pushTouch(4, TouchPhase::Began, centre());
+    frames(1);
+    EXPECT_TRUE(buy.pressed());
+    in.pushTouch(4, TouchPhase::Canceled, centre());
+    frames(1);
+    EXPECT_FALSE(buy.pressed());
+    EXPECT_EQ(gHeard.size(), 1u);
+    EXPECT_EQ(in.touchCount(), 1);
 }
 
 TEST_F(UiTest, AClickOnWhatAPlayerCouldNotPressDoesNothingAndTheLogSaysWhy) {
