@@ -313,76 +313,89 @@ void Animator::advance(float dt) {
     deltaPosition_ = Vec3(0);
     deltaRotation_ = Quat(1, 0, 0, 0);
     if (playback_) {
-        if (frameTimes_.empty()) return;
-        float t = std::clamp(playbackTime, recorderStartTime(), recorderStopTime());
-        size_t i = 0;
-        while (i + 1 < frameTimes_.size() && frameTimes_[i + 1] <= t)
-            ++i;
-        size_t j = std::min(i + 1, frameTimes_.size() - 1);
-        float span = frameTimes_[j] - frameTimes_[i];
-        float f = span > 0 ? (t - frameTimes_[i]) / span : 0.0f;
-        const BonePose* a = &frameBones_[i * recordedBones_];
-        const BonePose* b = &frameBones_[j * recordedBones_];
-        for (size_t k = 0; k < skeleton_.size() && k < recordedBones_; ++k)
-            if (Transform* bone = skeleton_.bone(k)) {
-                bone->setLocalRotation(blendRotation(a[k].rotation, b[k].rotation, f));
-                bone->setLocalPosition(glm::mix(a[k].position, b[k].position, f));
-            }
+        playRecording();
         return;
     }
     if (!controller_) return;
 
     Vec3 rootStep{0};
     float yawStep = 0;
-    for (size_t li = 0; li < layers_.size(); ++li) {
-        const AnimatorLayer& layer = controller_->layers[li];
-        LayerRun& run = layers_[li];
-        auto step = [&](StateRun& r, float rootWeight) {
-            const AnimatorState& s = layer.states[size_t(r.state)];
-            float length = stateLength(s);
-            float before = r.time;
-            if (length > 0) r.time = std::max(r.time + dt * stateRate(s) / length, 0.0f);
-            if (!s.loops()) r.time = std::min(r.time, 1.0f);
-            if (s.hold >= 0) r.time = s.hold;
-            if (li == 0) addRoot(s, before, r.time, rootWeight, rootStep, yawStep);
-            collectEvents(s, before, r.time);
-        };
-        if (run.inTransition) {
-            run.fade += dt * speed;
-            float fadeWeight = std::min(run.fade / run.fadeDuration, 1.0f);
-            step(run.current, 1 - fadeWeight);
-            step(run.next, fadeWeight);
-            if (run.fade >= run.fadeDuration) {
-                run.current = run.next;
-                run.inTransition = false;
-            }
-        } else {
-            step(run.current, 1);
-            for (const auto& t : layer.transitions) {
-                if (!conditionsHold(t, run.current.state, run.current.time)) continue;
-                consumeTriggers(t);
-                run.next = {t.to, 0};
-                if (t.duration > 0) {
-                    run.inTransition = true;
-                    run.fade = 0;
-                    run.fadeDuration = t.duration;
-                } else {
-                    run.current = run.next;
-                }
-                break;
-            }
-        }
-    }
+    for (size_t li = 0; li < layers_.size(); ++li)
+        advanceLayer(li, dt, rootStep, yawStep);
     writePose();
+    moveByRoot(rootStep, yawStep);
+    // Events last: a method may play another state or swap the controller.
+    sendEvents();
+}
 
+void Animator::playRecording() {
+    if (frameTimes_.empty()) return;
+    float t = std::clamp(playbackTime, recorderStartTime(), recorderStopTime());
+    size_t i = 0;
+    while (i + 1 < frameTimes_.size() && frameTimes_[i + 1] <= t)
+        ++i;
+    size_t j = std::min(i + 1, frameTimes_.size() - 1);
+    float span = frameTimes_[j] - frameTimes_[i];
+    float f = span > 0 ? (t - frameTimes_[i]) / span : 0.0f;
+    const BonePose* a = &frameBones_[i * recordedBones_];
+    const BonePose* b = &frameBones_[j * recordedBones_];
+    for (size_t k = 0; k < skeleton_.size() && k < recordedBones_; ++k)
+        if (Transform* bone = skeleton_.bone(k)) {
+            bone->setLocalRotation(blendRotation(a[k].rotation, b[k].rotation, f));
+            bone->setLocalPosition(glm::mix(a[k].position, b[k].position, f));
+        }
+}
+
+void Animator::advanceLayer(size_t li, float dt, Vec3& rootStep, float& yawStep) {
+    const AnimatorLayer& layer = controller_->layers[li];
+    LayerRun& run = layers_[li];
+    auto step = [&](StateRun& r, float rootWeight) {
+        const AnimatorState& s = layer.states[size_t(r.state)];
+        float length = stateLength(s);
+        float before = r.time;
+        if (length > 0) r.time = std::max(r.time + dt * stateRate(s) / length, 0.0f);
+        if (!s.loops()) r.time = std::min(r.time, 1.0f);
+        if (s.hold >= 0) r.time = s.hold;
+        if (li == 0) addRoot(s, before, r.time, rootWeight, rootStep, yawStep);
+        collectEvents(s, before, r.time);
+    };
+    if (run.inTransition) {
+        run.fade += dt * speed;
+        float fadeWeight = std::min(run.fade / run.fadeDuration, 1.0f);
+        step(run.current, 1 - fadeWeight);
+        step(run.next, fadeWeight);
+        if (run.fade >= run.fadeDuration) {
+            run.current = run.next;
+            run.inTransition = false;
+        }
+        return;
+    }
+    step(run.current, 1);
+    for (const auto& t : layer.transitions) {
+        if (!conditionsHold(t, run.current.state, run.current.time)) continue;
+        consumeTriggers(t);
+        run.next = {t.to, 0};
+        if (t.duration > 0) {
+            run.inTransition = true;
+            run.fade = 0;
+            run.fadeDuration = t.duration;
+        } else {
+            run.current = run.next;
+        }
+        break;
+    }
+}
+
+void Animator::moveByRoot(const Vec3& rootStep, float yawStep) {
     deltaPosition_ = transform().rotation() * rootStep;
     deltaRotation_ = angleAxis(yawStep, Vec3(0, 1, 0));
     if (applyRootMotion && !rootMotionTakenOver_ && (rootStep != Vec3(0) || yawStep != 0)) {
         transform().setPosition(transform().position() + deltaPosition_);
         transform().setRotation(transform().rotation() * deltaRotation_);
     }
+}
 
-    // Events last: a method may play another state or swap the controller.
+void Animator::sendEvents() {
     std::vector<std::string> events;
     events.swap(pendingEvents_);
     for (const std::string& method : events) {

@@ -187,7 +187,12 @@ private:
     void addRoot(const AnimatorState& s, float from, float to, float weight, Vec3& dp, float& yaw) const;
     void collectEvents(const AnimatorState& s, float from, float to);
     const Binding* binding(const AnimationClip* clip) const;
+    // The steps of advance(), in order.
+    void playRecording();
+    void advanceLayer(size_t layer, float dt, Vec3& rootStep, float& yawStep);
     void writePose();
+    void moveByRoot(const Vec3& rootStep, float yawStep);
+    void sendEvents();
     void solveArm(AvatarIKGoal goal);
     void warnOnce(const std::string& key, const std::string& message) const;
 

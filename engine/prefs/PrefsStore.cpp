@@ -164,6 +164,17 @@ struct PrefsStore::Database {
         }
         return Statement(s);
     }
+
+    /// What a failed SQLite call means for the file: unusable, or only busy or short of resources.
+    static Outcome failed(int rc, std::string& reason);
+    static Outcome createFile(const std::string& path, std::string& reason);
+    Outcome open(const std::string& path, std::string& reason);
+    Outcome checkIntegrity(std::string& reason);
+    Outcome checkShape(std::string& reason);
+    Outcome startJournal(const std::string& path, std::string& reason);
+    Outcome readRows(const std::string& path, Map& values, std::string& reason);
+    /// Reads a row's value; nullptr, or why the row does not fit.
+    static const char* rowValue(sqlite3_stmt* s, Value& value);
 };
 
 // Short bucket chains: each step along one costs libstdc++ a division, and the game reads some
@@ -220,9 +231,25 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const std::string& path) {
     return store;
 }
 
-PrefsStore::Outcome PrefsStore::attach(const std::string& path, std::string& reason) {
-    dropToMemory();
-    reason.clear();
+// Each step of attach() returns Ok or why the file cannot be used; `reason` says what failed.
+
+PrefsStore::Outcome PrefsStore::Database::failed(int rc, std::string& reason) {
+    if (reason.empty()) reason = sqlite3_errstr(rc);
+    switch (rc & 0xff) {
+    // The file may be fine; someone else holds it, or we are short of resources.
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_FULL:
+    case SQLITE_READONLY:
+    case SQLITE_INTERRUPT:
+        return Outcome::Unavailable;
+    default:
+        return Outcome::Unusable;
+    }
+}
+
+PrefsStore::Outcome PrefsStore::Database::createFile(const std::string& path, std::string& reason) {
     struct stat st;
     const bool existed = ::stat(path.c_str(), &st) == 0;
     if (existed && !S_ISREG(st.st_mode)) {
@@ -237,66 +264,56 @@ PrefsStore::Outcome PrefsStore::attach(const std::string& path, std::string& rea
         return existed ? Outcome::Unusable : Outcome::Unavailable;
     }
     ::close(fd);
+    return Outcome::Ok;
+}
 
-    auto db = std::make_unique<Database>();
-    auto failed = [&](int rc) {
-        if (reason.empty()) reason = sqlite3_errstr(rc);
-        switch (rc & 0xff) {
-        // The file may be fine; someone else holds it, or we are short of resources.
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-        case SQLITE_FULL:
-        case SQLITE_READONLY:
-        case SQLITE_INTERRUPT:
-            return Outcome::Unavailable;
-        default:
-            return Outcome::Unusable;
-        }
-    };
+PrefsStore::Outcome PrefsStore::Database::open(const std::string& path, std::string& reason) {
     // "./" keeps a relative name such as "file:x" from being read as a URI.
     const std::string name = path.front() == '/' ? path : "./" + path;
-    int rc = sqlite3_open_v2(name.c_str(), &db->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        reason = db->db ? sqlite3_errmsg(db->db) : sqlite3_errstr(rc);
-        return failed(rc);
+        reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        return failed(rc, reason);
     }
-    sqlite3_busy_timeout(db->db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     // Closing would otherwise checkpoint into, and delete the WAL of, a file we are about to
     // reject and move aside; it is turned back on once the file has proved to be ours.
-    sqlite3_db_config(db->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // A file from elsewhere cannot rewrite its own schema behind our checks.
-    sqlite3_db_config(db->db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    return Outcome::Ok;
+}
 
+PrefsStore::Outcome PrefsStore::Database::checkIntegrity(std::string& reason) {
     // The first read is where a file that is not a database shows itself. The full check, because
     // the quick one misses an index out of step with its table, which only the next write finds;
     // on a file this small it costs well under a millisecond.
-    {
-        Statement check = db->prepare("PRAGMA integrity_check(1)", reason);
-        if (!check) return failed(sqlite3_errcode(db->db));
-        rc = stepOnce(db->db, check.get(), reason);
-        if (rc != SQLITE_ROW) return failed(rc);
-        std::string verdict = columnText(check.get(), 0);
-        if (verdict != "ok") {
-            reason = "integrity check: " + verdict;
-            return Outcome::Unusable;
-        }
+    Statement check = prepare("PRAGMA integrity_check(1)", reason);
+    if (!check) return failed(sqlite3_errcode(db), reason);
+    int rc = stepOnce(db, check.get(), reason);
+    if (rc != SQLITE_ROW) return failed(rc, reason);
+    std::string verdict = columnText(check.get(), 0);
+    if (verdict != "ok") {
+        reason = "integrity check: " + verdict;
+        return Outcome::Unusable;
     }
+    return Outcome::Ok;
+}
 
-    // The shape: our table with exactly our columns, or an empty database we may fill. Nothing is
-    // written before this passes, so a file we reject is moved aside exactly as we found it.
+PrefsStore::Outcome PrefsStore::Database::checkShape(std::string& reason) {
+    // Our table with exactly our columns, or an empty database we may fill. Nothing is written
+    // before this passes, so a file we reject is moved aside exactly as we found it.
     {
         // Our table and the index of its key, and nothing else: no view or trigger of someone
         // else's runs when we write.
-        Statement schema =
-            db->prepare("SELECT count(*), "
-                        "coalesce(sum(type = 'table' AND name = 'prefs'), 0), "
-                        "coalesce(sum(type = 'index' AND tbl_name = 'prefs' AND sql IS NULL), 0) "
-                        "FROM sqlite_master",
-                        reason);
-        if (!schema) return failed(sqlite3_errcode(db->db));
-        rc = stepOnce(db->db, schema.get(), reason);
-        if (rc != SQLITE_ROW) return failed(rc);
+        Statement schema = prepare("SELECT count(*), "
+                                   "coalesce(sum(type = 'table' AND name = 'prefs'), 0), "
+                                   "coalesce(sum(type = 'index' AND tbl_name = 'prefs' AND sql IS NULL), 0) "
+                                   "FROM sqlite_master",
+                                   reason);
+        if (!schema) return failed(sqlite3_errcode(db), reason);
+        int rc = stepOnce(db, schema.get(), reason);
+        if (rc != SQLITE_ROW) return failed(rc, reason);
         const int objects = sqlite3_column_int(schema.get(), 0);
         const int tables = sqlite3_column_int(schema.get(), 1);
         const int keyIndexes = sqlite3_column_int(schema.get(), 2);
@@ -305,99 +322,121 @@ PrefsStore::Outcome PrefsStore::attach(const std::string& path, std::string& rea
                                  : "it holds more than the preference table";
             return Outcome::Unusable;
         }
-        if (objects == 0 && sqlite3_exec(db->db, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) {
-            reason = sqlite3_errmsg(db->db);
-            return failed(sqlite3_errcode(db->db));
+        if (objects == 0 && sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            reason = sqlite3_errmsg(db);
+            return failed(sqlite3_errcode(db), reason);
         }
     }
     {
-        Statement info = db->prepare("PRAGMA table_info(prefs)", reason);
-        if (!info) return failed(sqlite3_errcode(db->db));
+        Statement info = prepare("PRAGMA table_info(prefs)", reason);
+        if (!info) return failed(sqlite3_errcode(db), reason);
         std::vector<std::string> names;
-        while ((rc = stepOnce(db->db, info.get(), reason)) == SQLITE_ROW)
+        int rc;
+        while ((rc = stepOnce(db, info.get(), reason)) == SQLITE_ROW)
             names.push_back(columnText(info.get(), 1));
-        if (rc != SQLITE_DONE) return failed(rc);
+        if (rc != SQLITE_DONE) return failed(rc, reason);
         if (!std::equal(names.begin(), names.end(), std::begin(kColumns), std::end(kColumns))) {
             reason = "the preference table has the wrong columns";
             return Outcome::Unusable;
         }
     }
     // Preparing the upsert also proves that key is unique.
-    db->upsert = db->prepare(kUpsert, reason);
-    if (!db->upsert) {
+    upsert = prepare(kUpsert, reason);
+    if (!upsert) {
         reason = "the preference table has the wrong shape: " + reason;
         return Outcome::Unusable;
     }
+    return Outcome::Ok;
+}
+
+PrefsStore::Outcome PrefsStore::Database::startJournal(const std::string& path, std::string& reason) {
     // With WAL, a commit is in the OS's hands once it returns, so a killed process loses nothing;
     // NORMAL only gives up durability against power loss, and saves an fsync per frame.
     {
-        Statement wal = db->prepare("PRAGMA journal_mode=WAL", reason);
-        if (!wal) return failed(sqlite3_errcode(db->db));
-        rc = stepOnce(db->db, wal.get(), reason);
-        if (rc != SQLITE_ROW) return failed(rc);
+        Statement wal = prepare("PRAGMA journal_mode=WAL", reason);
+        if (!wal) return failed(sqlite3_errcode(db), reason);
+        int rc = stepOnce(db, wal.get(), reason);
+        if (rc != SQLITE_ROW) return failed(rc, reason);
         std::string mode = columnText(wal.get(), 0);
         if (mode != "wal") Log::warning("prefs: " + path + " stays in journal mode " + mode + " (no WAL)");
     }
-    if (sqlite3_exec(db->db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        reason = sqlite3_errmsg(db->db);
-        return failed(sqlite3_errcode(db->db));
+    if (sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        reason = sqlite3_errmsg(db);
+        return failed(sqlite3_errcode(db), reason);
     }
 
-    sqlite3_db_config(db->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    db->begin = db->prepare("BEGIN IMMEDIATE", reason);
-    db->commit = db->prepare("COMMIT", reason);
-    db->rollback = db->prepare("ROLLBACK", reason);
-    if (!db->begin || !db->commit || !db->rollback) return failed(sqlite3_errcode(db->db));
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    begin = prepare("BEGIN IMMEDIATE", reason);
+    commit = prepare("COMMIT", reason);
+    rollback = prepare("ROLLBACK", reason);
+    if (!begin || !commit || !rollback) return failed(sqlite3_errcode(db), reason);
+    return Outcome::Ok;
+}
 
+const char* PrefsStore::Database::rowValue(sqlite3_stmt* s, Value& value) {
+    const bool intKind = sqlite3_column_type(s, 1) == SQLITE_INTEGER && sqlite3_column_int64(s, 1) == kRowInt;
+    const bool textKind =
+        sqlite3_column_type(s, 1) == SQLITE_INTEGER && sqlite3_column_int64(s, 1) == kRowText;
+    if (intKind) {
+        sqlite3_int64 v = sqlite3_column_int64(s, 2);
+        if (sqlite3_column_type(s, 2) != SQLITE_INTEGER || v < std::numeric_limits<std::int32_t>::min() ||
+            v > std::numeric_limits<std::int32_t>::max())
+            return "not a 32-bit integer";
+        value.kind = PrefKind::Int;
+        value.intValue = std::int32_t(v);
+        return nullptr;
+    }
+    if (textKind) {
+        if (sqlite3_column_type(s, 3) != SQLITE_TEXT) return "not a text";
+        value.kind = PrefKind::Text;
+        value.text = columnText(s, 3);
+        return nullptr;
+    }
+    return "unknown kind";
+}
+
+PrefsStore::Outcome PrefsStore::Database::readRows(const std::string& path, Map& values,
+                                                   std::string& reason) {
     // A hand-edited row that does not fit is skipped, not fatal: the rest of the progress loads,
     // and the row stays in the file until the game writes that key.
-    {
-        Statement rows = db->prepare("SELECT key, kind, ival, sval FROM prefs", reason);
-        if (!rows) return failed(sqlite3_errcode(db->db));
-        sqlite3_stmt* s = rows.get();
-        while ((rc = stepOnce(db->db, s, reason)) == SQLITE_ROW) {
-            std::string key = columnText(s, 0);
-            auto skip = [&](const char* why) {
-                Log::warning("prefs: ignoring the row '" + key + "' of " + path + " (" + why + ")");
-            };
-            if (sqlite3_column_type(s, 0) != SQLITE_TEXT) {
-                skip("the key is not a text");
-                continue;
-            }
-            const bool intKind =
-                sqlite3_column_type(s, 1) == SQLITE_INTEGER && sqlite3_column_int64(s, 1) == kRowInt;
-            const bool textKind =
-                sqlite3_column_type(s, 1) == SQLITE_INTEGER && sqlite3_column_int64(s, 1) == kRowText;
-            Value value;
-            if (intKind) {
-                sqlite3_int64 v = sqlite3_column_int64(s, 2);
-                if (sqlite3_column_type(s, 2) != SQLITE_INTEGER ||
-                    v < std::numeric_limits<std::int32_t>::min() ||
-                    v > std::numeric_limits<std::int32_t>::max()) {
-                    skip("not a 32-bit integer");
-                    continue;
-                }
-                value.kind = PrefKind::Int;
-                value.intValue = std::int32_t(v);
-            } else if (textKind) {
-                if (sqlite3_column_type(s, 3) != SQLITE_TEXT) {
-                    skip("not a text");
-                    continue;
-                }
-                value.kind = PrefKind::Text;
-                value.text = columnText(s, 3);
-            } else {
-                skip("unknown kind");
-                continue;
-            }
-            values_.insert_or_assign(std::move(key), std::move(value));
+    Statement rows = prepare("SELECT key, kind, ival, sval FROM prefs", reason);
+    if (!rows) return failed(sqlite3_errcode(db), reason);
+    sqlite3_stmt* s = rows.get();
+    int rc;
+    while ((rc = stepOnce(db, s, reason)) == SQLITE_ROW) {
+        std::string key = columnText(s, 0);
+        auto skip = [&](const char* why) {
+            Log::warning("prefs: ignoring the row '" + key + "' of " + path + " (" + why + ")");
+        };
+        if (sqlite3_column_type(s, 0) != SQLITE_TEXT) {
+            skip("the key is not a text");
+            continue;
         }
-        if (rc != SQLITE_DONE) {
-            values_.clear();
-            return failed(rc);
+        Value value;
+        if (const char* why = rowValue(s, value)) {
+            skip(why);
+            continue;
         }
+        values.insert_or_assign(std::move(key), std::move(value));
     }
+    if (rc != SQLITE_DONE) {
+        values.clear();
+        return failed(rc, reason);
+    }
+    return Outcome::Ok;
+}
 
+PrefsStore::Outcome PrefsStore::attach(const std::string& path, std::string& reason) {
+    dropToMemory();
+    reason.clear();
+    auto db = std::make_unique<Database>();
+    Outcome outcome = Database::createFile(path, reason);
+    if (outcome == Outcome::Ok) outcome = db->open(path, reason);
+    if (outcome == Outcome::Ok) outcome = db->checkIntegrity(reason);
+    if (outcome == Outcome::Ok) outcome = db->checkShape(reason);
+    if (outcome == Outcome::Ok) outcome = db->startJournal(path, reason);
+    if (outcome == Outcome::Ok) outcome = db->readRows(path, values_, reason);
+    if (outcome != Outcome::Ok) return outcome;
     db_ = std::move(db);
     path_ = path;
     return Outcome::Ok;

@@ -65,6 +65,7 @@ TEST_F(CliTest, BadCommandLinesAreOneLineErrorsWithExitCode2AndWriteNothing) {
         "--headless --frames many",
         "--headless --window 540",
         "--headless --seed -1",
+        "--headless --seconds",
         "--headless --input /no/such/file.json",
         "prefs get",
         "prefs set score lots",
