@@ -117,7 +117,7 @@ void BM_RaycastToPitch(benchmark::State& state) {
     Ray ray{{0, 1.7f, -35}, glm::normalize(Vec3(0.1f, -0.2f, 1))};
     RaycastHit hit;
     for (auto _ : state)
-        benchmark::DoNotOptimize(Physics::raycast(ray, 100, hit));
+        benchmark::DoNotOptimize(engine.physics().raycast(ray, 100, hit));
 }
 BENCHMARK(BM_RaycastToPitch);
 

@@ -43,7 +43,9 @@ Engine::Engine(EngineConfig config) : screen_(config.screenWidth, config.screenH
     tweens_ = std::make_unique<TweenSystem>();
     animation_ = std::make_unique<AnimationSystem>();
     input_ = std::make_unique<Input>();
-    scenes_ = std::make_unique<SceneManager>();
+    scenes_ = std::make_unique<SceneManager>(
+        SceneSwap{[this] { destroyScene(); },
+                  [this](const std::vector<std::shared_ptr<SceneObject>>& roots) { adopt(roots); }});
     render_ = std::make_unique<RenderWorld>();
     ui_ = std::make_unique<UiSystem>(*this);
     input_->setRouter(ui_.get()); // the UI sees each event first and keeps its presses from the game

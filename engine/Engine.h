@@ -37,7 +37,8 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    /// The running engine (one per process at a time).
+    /// The running engine (one per process at a time). Components use Component::engine(); only
+    /// the UI's static helpers still reach it this way.
     static Engine& current();
     static bool exists();
 

@@ -8,7 +8,7 @@
 namespace topbin {
 
 Engine& Component::engine() const {
-    TOPBIN_ASSERT(object_->engine_, "the component's object is not in an engine yet");
+    TOPBIN_ASSERT(object_ && object_->engine_, "the component's object is not in an engine yet");
     return *object_->engine_;
 }
 
@@ -17,6 +17,7 @@ Screen& Component::screen() const { return engine().screen(); }
 Input& Component::input() const { return engine().input(); }
 Prefs& Component::prefs() const { return engine().prefs(); }
 Scheduler& Component::scheduler() const { return engine().scheduler(); }
+PhysicsWorld& Component::physics() const { return engine().physics(); }
 
 namespace detail {
 

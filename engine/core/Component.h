@@ -20,6 +20,7 @@ class Screen;
 class Input;
 class Prefs;
 class Scheduler;
+class PhysicsWorld;
 
 class Component : public std::enable_shared_from_this<Component> {
 public:
@@ -40,6 +41,7 @@ public:
     Input& input() const;
     Prefs& prefs() const;
     Scheduler& scheduler() const;
+    PhysicsWorld& physics() const;
 
     bool enabled() const { return enabled_; }
     /// Runs onEnable/onDisable when the effective state changes.

@@ -1,6 +1,6 @@
 #include "engine/physics/Collider.h"
 
-#include "engine/Engine.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 
@@ -53,9 +53,7 @@ RigidBody* Collider::attachedRigidbody() const {
     return nullptr;
 }
 
-void Collider::onEnable() {
-    if (Engine::exists()) Engine::current().physics().addCollider(*this);
-}
+void Collider::onEnable() { physics().addCollider(*this); }
 
 void Collider::onDisable() {
     if (world_) world_->removeCollider(*this);

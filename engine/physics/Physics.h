@@ -31,18 +31,6 @@ struct RaycastHit {
     RigidBody* rigidbody() const;
 };
 
-class Physics {
-public:
-    /// Closest hit along `ray` within `maxDistance` metres (at most 10 km) among the enabled
-    /// colliders of active objects whose layer bit is set in `layerMask`. Triggers count; a
-    /// collider the ray starts inside does not. False, and `out` cleared, when nothing is hit.
-    static bool raycast(const Ray& ray, float maxDistance, RaycastHit& out,
-                        int layerMask = kDefaultRaycastLayers);
-    /// m/s², (0, -9.81, 0) unless set.
-    static Vec3 gravity();
-    static void setGravity(const Vec3& g);
-};
-
 /// Registers RigidBody, SphereCollider, BoxCollider and CapsuleCollider with the component registry.
 void registerPhysicsComponents();
 

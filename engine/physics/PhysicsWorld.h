@@ -7,6 +7,7 @@
 // or query, so a frame can add and remove components freely.
 
 #include "engine/core/Math.h"
+#include "engine/physics/Physics.h"
 
 #include <memory>
 
@@ -27,8 +28,10 @@ public:
     /// bodies back to transforms and delivers onCollisionEnter for pairs that began touching.
     void step(float dt);
 
-    /// See Physics::raycast.
-    bool raycast(const Ray& ray, float maxDistance, RaycastHit& out, int layerMask);
+    /// Closest hit along `ray` within `maxDistance` metres (at most 10 km) among the enabled
+    /// colliders of active objects whose layer bit is set in `layerMask`. Triggers count; a
+    /// collider the ray starts inside does not. False, and `out` cleared, when nothing is hit.
+    bool raycast(const Ray& ray, float maxDistance, RaycastHit& out, int layerMask = kDefaultRaycastLayers);
 
     Vec3 gravity() const;
     void setGravity(const Vec3& g);

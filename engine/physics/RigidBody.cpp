@@ -1,6 +1,5 @@
 #include "engine/physics/RigidBody.h"
 
-#include "engine/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -141,9 +140,7 @@ void RigidBody::wakeUp() {
 
 bool RigidBody::isSleeping() const { return proxy_ && !isKinematic_ && !proxy_->rb->isActive(); }
 
-void RigidBody::onEnable() {
-    if (Engine::exists()) Engine::current().physics().addBody(*this);
-}
+void RigidBody::onEnable() { physics().addBody(*this); }
 
 void RigidBody::onDisable() {
     if (world_) world_->removeBody(*this);

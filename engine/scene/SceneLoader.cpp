@@ -4,7 +4,6 @@
 
 #include "engine/core/FieldJson.h"
 
-#include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/scene/AssetPaths.h"

@@ -1,6 +1,5 @@
 #include "engine/scene/SceneManager.h"
 
-#include "engine/Engine.h"
 #include "engine/core/FieldJson.h"
 #include "engine/core/Log.h"
 #include "engine/scene/AssetPaths.h"
@@ -64,6 +63,7 @@ std::optional<int> parseIndex(std::string_view s) {
 } // namespace
 
 struct SceneManager::Impl {
+    SceneSwap swap;
     mutable std::optional<std::vector<std::string>> list;
     std::string activeName;
     int activeIndex = -1;
@@ -96,16 +96,17 @@ struct SceneManager::Impl {
             Log::error(error);
             return false;
         }
-        Engine& engine = Engine::current();
-        engine.destroyScene();
+        swap.unload();
         activeName = name;
         activeIndex = index;
-        engine.adopt(next.roots);
+        swap.adopt(next.roots);
         return true;
     }
 };
 
-SceneManager::SceneManager() : impl_(std::make_unique<Impl>()) {}
+SceneManager::SceneManager(SceneSwap swap) : impl_(std::make_unique<Impl>()) {
+    impl_->swap = std::move(swap);
+}
 SceneManager::~SceneManager() = default;
 
 int SceneManager::sceneCount() const { return int(impl_->scenes().size()); }

@@ -3,6 +3,7 @@
 // A scene loads whole or not at all: it is read and checked completely before the running
 // scene is destroyed, and a scene that fails to load leaves the running one as it was.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,9 +11,19 @@
 
 namespace topbin {
 
+class SceneObject;
+
+/// What a scene change does to the world it runs in: drop the running scene (objects not kept
+/// across loads), then make the loaded objects live.
+struct SceneSwap {
+    std::function<void()> unload;
+    std::function<void(const std::vector<std::shared_ptr<SceneObject>>&)> adopt;
+};
+
 class SceneManager {
 public:
-    SceneManager();
+    /// Without a swap it only reads the build list (loads need a world to load into).
+    explicit SceneManager(SceneSwap swap = {});
     ~SceneManager();
     SceneManager(const SceneManager&) = delete;
     SceneManager& operator=(const SceneManager&) = delete;

@@ -21,7 +21,7 @@ void AutoResetAfterShootFinish::onDestroy() {
 
 void AutoResetAfterShootFinish::OnShootFinished(bool, Area) {
     RunAfter::runAfter(
-        &gameObject(),
+        engine(), &gameObject(),
         [this] {
             if (DemoShoot::share) DemoShoot::share->Reset(randomNewPos_);
         },

@@ -12,8 +12,8 @@ RunAfter::Table& RunAfter::Hash() {
     return table;
 }
 
-void RunAfter::runAfter(const void* owner, Task task, float time) {
-    SceneObject& carrier = Engine::current().createObject("RunAfter");
+void RunAfter::runAfter(Engine& engine, const void* owner, Task task, float time) {
+    SceneObject& carrier = engine.createObject("RunAfter");
     RunAfter& ra = carrier.addComponent<RunAfter>();
     Hash()[owner].push_back(std::static_pointer_cast<RunAfter>(ra.shared()));
     ra.runTask(owner, std::move(task), time);
@@ -54,7 +54,7 @@ void RunAfter::cleanUp() {
     // A carrier its scene (or its engine) already took down has nothing left to cancel.
     if (destroyed()) return;
     cancelInvoke();
-    if (!gameObject().pendingDestroy()) Engine::current().destroy(gameObject());
+    if (!gameObject().pendingDestroy()) engine().destroy(gameObject());
 }
 
 void RunAfter::describe(Fields& f) { f.method("_runTask", &RunAfter::_runTask); }

@@ -17,8 +17,8 @@ public:
     using Task = std::function<void()>;
     using Table = std::unordered_map<const void*, std::vector<std::shared_ptr<RunAfter>>>;
 
-    /// Schedules `task` once after `time` seconds; never runs it inside the call.
-    static void runAfter(const void* owner, Task task, float time);
+    /// Schedules `task` once after `time` seconds of `engine`'s time; never runs it inside the call.
+    static void runAfter(Engine& engine, const void* owner, Task task, float time);
     /// Cancels every pending task of `owner`.
     static void removeTasks(const void* owner);
     /// Forgets `task` in `owner`'s list; cancels nothing.

@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Prefs.h"
 #include "game/ai/ShootAI.h"
 #include "game/common/GameModes.h"
@@ -69,7 +70,7 @@ void Shoot::reset() {
     ShootAI* ai = ShootAI::shareAI.get();
     if (!ai) return;
     positionForPlayer = ai->playerPosition2;
-    if (playerInstantiated) Engine::current().destroy(*playerInstantiated);
+    if (playerInstantiated) engine().destroy(*playerInstantiated);
     playerInstantiated = nullptr;
 
     int index = menumanager::playerSelectedOnceGP && menumanager::instance
@@ -81,8 +82,8 @@ void Shoot::reset() {
         index = 0;
     }
     if (ai->playerToShoot.empty() || !positionForPlayer) return;
-    SceneObject* kicker = Engine::current().instantiate(ai->playerToShoot[size_t(index)],
-                                                        positionForPlayer->position(), Quat(1, 0, 0, 0));
+    SceneObject* kicker = engine().instantiate(ai->playerToShoot[size_t(index)],
+                                               positionForPlayer->position(), Quat(1, 0, 0, 0));
     if (!kicker) return;
     playerInstantiated = kicker->ref();
     if (_ballParent) kicker->transform().lookAt(_ballParent->position(), Vec3(0, 1, 0));
@@ -287,7 +288,7 @@ void Shoot::mouseMove(Vec3 pos) {
     Log::info("player is shooting");
     if (!_mainCam) return;
     Ray ray = _mainCam->screenPointToRay(_curPos);
-    if (!Physics::raycast(ray, kLaunchRayLength, _hit)) return;
+    if (!physics().raycast(ray, kLaunchRayLength, _hit)) return;
     if (_hit.gameObject() && _hit.gameObject()->compareTag("Ball")) return;
 
     _isShoot = true;

@@ -67,8 +67,7 @@ AudioClipRef SoundManager::getSound(SOUND_NAME type) {
 SceneObject* SoundManager::makeSource(SOUND_NAME type, Table& table) {
     size_t i = size_t(int(type));
     auto names = enumNames(static_cast<SOUND_NAME*>(nullptr));
-    SceneObject& obj =
-        Engine::current().createObject(std::string(i < names.size() ? names[i] : "None"), &transform());
+    SceneObject& obj = engine().createObject(std::string(i < names.size() ? names[i] : "None"), &transform());
     AudioSource& src = obj.addComponent<AudioSource>();
     src.clip = getSound(type);
     src.spatialBlend = 0;

@@ -518,6 +518,11 @@ TEST(AssertDeathTest, MisuseStopsWithItsMessageInEveryBuild) {
     };
     const Case cases[] = {
         {"no engine", [] { (void)Engine::current(); }},
+        {"not in an engine",
+         [] {
+             Waiter loose;
+             (void)loose.time();
+         }},
         {"dereferencing an empty or destroyed Ref", [] { (void)Ref<Transform>()->position(); }},
         {"component type not registered", [] { typeInfoOf<Unregistered>(); }},
         {"arithmetic \\(failed: 1 \\+ 1 == 3\\)", [] { TOPBIN_ASSERT(1 + 1 == 3, "arithmetic"); }},

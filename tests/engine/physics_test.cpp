@@ -241,7 +241,7 @@ TEST_F(PhysicsTest, RayThroughScreenCentreHitsGroundOrTheFirstCountedCollider) {
         }
         Ray ray = camera.screenPointToRay({270, 480, 0});
         RaycastHit hit;
-        bool any = Physics::raycast(ray, c.maxDistance, hit, c.mask);
+        bool any = engine.physics().raycast(ray, c.maxDistance, hit, c.mask);
         EXPECT_EQ(any, std::string(c.expected) != "");
         if (any) {
             ASSERT_NE(hit.gameObject(), nullptr);
@@ -274,13 +274,13 @@ TEST_F(PhysicsTest, RaySeesBodiesWhereTheGameLastPutThem) {
     d.addComponent<RigidBody>().setUseGravity(false);
     steps(2);
     RaycastHit hit;
-    ASSERT_TRUE(Physics::raycast({{0, 0, 0}, {0, 0, 1}}, 100, hit));
+    ASSERT_TRUE(engine.physics().raycast({{0, 0, 0}, {0, 0, 1}}, 100, hit));
     EXPECT_EQ(hit.gameObject(), &k);
     EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
 
     k.transform().setPosition({3, 0, 5});
     d.transform().setPosition({0, 0, 6});
-    ASSERT_TRUE(Physics::raycast({{0, 0, 0}, {0, 0, 1}}, 100, hit));
+    ASSERT_TRUE(engine.physics().raycast({{0, 0, 0}, {0, 0, 1}}, 100, hit));
     EXPECT_EQ(hit.gameObject(), &d);
     EXPECT_NEAR(hit.distance, 5.5f, 1e-3f);
     EXPECT_EQ(hit.rigidbody(), d.getComponent<RigidBody>());
@@ -300,10 +300,10 @@ TEST_F(PhysicsTest, StaticColliderOnAChildTakesItsParentsPose) {
     SceneObject& ball = makeBall({2.5f, 1, 3}, {0, 0, 20}, false);
 
     RaycastHit hit;
-    ASSERT_TRUE(Physics::raycast({{2.5f, 1, 4}, {0, 0, 1}}, 10, hit));
+    ASSERT_TRUE(engine.physics().raycast({{2.5f, 1, 4}, {0, 0, 1}}, 10, hit));
     EXPECT_EQ(hit.gameObject(), &pole);
     EXPECT_NEAR(hit.point.z, 4.88f, 1e-3f);
-    ASSERT_FALSE(Physics::raycast({{2.58f, 1, 4}, {0, 0, 1}}, 10, hit)) << "0.12 m wide in x";
+    ASSERT_FALSE(engine.physics().raycast({{2.58f, 1, 4}, {0, 0, 1}}, 10, hit)) << "0.12 m wide in x";
 
     steps(int(0.3f / kStep));
     ASSERT_EQ(log(ball).entries.size(), 1u);
@@ -358,7 +358,7 @@ TEST_F(PhysicsTest, ColliderChangesHandsWhenABodyComesAndGoes) {
     EXPECT_EQ(crate.transform().position().y, fallen);
     EXPECT_EQ(engine.physics().objectCount(), 1);
     RaycastHit hit;
-    ASSERT_TRUE(Physics::raycast({{0, 10, 0}, {0, -1, 0}}, 20, hit));
+    ASSERT_TRUE(engine.physics().raycast({{0, 10, 0}, {0, -1, 0}}, 20, hit));
     EXPECT_NEAR(hit.point.y, fallen + 0.5f, 1e-3f);
     rb.setEnabled(true);
     steps(5);
@@ -475,7 +475,7 @@ TEST_F(PhysicsTest, HandlersMayDestroyAndDisableDuringNotices) {
     int heard = 0;
     log(post).onEnter = [&](const Collision& c) {
         ++heard;
-        Engine::current().destroy(*c.gameObject);            // at the end of the frame
+        engine.destroy(*c.gameObject);                       // at the end of the frame
         post.getComponent<BoxCollider>()->setEnabled(false); // at once, mid-delivery
     };
     log(ball).onEnter = [&](const Collision& c) {

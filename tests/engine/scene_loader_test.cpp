@@ -80,13 +80,13 @@ struct Switcher : Component {
     static inline std::vector<std::string> seenInLateUpdate;
     void update() override {
         if (nextIndex >= 0)
-            Engine::current().scenes().loadScene(nextIndex);
+            engine().scenes().loadScene(nextIndex);
         else if (!next.empty())
-            Engine::current().scenes().loadScene(next);
+            engine().scenes().loadScene(next);
     }
     void lateUpdate() override {
-        seenInLateUpdate.push_back(Engine::current().scenes().activeSceneName() + " " +
-                                   (Engine::current().find("Pitch") ? "with Pitch" : "without Pitch"));
+        seenInLateUpdate.push_back(engine().scenes().activeSceneName() + " " +
+                                   (engine().find("Pitch") ? "with Pitch" : "without Pitch"));
     }
     static void describe(Fields& f) { f.field("next", &Switcher::next); }
 };

@@ -30,9 +30,9 @@ protected:
 TEST_F(RunAfterTest, TasksRunInTimeOrderAndEmptyTheList) {
     int owner = 0;
     RunAfter::runAfter(
-        &owner, [&] { ran.push_back(2); }, 2.0f);
+        engine, &owner, [&] { ran.push_back(2); }, 2.0f);
     RunAfter::runAfter(
-        &owner, [&] { ran.push_back(1); }, 1.0f);
+        engine, &owner, [&] { ran.push_back(1); }, 1.0f);
     EXPECT_EQ(RunAfter::Hash()[&owner].size(), 2u);
     frames(59);
     EXPECT_TRUE(ran.empty());
@@ -48,11 +48,11 @@ TEST_F(RunAfterTest, TasksRunInTimeOrderAndEmptyTheList) {
 TEST_F(RunAfterTest, RemoveTasksCancelsOnlyThatOwner) {
     int a = 0, b = 0, never = 0;
     RunAfter::runAfter(
-        &a, [&] { ran.push_back(1); }, 0.5f);
+        engine, &a, [&] { ran.push_back(1); }, 0.5f);
     RunAfter::runAfter(
-        &a, [&] { ran.push_back(2); }, 0.5f);
+        engine, &a, [&] { ran.push_back(2); }, 0.5f);
     RunAfter::runAfter(
-        &b, [&] { ran.push_back(3); }, 0.5f);
+        engine, &b, [&] { ran.push_back(3); }, 0.5f);
     RunAfter::removeTasks(&a);
     RunAfter::removeTasks(&never); // an owner never seen: nothing happens
     frames(40);
@@ -63,7 +63,7 @@ TEST_F(RunAfterTest, RemoveTasksCancelsOnlyThatOwner) {
 TEST_F(RunAfterTest, ZeroDelayRunsLaterNotDuringTheCall) {
     int owner = 0;
     RunAfter::runAfter(
-        &owner, [&] { ran.push_back(1); }, 0.0f);
+        engine, &owner, [&] { ran.push_back(1); }, 0.0f);
     EXPECT_TRUE(ran.empty());
     frames(1);
     EXPECT_EQ(ran, (std::vector<int>{1}));
@@ -73,14 +73,14 @@ TEST_F(RunAfterTest, SlowMotionStretchesAndPauseStops) {
     int owner = 0;
     engine.time().setTimeScale(0.1f);
     RunAfter::runAfter(
-        &owner, [&] { ran.push_back(1); }, 0.5f);
+        engine, &owner, [&] { ran.push_back(1); }, 0.5f);
     frames(290); // 4.83 s of real time = 0.483 s of game time
     EXPECT_TRUE(ran.empty());
     frames(20);
     EXPECT_EQ(ran.size(), 1u);
     engine.time().setTimeScale(0);
     RunAfter::runAfter(
-        &owner, [&] { ran.push_back(2); }, 0.1f);
+        engine, &owner, [&] { ran.push_back(2); }, 0.1f);
     frames(600);
     EXPECT_EQ(ran.size(), 1u);
     engine.time().setTimeScale(1);
@@ -91,14 +91,14 @@ TEST_F(RunAfterTest, SlowMotionStretchesAndPauseStops) {
 TEST_F(RunAfterTest, ATaskMayCancelItsOwnList) {
     int owner = 0;
     RunAfter::runAfter(
-        &owner,
+        engine, &owner,
         [&] {
             ran.push_back(1);
             RunAfter::removeTasks(&owner);
         },
         0.1f);
     RunAfter::runAfter(
-        &owner, [&] { ran.push_back(2); }, 0.2f);
+        engine, &owner, [&] { ran.push_back(2); }, 0.2f);
     frames(30);
     EXPECT_EQ(ran, (std::vector<int>{1}));
     EXPECT_EQ(pendingCarriers(), 0);
@@ -107,7 +107,7 @@ TEST_F(RunAfterTest, ATaskMayCancelItsOwnList) {
 TEST_F(RunAfterTest, ATaskEndsWithItsScene) {
     int owner = 0;
     RunAfter::runAfter(
-        &owner, [&] { ran.push_back(1); }, 0.2f);
+        engine, &owner, [&] { ran.push_back(1); }, 0.2f);
     engine.destroyScene();
     frames(30);
     EXPECT_TRUE(ran.empty());
