@@ -123,13 +123,13 @@ TEST(RunAfterAcrossEngines, ATaskLeftByAnEngineThatIsGoneIsDroppedHarmlessly) {
     {
         Engine first;
         RunAfter::runAfter(
-            &owner, [&] { ran.push_back(1); }, 0.2f);
+            first, &owner, [&] { ran.push_back(1); }, 0.2f);
     }
     Engine second;
     RunAfter::removeTasks(&owner);
     EXPECT_TRUE(RunAfter::Hash()[&owner].empty());
     RunAfter::runAfter(
-        &owner, [&] { ran.push_back(2); }, 0.1f);
+        second, &owner, [&] { ran.push_back(2); }, 0.1f);
     for (int i = 0; i < 12; ++i)
         second.frame(1.0 / 60.0);
     EXPECT_EQ(ran, (std::vector<int>{2}));
