@@ -98,15 +98,12 @@ void Canvas::paint(UiPainter& painter, Vec2 screen) const {
 }
 
 std::vector<Canvas*> Canvas::drawOrder() {
-    std::vector<Canvas*> out;
     UiSystem* ui = UiSystem::current();
-    if (!ui) return out;
-    for (Canvas* c : ui->canvases())
-        if (!c->destroyed() && c->isActiveAndEnabled() && of(c->gameObject()) == c) out.push_back(c);
-    std::sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
-        return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder : a->order_ < b->order_;
-    });
-    return out;
+    return ui ? ui->drawOrder() : std::vector<Canvas*>();
+}
+
+bool Canvas::drawsBefore(const Canvas& other) const {
+    return sortOrder != other.sortOrder ? sortOrder < other.sortOrder : order_ < other.order_;
 }
 
 Canvas* Canvas::of(const SceneObject& obj) {
@@ -127,7 +124,9 @@ std::optional<WidgetView> Canvas::viewOf(const Widget& widget, Vec2 screen) {
 }
 
 void Canvas::paintAll(UiPainter& painter, Vec2 screen) {
-    for (Canvas* c : drawOrder())
+    UiSystem* ui = UiSystem::current();
+    if (!ui) return;
+    for (Canvas* c : ui->drawOrder())
         c->paint(painter, screen);
     if (Dropdown* d = Dropdown::opened())
         if (auto view = viewOf(*d, screen)) d->paintList(painter, *view);

@@ -76,6 +76,8 @@ public:
 
     /// The canvases that draw, in drawing order: active, enabled and not under another canvas.
     static std::vector<Canvas*> drawOrder();
+    /// Draws under `other`: a lower sortOrder, or the same one and made earlier.
+    bool drawsBefore(const Canvas& other) const;
     /// The canvas that draws `obj`: its outermost canvas ancestor (or itself), or nullptr.
     static Canvas* of(const SceneObject& obj);
     /// Where `widget` is this frame, when it draws at all.

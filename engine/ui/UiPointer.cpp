@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/UiSystem.h"
 
 #include <algorithm>
 
@@ -18,8 +19,10 @@ Widget* widgetOf(const std::weak_ptr<Component>& weak) {
 
 Widget* UiPointer::hitTest(Vec2 position) {
     if (Dropdown* d = Dropdown::opened()) return d;
-    const Vec2 screen = Canvas::screenSize();
-    std::vector<Canvas*> canvases = Canvas::drawOrder();
+    UiSystem* ui = UiSystem::current();
+    if (!ui) return nullptr;
+    const Vec2 screen = ui->screenSize();
+    const std::vector<Canvas*>& canvases = ui->drawOrder();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         Widget* top = nullptr;
         // Later widgets lie on top: the last one that takes the press wins.
@@ -65,10 +68,23 @@ bool UiPointer::take(int64_t pointer, Action action, Vec2 position) {
 }
 
 void UiPointer::dispatch() {
-    // A handler may press again (a test's tap): what it keeps waits for the next dispatch.
-    std::vector<Kept> now = std::move(kept_);
-    kept_.clear();
-    for (const Kept& k : now) {
+    if (dispatching_) {
+        // A handler's own press (a test's tap inside a handler) goes on its own.
+        std::vector<Kept> now = std::move(kept_);
+        kept_.clear();
+        run(now);
+        return;
+    }
+    // Both lists keep their storage from frame to frame.
+    dispatching_ = true;
+    std::swap(kept_, running_);
+    run(running_);
+    running_.clear();
+    dispatching_ = false;
+}
+
+void UiPointer::run(const std::vector<Kept>& events) {
+    for (const Kept& k : events) {
         switch (k.action) {
         case Action::Down:
             pressDown(k);

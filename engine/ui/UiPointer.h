@@ -77,9 +77,12 @@ private:
     void pressMove(const Kept& k);
     void pressUp(const Kept& k);
     void hover(Vec2 position);
+    void run(const std::vector<Kept>& events);
 
     std::vector<Owned> owned_;
     std::vector<Kept> kept_;
+    std::vector<Kept> running_; ///< the events being dispatched
+    bool dispatching_ = false;
     std::vector<Press> presses_;
     std::weak_ptr<Component> hovered_;
 };

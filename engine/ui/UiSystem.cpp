@@ -317,6 +317,15 @@ void UiSystem::addCanvas(Canvas& canvas) {
 
 void UiSystem::removeCanvas(Canvas& canvas) { std::erase(canvases_, &canvas); }
 
+const std::vector<Canvas*>& UiSystem::drawOrder() {
+    drawOrder_.clear();
+    for (Canvas* c : canvases_)
+        if (!c->destroyed() && c->isActiveAndEnabled() && Canvas::of(c->gameObject()) == c)
+            drawOrder_.push_back(c);
+    std::sort(drawOrder_.begin(), drawOrder_.end(), [](Canvas* a, Canvas* b) { return a->drawsBefore(*b); });
+    return drawOrder_;
+}
+
 // ---- the window ----
 
 bool UiSystem::init(SDL_Window* window, void* glContext) {

@@ -72,6 +72,8 @@ public:
     void addCanvas(Canvas& canvas);
     void removeCanvas(Canvas& canvas);
     const std::vector<Canvas*>& canvases() const { return canvases_; }
+    /// The canvases that draw, in drawing order (see Canvas::drawOrder); valid until the next call.
+    const std::vector<Canvas*>& drawOrder();
     /// A number that grows with every call: creation order for canvases.
     uint64_t nextOrder() { return ++order_; }
     /// The drop-down whose list is open (it may since have been hidden).
@@ -109,6 +111,7 @@ private:
     std::vector<Shortcut> shortcuts_;
     int nextShortcut_ = 0;
     std::vector<Canvas*> canvases_;
+    std::vector<Canvas*> drawOrder_; ///< drawOrder()'s answer, its storage kept between frames
     uint64_t order_ = 0;
     std::weak_ptr<Component> openList_;
 };
