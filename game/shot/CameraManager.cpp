@@ -71,6 +71,13 @@ void CameraManager::updateCameraFOV() {
     }
 }
 
+void CameraManager::screenChanged() {
+    if (_isCameraMoving)
+        updateCameraFOV();
+    else
+        reset();
+}
+
 void CameraManager::reset() {
     if (_tweenCamera) Tween::stop(_tweenCamera);
     _tweenCamera.reset();

@@ -43,6 +43,9 @@ public:
     bool isCameraMoving() const { return _isCameraMoving; }
     /// Portrait or landscape field of view on every perspective camera of _camerasMain.
     void updateCameraFOV();
+    /// The screen changed size: the field of view follows at once; the cameras are placed again
+    /// only while they wait behind the ball, so a shot's follow move goes on where it is.
+    void screenChanged();
 
     static void describe(Fields& f);
 

@@ -162,7 +162,7 @@ void Shoot::lateUpdate() {
     if (screenHeight != float(screen().height())) {
         orientation = screen().orientation();
         calculateFactors();
-        if (alive(CameraManager::share)) CameraManager::share->reset();
+        if (alive(CameraManager::share)) CameraManager::share->screenChanged();
     }
 }
 

@@ -80,6 +80,54 @@ TEST_F(CameraRigTest, FieldOfViewFollowsTheOrientation) {
     EXPECT_EQ(rig._cameraMainComponent->fieldOfView, 40);
 }
 
+// A window resized (or a phone turned) mid-shot: the follow move goes on where it is; waiting
+// behind the ball, the camera is placed there again. Either way the new orientation's field of
+// view applies at once.
+TEST_F(CameraRigTest, AResizeKeepsTheCameraWhereTheRigPutsIt) {
+    struct Pose {
+        Vec3 position;
+        Quat rotation;
+    };
+    // The same kick twice, with and without a resize; the camera's pose frame by frame.
+    auto run = [&](int resizeAt) {
+        load("practice");
+        frames(1);
+        prepare(0, -20);
+        keeperAside();
+        frames(10);
+        script(R"([{"t":0.3,"pointer":"down","x":270,"y":120},{"t":0.33,"pointer":"move","x":270,"y":250},
+                   {"t":0.36,"pointer":"move","x":270,"y":350},{"t":0.39,"pointer":"up","x":270,"y":420}])");
+        std::vector<Pose> poses;
+        Transform& cam = CameraManager::share->_cameraMain->transform();
+        for (int i = 0; i < 120; ++i) {
+            if (i == resizeAt) engine_->screen().setSize(960, 540);
+            frames(1);
+            poses.push_back({cam.position(), cam.rotation()});
+        }
+        return poses;
+    };
+    const std::vector<Pose> still = run(-1);
+    ASSERT_GT(still.back().position.y, 3.0f) << "the camera glides up after the kick";
+    struct Case {
+        const char* name;
+        int resizeAt;  ///< frame of the 120
+        size_t frames; ///< compared: a resize before the kick changes the swipe's gains and so the kick
+    };
+    const Case cases[] = {{"while aiming", 5, 12}, {"in flight", 50, 120}, {"late in flight", 100, 120}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Pose> resized = run(c.resizeAt);
+        ASSERT_EQ(resized.size(), still.size());
+        for (size_t i = 0; i < c.frames; ++i) {
+            SCOPED_TRACE("frame " + std::to_string(i));
+            ASSERT_LT(glm::distance(resized[i].position, still[i].position), 1e-4f);
+            ASSERT_GT(std::abs(glm::dot(resized[i].rotation, still[i].rotation)), 1 - 1e-6f);
+        }
+        EXPECT_EQ(CameraManager::share->_cameraMainComponent->fieldOfView, 30);
+        EXPECT_TRUE(CameraManager::share->isCameraMoving());
+    }
+}
+
 class SlowMotionTest : public GameScene {
 protected:
     void SetUp() override {
