@@ -90,6 +90,8 @@ int runWindowed(Engine& engine, const WindowOptions& o) {
         return false;
     };
     while (true) {
+        // In the background the game stands still: wake for the window's events, not every frame.
+        if (engine.applicationPaused()) window->waitForEvent(100);
         window->pollEvents(engine);
         if (window->closeRequested()) break;
         auto now = Clock::now();

@@ -291,6 +291,16 @@ template <class F> void Engine::forEachActive(int pass, F&& f) {
 }
 
 void Engine::frame(double realDt) {
+    if (applicationPaused_) {
+        // The application is in the background (focus lost, minimised): the game stands still
+        // where it was left and the window keeps showing it; only real time goes on.
+        time_.realTime_ += realDt;
+        time_.unscaledDeltaTime_ = float(realDt);
+        time_.deltaTime_ = 0;
+        if (renderHook_) renderHook_();
+        if (endHook_) endHook_();
+        return;
+    }
     // Time: scaled time stops at a time scale of 0; one frame never counts more than maximumDeltaTime.
     ++time_.frameCount_;
     time_.realTime_ += realDt;
@@ -339,6 +349,7 @@ void Engine::frame(double realDt) {
 }
 
 void Engine::applicationPause(bool paused) {
+    applicationPaused_ = paused;
     for (size_t i = 0; i < components_.size(); ++i)
         if (!components_[i]->destroyed_) components_[i]->onApplicationPause(paused);
 }

@@ -94,8 +94,10 @@ public:
     void setRenderHook(std::function<void()> hook) { renderHook_ = std::move(hook); }
     /// Called at the very end of every frame (prefs commit, trace flush).
     void setEndOfFrameHook(std::function<void()> hook) { endHook_ = std::move(hook); }
-    /// Pause or resume the application (window focus, phone standby).
+    /// Pause or resume the application (window focus, phone standby). Components hear of it at
+    /// once; while paused, frames only show the scene: no time passes for the game, nothing runs.
     void applicationPause(bool paused);
+    bool applicationPaused() const { return applicationPaused_; }
     void applicationQuit();
 
 private:
@@ -138,6 +140,7 @@ private:
     std::unique_ptr<UiSystem> ui_;
     std::function<void()> renderHook_, endHook_;
     double fixedAccumulator_ = 0;
+    bool applicationPaused_ = false;
 };
 
 template <class T> T* Engine::findComponent() const {

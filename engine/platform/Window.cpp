@@ -209,6 +209,8 @@ void Window::unbindShortcuts() {
     shortcutsOf_ = nullptr;
 }
 
+void Window::waitForEvent(int ms) { SDL_WaitEventTimeout(nullptr, ms); }
+
 void Window::pollEvents(Engine& engine) {
     bindShortcuts(engine);
     SDL_Event e;

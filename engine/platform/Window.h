@@ -47,6 +47,8 @@ public:
     /// Engine::applicationPause; then the engine's screen takes the drawable's size. The first
     /// call also gives the engine's UI the window's shortcuts.
     void pollEvents(Engine& engine);
+    /// Sleeps until an event is waiting or `ms` milliseconds have passed.
+    void waitForEvent(int ms);
     /// The window was closed (or the system asked the game to quit).
     bool closeRequested() const { return closeRequested_; }
     /// F12 was pressed since the last call (seen at the UI step of a frame).

@@ -6,6 +6,7 @@
 #include "engine/physics/RigidBody.h"
 #include "game/flow/GamePlay.h"
 #include "game/keeper/GoalDetermine.h"
+#include "game/keeper/GoalKeeper.h"
 #include "game/shot/Shoot.h"
 
 #include <fstream>
@@ -92,6 +93,55 @@ TEST_F(GamePlaySceneTest, AKickWideOfThePostIsAMiss) {
     EXPECT_FALSE(r.isGoal);
     EXPECT_EQ(r.area, Area::None);
     EXPECT_LE(GamePlay::instance->totalShots, shotsBefore);
+}
+
+// The window in the background (focus lost, minimised) is the application's pause: the sound goes
+// quiet as before, and the game stands still where it was left, mid-flight and mid-dive, however
+// long the player is away; back in front, the shot goes on and the next turn comes.
+TEST_F(GamePlaySceneTest, TheApplicationPauseStopsTheGameUntilItComesBack) {
+    struct Case {
+        const char* name;
+        float pauseAfter; ///< seconds after the kick
+    };
+    const Case cases[] = {{"in flight", 0.3f}, {"as the keeper dives", 0.55f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load("practice");
+        frames(1);
+        prepare(4, -20);
+        script(readFile(std::string(TOPBIN_FIXTURE_DIR) + "/input/swipe_left.json").c_str());
+        int kicks = 0, results = 0, turns = 0;
+        Subscription s1 = Shoot::EventShoot.subscribe([&] { ++kicks; });
+        Subscription s2 = GoalDetermine::EventFinishShoot.subscribe([&](bool, Area) { ++results; });
+        Subscription s3 = Shoot::EventDidPrepareNewTurn.subscribe([&] { ++turns; });
+        for (int i = 0; i < 120 && kicks == 0; ++i)
+            frames(1);
+        ASSERT_EQ(kicks, 1);
+        frames(int(c.pauseAfter * 60));
+
+        Transform& ball = Shoot::share->_ball->transform();
+        Transform& keeper = GoalKeeper::share->transform();
+        const Vec3 ballAt = ball.position(), keeperAt = keeper.position();
+        const Vec3 velocity = Shoot::share->_ball->velocity();
+        const float gameTime = engine_->time().time();
+        engine_->applicationPause(true);
+        EXPECT_TRUE(logged("Pause : True"));
+        frames(600); // ten seconds away
+        EXPECT_EQ(ball.position(), ballAt);
+        EXPECT_EQ(keeper.position(), keeperAt);
+        EXPECT_EQ(Shoot::share->_ball->velocity(), velocity);
+        EXPECT_EQ(engine_->time().time(), gameTime);
+        EXPECT_EQ(results, 0);
+
+        engine_->applicationPause(false);
+        EXPECT_TRUE(logged("Pause : False"));
+        frames(1);
+        EXPECT_GT(ball.position().z, ballAt.z) << "the flight goes on";
+        frames(300);
+        EXPECT_EQ(results, 1);
+        EXPECT_EQ(turns, 1) << "the next turn is prepared";
+        EXPECT_TRUE(Shoot::share->_isShooting);
+    }
 }
 
 } // namespace

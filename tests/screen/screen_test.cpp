@@ -390,16 +390,20 @@ TEST_F(ScreenWindowEvents, KeysFocusResizeAndClosing) {
     EXPECT_TRUE(window->takeScreenshotRequest());
     EXPECT_FALSE(window->takeScreenshotRequest()) << "one request per press";
 
-    // Losing focus pauses once, minimising on top changes nothing, coming back resumes once.
+    // Losing focus pauses once, minimising on top changes nothing, coming back resumes once; the
+    // game's clock stands still all the while.
+    const float gameTime = engine->time().time();
     push(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
     push(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
     frames(1);
     push(windowEvent(SDL_WINDOWEVENT_RESTORED));
     frames(1);
     EXPECT_EQ(probe.calls, std::vector<bool>({true})) << "restored but still without focus";
+    EXPECT_EQ(engine->time().time(), gameTime);
     push(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
     frames(1);
     EXPECT_EQ(probe.calls, std::vector<bool>({true, false}));
+    EXPECT_GT(engine->time().time(), gameTime);
 
     // F11 switches full screen and back.
     auto fullscreen = [&] {
