@@ -96,6 +96,19 @@ const Option kOptions[] = {
      }},
     {"--fullscreen", nullptr, nullptr, "start in full screen (F11 switches)",
      [](Options& o, const std::string&, std::string&) { return o.fullscreen = true; }},
+    {"--fps", nullptr, "N",
+     "draw at most N frames a second (default: the display's refresh\n"
+     "rate, 60 when unknown; 0: no limit)",
+     [](Options& o, const std::string& v, std::string& error) {
+         long long n = 0;
+         if (!parseInt(v, 0, 1000, n)) {
+             error =
+                 "--fps expects a whole number of frames a second from 0 (no limit) to 1000, not '" + v + "'";
+             return false;
+         }
+         o.fps = int(n);
+         return true;
+     }},
     {"--screenshot", nullptr, "FILE",
      "write a PNG of the last frame when the run ends (not headless;\n"
      "F12 writes one to the current folder at any time)",

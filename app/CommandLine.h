@@ -21,6 +21,7 @@ struct Options {
     bool trace = false;
     int width = 540, height = 960;
     bool fullscreen = false;
+    int fps = -1;           ///< window frame rate cap: -1 the display's refresh rate, 0 none
     std::string screenshot; ///< PNG of the last frame (window runs only)
     std::string log;
     std::vector<std::string> prefsCommand; ///< "list" | "get KEY" | "set KEY VALUE"

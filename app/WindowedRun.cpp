@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSource.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/Window.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/UiSystem.h"
@@ -53,9 +54,11 @@ int runWindowed(Engine& engine, const WindowOptions& o) {
     config.width = o.width;
     config.height = o.height;
     config.fullscreen = o.fullscreen;
-    config.vsync = o.vsync;
+    config.vsync = o.vsync && o.fps != 0; // no limit means no waiting for the display either
     auto window = Window::open(config, error);
     if (!window) return fail(error);
+    const int refresh = window->refreshRate();
+    FramePacer pacer(o.fps >= 0 ? double(o.fps) : refresh > 0 ? double(refresh) : 60.0);
     GlRenderer renderer;
     if (!renderer.init(error)) return fail(error);
 
@@ -114,6 +117,7 @@ int runWindowed(Engine& engine, const WindowOptions& o) {
         }
         window->swap();
         if (lastFrame) break;
+        pacer.wait();
     }
     if (!o.screenshot.empty() && !saved) {
         // Closed from outside: the swapped frame is gone, so draw the final state once more.

@@ -15,6 +15,9 @@ struct WindowOptions {
     double seconds = -1;     ///< stop after this many real seconds; -1: no limit
     bool windowInput = true; ///< the window's mouse, touches and keys drive the game (not a script)
     bool vsync = true;
+    /// Frames a second at most: -1 the display's refresh rate (60 when it is unknown), 0 no limit.
+    /// The pacing holds where the driver ignores the vsync request (a virtual X server).
+    int fps = -1;
 };
 
 /// Opens the window, runs frames until the window closes or a limit is reached, and writes the

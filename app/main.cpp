@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
             engine.frame(kHeadlessFrame);
     } else {
         WindowOptions w;
-        w.width = o.width, w.height = o.height, w.fullscreen = o.fullscreen;
+        w.width = o.width, w.height = o.height, w.fullscreen = o.fullscreen, w.fps = o.fps;
         w.screenshot = o.screenshot;
         w.frames = o.frames, w.seconds = o.seconds;
         w.windowInput = o.input.empty(); // a scripted timeline keeps driving the pointer

@@ -17,6 +17,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace topbin {
@@ -173,6 +174,13 @@ void Window::toggleFullscreen() {
 }
 
 void Window::swap() { SDL_GL_SwapWindow(window_); }
+
+int Window::refreshRate() const {
+    SDL_DisplayMode mode{};
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return std::max(mode.refresh_rate, 0);
+}
 
 void Window::setPaused(Engine& engine, bool paused) {
     if (paused == paused_) return;

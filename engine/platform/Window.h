@@ -56,6 +56,8 @@ public:
     void toggleFullscreen();
     /// Shows the frame drawn into the back buffer.
     void swap();
+    /// The refresh rate of the display the window is on, Hz; 0 when the system does not say.
+    int refreshRate() const;
 
     int drawableWidth() const { return drawableWidth_; }
     int drawableHeight() const { return drawableHeight_; }

@@ -66,6 +66,8 @@ TEST_F(CliTest, BadCommandLinesAreOneLineErrorsWithExitCode2AndWriteNothing) {
         "--headless --window 540",
         "--headless --seed -1",
         "--headless --seconds",
+        "--headless --fps -1",
+        "--headless --fps fast",
         "--headless --input /no/such/file.json",
         "prefs get",
         "prefs set score lots",
@@ -140,7 +142,7 @@ TEST_F(CliTest, HelpListsTheOptions) {
     Outcome r = topbin("--help");
     EXPECT_EQ(r.code, 0);
     for (const char* opt : {"--headless", "--scene", "--mode", "--prefs", "--seed", "--frames", "--seconds",
-                            "--input", "--trace", "--window", "--log", "prefs list"})
+                            "--input", "--trace", "--window", "--fps", "--log", "prefs list"})
         EXPECT_NE(r.out.find(opt), std::string::npos) << opt;
 }
 
