@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
     }
     engine.setEndOfFrameHook([&engine] { engine.prefs().commit(); });
 
-    if (!engine.scenes().loadNow(scene, error)) {
+    if (!engine.scenes().loadNow(scene)) {
         engine.prefs().setString(keys::kMode, previousMode); // a refused start changes nothing
         engine.prefs().install(nullptr);
         return 2; // the loader has logged the one-line reason

@@ -21,9 +21,8 @@ inline std::unique_ptr<Engine> loadGamePlayScene(int frames = 1) {
     Log::setEcho(false);
     auto engine = std::make_unique<Engine>();
     engine->prefs().setString(keys::kMode, "practice");
-    std::string error;
-    if (!engine->scenes().loadNow("GamePlay", error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+    if (Status loaded = engine->scenes().loadNow("GamePlay"); !loaded) {
+        std::fprintf(stderr, "%s\n", loaded.error().c_str());
         std::exit(1);
     }
     for (int i = 0; i < frames; ++i)

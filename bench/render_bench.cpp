@@ -46,7 +46,10 @@ bool open(Session& s, int width, int height, int samples = 1) {
     s.renderer = std::make_unique<GlRenderer>();
     if (!s.renderer->init(s.error)) return false;
     s.renderer->setSamples(samples);
-    if (!s.engine->scenes().loadNow("GamePlay", s.error)) return false;
+    if (Status loaded = s.engine->scenes().loadNow("GamePlay"); !loaded) {
+        s.error = loaded.error();
+        return false;
+    }
     s.engine->setRenderHook(
         [&s] { s.renderer->render(*s.engine, s.window->drawableWidth(), s.window->drawableHeight()); });
     for (int i = 0; i < 30; ++i) { // textures uploaded, the turn prepared

@@ -94,14 +94,14 @@ SceneObject* Engine::instantiate(const PrefabRef& prefab, const Vec3& position, 
         return nullptr;
     }
     LoadResult r = instantiatePrefab(*prefab, parent);
-    if (!r.ok || r.roots.empty()) {
-        Log::error(r.error);
+    if (!r || r->roots.empty()) {
+        Log::error(r.error());
         return nullptr;
     }
-    SceneObject& root = *r.roots.front();
+    SceneObject& root = *r->roots.front();
     root.transform().setPosition(position);
     root.transform().setRotation(rotation);
-    adopt(r.roots);
+    adopt(r->roots);
     return &root;
 }
 

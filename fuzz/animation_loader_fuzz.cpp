@@ -12,27 +12,18 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace topbin;
-    static const ClipRef kClip = [] {
-        std::string error;
-        return loadClipText(
-            R"({"length": 1, "tracks": [{"bone": "Hips", "keys": [{"time": 0, "euler": [0, 0, 0]}]}]})",
-            "Seed", "seed.json", error);
-    }();
-    const ClipSource clips = [](const std::string& name, std::string& error) -> ClipRef {
-        if (name == "Missing") {
-            error = "no such clip";
-            return nullptr;
-        }
+    static const ClipRef kClip = *loadClipText(
+        R"({"length": 1, "tracks": [{"bone": "Hips", "keys": [{"time": 0, "euler": [0, 0, 0]}]}]})", "Seed",
+        "seed.json");
+    const ClipSource clips = [](const std::string& name) -> Result<ClipRef> {
+        if (name == "Missing") return Status::failure("no such clip");
         return kClip;
     };
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    std::string error;
-    if (!loadClipText(text, "fuzz", "fuzz.json", error) &&
-        (error.empty() || error.find('\n') != std::string::npos))
-        std::abort();
-    error.clear();
-    if (!loadControllerText(text, "fuzz", "fuzz.json", error, clips) &&
-        (error.empty() || error.find('\n') != std::string::npos))
-        std::abort();
+    auto oneLine = [](const Status& s) {
+        return s.ok() || (!s.error().empty() && s.error().find('\n') == std::string::npos);
+    };
+    if (!oneLine(loadClipText(text, "fuzz", "fuzz.json").status())) std::abort();
+    if (!oneLine(loadControllerText(text, "fuzz", "fuzz.json", clips).status())) std::abort();
     return 0;
 }

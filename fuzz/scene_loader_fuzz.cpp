@@ -82,9 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace topbin;
     Engine& e = engine();
     LoadResult r = loadSceneText(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.json");
-    if (r.ok) {
-        e.adopt(r.roots);
-    } else if (r.error.empty() || r.error.find('\n') != std::string::npos || !r.objects.empty()) {
+    if (r.ok()) {
+        e.adopt(r->roots);
+    } else if (r.error().empty() || r.error().find('\n') != std::string::npos || !r->objects.empty()) {
         std::abort(); // a refusal is exactly one line and leaves nothing behind
     }
     e.destroyScene(); // also releases the components of a refused load

@@ -227,20 +227,16 @@ std::map<std::string, ClipRef>& clipCache() {
 
 } // namespace
 
-ClipRef loadClipText(std::string_view text, const std::string& name, const std::string& fileLabel,
-                     std::string& error, const std::function<ClipRef(const std::string&)>& mirrorOf) {
+Result<ClipRef> loadClipText(std::string_view text, const std::string& name, const std::string& fileLabel,
+                             const std::function<Result<ClipRef>(const std::string&)>& mirrorOf) {
     Json j;
-    if (!animjson::parse(text, fileLabel, j, error)) return nullptr;
+    if (Status parsed = animjson::parse(text, fileLabel, j); !parsed) return parsed;
     if (const Json* m = j.is_object() ? Reader::member(j, "mirror") : nullptr) {
-        if (j.size() != 1 || !m->is_string() || m->get<std::string>().empty()) {
-            error =
-                fileLabel + ": /mirror: a mirrored clip is {\"mirror\": \"<clip name>\"} and nothing else";
-            return nullptr;
-        }
-        if (!mirrorOf) {
-            error = fileLabel + ": /mirror: mirrored clips are read from the assets";
-            return nullptr;
-        }
+        if (j.size() != 1 || !m->is_string() || m->get<std::string>().empty())
+            return Status::failure(
+                fileLabel + ": /mirror: a mirrored clip is {\"mirror\": \"<clip name>\"} and nothing else");
+        if (!mirrorOf)
+            return Status::failure(fileLabel + ": /mirror: mirrored clips are read from the assets");
         return mirrorOf(m->get<std::string>());
     }
     auto clip = std::make_shared<AnimationClip>();
@@ -250,40 +246,32 @@ ClipRef loadClipText(std::string_view text, const std::string& name, const std::
     try {
         readClip(r, j, *clip);
     } catch (const animjson::Refusal& f) {
-        error = fileLabel + ": " + f.path + ": " + f.message;
+        std::string error = fileLabel + ": " + f.path + ": " + f.message;
         std::replace(error.begin(), error.end(), '\n', ' '); // names in the message are the file's own
         std::replace(error.begin(), error.end(), '\r', ' ');
-        return nullptr;
+        return Status::failure(error);
     }
-    return clip;
+    return ClipRef(clip);
 }
 
-ClipRef loadClip(const std::string& name, std::string& error) {
+Result<ClipRef> loadClip(const std::string& name) {
     if (auto it = clipCache().find(name); it != clipCache().end()) return it->second;
     std::string relative = "animation/clips/" + name + ".json";
-    if (!isSafeAssetPath(relative)) {
-        error = "'" + name + "' is not a clip name";
-        return nullptr;
-    }
-    std::string text, why;
-    if (!readTextFile(assetFile(relative), text, why)) {
-        error = assetLabel(relative) + ": " + why;
-        return nullptr;
-    }
-    ClipRef clip = loadClipText(text, name, assetLabel(relative), error, [&](const std::string& source) {
-        std::string why2;
-        ClipRef from = source == name ? nullptr : loadClip(source, why2);
-        if (!from) {
-            error = assetLabel(relative) +
-                    ": /mirror: " + (source == name ? "a clip cannot mirror itself" : why2);
-            return ClipRef{};
-        }
-        auto m = std::make_shared<AnimationClip>(mirroredClip(*from));
+    if (!isSafeAssetPath(relative)) return Status::failure("'" + name + "' is not a clip name");
+    Result<std::string> text = readTextFile(assetFile(relative));
+    if (!text) return Status::failure(assetLabel(relative) + ": " + text.error());
+    auto mirror = [&](const std::string& source) -> Result<ClipRef> {
+        if (source == name)
+            return Status::failure(assetLabel(relative) + ": /mirror: a clip cannot mirror itself");
+        Result<ClipRef> from = loadClip(source);
+        if (!from) return Status::failure(assetLabel(relative) + ": /mirror: " + from.error());
+        auto m = std::make_shared<AnimationClip>(mirroredClip(**from));
         m->name = name;
         m->file = assetLabel(relative);
         return ClipRef(m);
-    });
-    if (clip) clipCache()[name] = clip;
+    };
+    Result<ClipRef> clip = loadClipText(*text, name, assetLabel(relative), mirror);
+    if (clip) clipCache()[name] = *clip;
     return clip;
 }
 

@@ -20,6 +20,7 @@
 // ".L" and ".R" bones swapped (a dive to one side authored once serves both).
 
 #include "engine/core/Math.h"
+#include "engine/core/Result.h"
 
 #include <functional>
 #include <memory>
@@ -72,14 +73,14 @@ struct AnimationClip {
 
 using ClipRef = std::shared_ptr<const AnimationClip>;
 
-/// Reads clip text; nullptr and one error line when it is refused. `name` is the clip's name.
+/// Reads clip text, or says in one line why it is refused. `name` is the clip's name.
 /// `mirrorOf` resolves a {"mirror": name} file (loadClip passes one).
-ClipRef loadClipText(std::string_view text, const std::string& name, const std::string& fileLabel,
-                     std::string& error, const std::function<ClipRef(const std::string&)>& mirrorOf = {});
+Result<ClipRef> loadClipText(std::string_view text, const std::string& name, const std::string& fileLabel,
+                             const std::function<Result<ClipRef>(const std::string&)>& mirrorOf = {});
 /// The clip reflected in the x = 0 plane, ".L" and ".R" bones swapped.
 AnimationClip mirroredClip(const AnimationClip& source);
 /// assets/animation/clips/<name>.json, read once and cached.
-ClipRef loadClip(const std::string& name, std::string& error);
+Result<ClipRef> loadClip(const std::string& name);
 /// Forgets the cached clips and controllers (they are read again on next use).
 void clearAnimationCache();
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 namespace topbin::animjson {
-bool parse(std::string_view text, const std::string& label, Json& out, std::string& error) {
-    return parseJsonText(text, label, out, error);
+Status parse(std::string_view text, const std::string& label, Json& out) {
+    return parseJsonText(text, label, out);
 }
 
 void Reader::fail(const std::string& message) const { throw Refusal{pointer(), message}; }

@@ -2,6 +2,7 @@
 // Reading clip and controller files. Every refusal is one line: "<file>: <json path>: <message>".
 
 #include "engine/core/Math.h"
+#include "engine/core/Result.h"
 
 #include <nlohmann/json.hpp>
 
@@ -19,8 +20,8 @@ struct Refusal {
     std::string message;
 };
 
-/// Parses with comments allowed; false and a one-line `error` ("<label>: line 2, column 5: ...").
-bool parse(std::string_view text, const std::string& label, Json& out, std::string& error);
+/// Parses with comments allowed; a syntax error is one line ("<label>: line 2, column 5: ...").
+Status parse(std::string_view text, const std::string& label, Json& out);
 
 /// Walks a document, keeping the JSON pointer of the value being read for fail().
 class Reader {

@@ -569,9 +569,9 @@ void Animator::stopPlayback() { playback_ = false; }
 
 void Animator::awake() {
     if (controllerName_.empty()) return;
-    std::string error;
-    auto c = loadController(controllerName_, error);
-    if (!c || !setController(c, &error)) Log::error(error);
+    Result<ControllerRef> c = loadController(controllerName_);
+    std::string error = c.error();
+    if (!c || !setController(*c, &error)) Log::error(error);
 }
 
 void Animator::onEnable() {

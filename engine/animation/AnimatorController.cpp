@@ -109,10 +109,9 @@ struct ControllerReader {
     const ClipSource& clips;
 
     ClipRef clip(const std::string& name) {
-        std::string error;
-        ClipRef found = clips(name, error);
-        if (!found) r.fail("clip '" + name + "': " + error);
-        return found;
+        Result<ClipRef> found = clips(name);
+        if (!found) r.fail("clip '" + name + "': " + found.error());
+        return *found;
     }
 
     void parameters(const Json& j) {
@@ -320,11 +319,10 @@ struct ControllerReader {
         {
             Scope se(r, "extends");
             if (base == c.name) r.fail("a controller cannot extend itself");
-            std::string error;
-            ControllerRef from = loadController(base, error);
-            if (!from) r.fail(error);
+            Result<ControllerRef> from = loadController(base);
+            if (!from) r.fail(from.error());
             std::string name = c.name, file = c.file;
-            c = *from;
+            c = **from;
             c.name = name, c.file = file;
         }
         const Json* speeds = Reader::member(j, "speeds");
@@ -399,40 +397,34 @@ std::map<std::string, ControllerRef>& controllerCache() {
 
 void clearControllerCache() { controllerCache().clear(); }
 
-ControllerRef loadControllerText(std::string_view text, const std::string& name, const std::string& fileLabel,
-                                 std::string& error, const ClipSource& clips) {
+Result<ControllerRef> loadControllerText(std::string_view text, const std::string& name,
+                                         const std::string& fileLabel, const ClipSource& clips) {
     Json j;
-    if (!animjson::parse(text, fileLabel, j, error)) return nullptr;
+    if (Status parsed = animjson::parse(text, fileLabel, j); !parsed) return parsed;
     auto c = std::make_shared<AnimatorController>();
     c->name = name;
     c->file = fileLabel;
-    ClipSource fallback = [](const std::string& n, std::string& e) { return loadClip(n, e); };
+    ClipSource fallback = [](const std::string& n) { return loadClip(n); };
     ControllerReader reader{Reader{}, *c, clips ? clips : fallback};
     try {
         reader.read(j);
     } catch (const animjson::Refusal& f) {
-        error = fileLabel + ": " + f.path + ": " + f.message;
+        std::string error = fileLabel + ": " + f.path + ": " + f.message;
         std::replace(error.begin(), error.end(), '\n', ' '); // names in the message are the file's own
         std::replace(error.begin(), error.end(), '\r', ' ');
-        return nullptr;
+        return Status::failure(error);
     }
-    return c;
+    return ControllerRef(c);
 }
 
-ControllerRef loadController(const std::string& name, std::string& error) {
+Result<ControllerRef> loadController(const std::string& name) {
     if (auto it = controllerCache().find(name); it != controllerCache().end()) return it->second;
     std::string relative = "animation/controllers/" + name + ".json";
-    if (!isSafeAssetPath(relative)) {
-        error = "'" + name + "' is not a controller name";
-        return nullptr;
-    }
-    std::string text, why;
-    if (!readTextFile(assetFile(relative), text, why)) {
-        error = assetLabel(relative) + ": " + why;
-        return nullptr;
-    }
-    ControllerRef c = loadControllerText(text, name, assetLabel(relative), error);
-    if (c) controllerCache()[name] = c;
+    if (!isSafeAssetPath(relative)) return Status::failure("'" + name + "' is not a controller name");
+    Result<std::string> text = readTextFile(assetFile(relative));
+    if (!text) return Status::failure(assetLabel(relative) + ": " + text.error());
+    Result<ControllerRef> c = loadControllerText(*text, name, assetLabel(relative));
+    if (c) controllerCache()[name] = *c;
     return c;
 }
 

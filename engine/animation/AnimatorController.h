@@ -96,13 +96,14 @@ using ControllerRef = std::shared_ptr<const AnimatorController>;
 /// Weights of a state's motions for blend position `point` (one value per motion, sum 1).
 void blendWeights(const AnimatorState& state, const Vec3& point, std::vector<float>& out);
 
-/// Finds a clip by name for a controller; nullptr and `error` when there is none.
-using ClipSource = std::function<ClipRef(const std::string& name, std::string& error)>;
+/// Finds a clip by name for a controller, or says why there is none.
+using ClipSource = std::function<Result<ClipRef>(const std::string& name)>;
 
-/// Reads controller text; clips come from `clips` (loadClip when empty).
-ControllerRef loadControllerText(std::string_view text, const std::string& name, const std::string& fileLabel,
-                                 std::string& error, const ClipSource& clips = {});
+/// Reads controller text, or says in one line why it is refused; clips come from `clips`
+/// (loadClip when empty).
+Result<ControllerRef> loadControllerText(std::string_view text, const std::string& name,
+                                         const std::string& fileLabel, const ClipSource& clips = {});
 /// assets/animation/controllers/<name>.json, read once and cached.
-ControllerRef loadController(const std::string& name, std::string& error);
+Result<ControllerRef> loadController(const std::string& name);
 
 } // namespace topbin

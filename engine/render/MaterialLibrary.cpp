@@ -25,17 +25,8 @@ bool readColor(const Json& j, Color& out, const std::string& what, std::string& 
     return true;
 }
 
-} // namespace
-
-std::shared_ptr<Material> MaterialLibrary::get(const std::string& name) {
-    auto& lib = library();
-    auto it = lib.find(name);
-    return it == lib.end() ? nullptr : it->second;
-}
-
-bool MaterialLibrary::define(const std::string& name, const JsonIn& definition, std::string& error) {
-    const Json& def = definition.json();
-    error.clear();
+// Checks the whole definition before the library changes.
+bool defineMaterial(const std::string& name, const Json& def, std::string& error) {
     if (name.empty()) {
         error = "a material needs a name";
         return false;
@@ -92,6 +83,20 @@ bool MaterialLibrary::define(const std::string& name, const JsonIn& definition, 
     m->setShader(shader);
     library()[name] = std::move(m);
     return true;
+}
+
+} // namespace
+
+std::shared_ptr<Material> MaterialLibrary::get(const std::string& name) {
+    auto& lib = library();
+    auto it = lib.find(name);
+    return it == lib.end() ? nullptr : it->second;
+}
+
+Status MaterialLibrary::define(const std::string& name, const JsonIn& definition) {
+    std::string error;
+    if (!defineMaterial(name, definition.json(), error)) return Status::failure(error);
+    return {};
 }
 
 void MaterialLibrary::clear() { library().clear(); }

@@ -8,6 +8,7 @@
 // "renderQueue" (a whole number, see Material) to the shader's.
 
 #include "engine/core/Reflection.h"
+#include "engine/core/Result.h"
 #include "engine/render/Material.h"
 
 #include <memory>
@@ -23,7 +24,7 @@ public:
     /// Defines (or redefines) a material. A redefinition makes a new object: renderers that hold
     /// the old one keep it. On a bad definition returns false with a one-line `error` and leaves
     /// the library as it was.
-    static bool define(const std::string& name, const JsonIn& definition, std::string& error);
+    static Status define(const std::string& name, const JsonIn& definition);
     static void clear();
     static std::vector<std::string> names();
 };

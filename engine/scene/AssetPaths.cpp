@@ -33,13 +33,10 @@ bool isSafeAssetPath(std::string_view relative) {
     }
 }
 
-bool readTextFile(const std::string& file, std::string& out, std::string& error) {
-    out.clear();
+Result<std::string> readTextFile(const std::string& file) {
+    std::string out;
     FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) {
-        error = std::strerror(errno);
-        return false;
-    }
+    if (!f) return Status::failure(std::strerror(errno));
     char buffer[16384];
     size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
@@ -47,12 +44,9 @@ bool readTextFile(const std::string& file, std::string& out, std::string& error)
     bool failed = std::ferror(f) != 0;
     int savedErrno = errno;
     std::fclose(f);
-    if (failed) {
-        // A directory opens but cannot be read.
-        error = std::strerror(savedErrno ? savedErrno : EIO);
-        return false;
-    }
-    return true;
+    // A directory opens but cannot be read.
+    if (failed) return Status::failure(std::strerror(savedErrno ? savedErrno : EIO));
+    return out;
 }
 
 } // namespace topbin

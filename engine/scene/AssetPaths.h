@@ -2,6 +2,8 @@
 // Where authored data lives. Asset paths are relative to the asset root and use '/':
 // "scenes/GamePlay.json", "templates/Kicker.json".
 
+#include "engine/core/Result.h"
+
 #include <string>
 #include <string_view>
 
@@ -16,7 +18,7 @@ std::string assetLabel(std::string_view relative);
 /// A relative path that stays inside the asset root: not empty, no leading '/', no '\\',
 /// no empty, "." or ".." segments.
 bool isSafeAssetPath(std::string_view relative);
-/// Reads a whole file; on failure `error` says why ("No such file or directory").
-bool readTextFile(const std::string& file, std::string& out, std::string& error);
+/// A whole file, or why it cannot be read ("No such file or directory").
+Result<std::string> readTextFile(const std::string& file);
 
 } // namespace topbin

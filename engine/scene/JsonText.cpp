@@ -16,14 +16,13 @@ std::string jsonErrorMessage(const std::exception& e) {
     return m;
 }
 
-bool parseJsonText(std::string_view text, const std::string& label, nlohmann::json& out, std::string& error) {
+Status parseJsonText(std::string_view text, const std::string& label, nlohmann::json& out) {
     try {
         out = nlohmann::json::parse(text.data(), text.data() + text.size(), nullptr, true,
                                     /*ignore_comments=*/true);
-        return true;
+        return {};
     } catch (const nlohmann::json::exception& e) {
-        error = label + ": " + jsonErrorMessage(e);
-        return false;
+        return Status::failure(label + ": " + jsonErrorMessage(e));
     }
 }
 

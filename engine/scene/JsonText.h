@@ -2,6 +2,8 @@
 // Reading JSON text for the data loaders (scenes, templates, animation): comments allowed, and
 // a syntax error reported as one line.
 
+#include "engine/core/Result.h"
+
 #include <nlohmann/json.hpp>
 
 #include <exception>
@@ -13,7 +15,7 @@ namespace topbin {
 /// nlohmann's message without its prefix, on one line: "line 2, column 5: ...".
 std::string jsonErrorMessage(const std::exception& e);
 
-/// Parses `text`; on a syntax error returns false with "<label>: <message>" in `error`.
-bool parseJsonText(std::string_view text, const std::string& label, nlohmann::json& out, std::string& error);
+/// Parses `text` into `out`; a syntax error is "<label>: <message>".
+Status parseJsonText(std::string_view text, const std::string& label, nlohmann::json& out);
 
 } // namespace topbin

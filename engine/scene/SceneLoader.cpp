@@ -129,7 +129,7 @@ struct Fixup {
     std::function<std::string(SceneObject&, std::string_view)> bind;
 };
 
-PrefabRef loadPrefabChecked(const std::string& name, std::string& error, bool& missing);
+Result<PrefabRef> loadPrefabChecked(const std::string& name, bool& missing);
 
 class Loader final : public FieldContext {
 public:
@@ -279,8 +279,8 @@ void Loader::defineMaterials(const Json& materials) {
         Key m(*this, it.key());
         if (!it->is_object()) fail("a material must be a JSON object, not " + aJsonType(*it));
         if (!gMaterialDefiner) fail("materials need the render module, which is not running");
-        std::string error;
-        if (!gMaterialDefiner(it.key(), JsonIn(*it), error)) fail(error.empty() ? "material refused" : error);
+        Status defined = gMaterialDefiner(it.key(), JsonIn(*it));
+        if (!defined) fail(defined.error().empty() ? "material refused" : defined.error());
     }
 }
 
@@ -497,10 +497,10 @@ void Loader::readComponent(SceneObject& obj, const Json& j, bool mergeIntoExisti
 
 PrefabRef Loader::requirePrefab(const std::string& name, const char* usage) {
     if (!isSafeAssetPath(name)) fail(inQuotes(name) + " is not a template name");
-    std::string error;
     bool missing = false;
-    PrefabRef p = loadPrefabChecked(name, error, missing);
-    if (p) return p;
+    Result<PrefabRef> p = loadPrefabChecked(name, missing);
+    if (p) return *p;
+    const std::string& error = p.error();
     if (missing) fail("no template " + inQuotes(name) + " (" + error + ")");
     // The template itself is bad: its own location first, then where it was wanted.
     std::string outer = contextItems();
@@ -561,29 +561,25 @@ void Loader::resolve() {
 
 template <class Body> LoadResult runLoad(const std::string& label, Body&& body) {
     Loader loader(label);
-    LoadResult result;
+    std::string error;
     try {
         body(loader);
         loader.resolve();
-        result.ok = true;
-        result.roots = std::move(loader.roots);
-        result.objects = std::move(loader.objects);
-        return result;
+        return LoadedObjects{std::move(loader.roots), std::move(loader.objects)};
     } catch (const LoadError& e) {
-        result.error = e.line;
+        error = e.line;
     } catch (const std::exception& e) {
-        result.error = loader.where() + ": " + jsonErrorMessage(e);
+        error = loader.where() + ": " + jsonErrorMessage(e);
     }
     discardObjects(loader.objects);
-    return result;
+    return Status::failure(error);
 }
 
-PrefabRef loadPrefabChecked(const std::string& name, std::string& error, bool& missing) {
+Result<PrefabRef> loadPrefabChecked(const std::string& name, bool& missing) {
     missing = false;
     if (!isSafeAssetPath(name)) {
-        error = inQuotes(name) + " is not a template name";
         missing = true;
-        return nullptr;
+        return Status::failure(inQuotes(name) + " is not a template name");
     }
     std::string relative = "templates/" + name + ".json";
     std::string file = assetFile(relative);
@@ -592,22 +588,18 @@ PrefabRef loadPrefabChecked(const std::string& name, std::string& error, bool& m
     if (auto it = cache.done.find(file); it != cache.done.end()) return it->second;
     if (auto it = cache.inProgress.find(file); it != cache.inProgress.end()) return it->second;
 
-    std::string text, why;
-    if (!readTextFile(file, text, why)) {
-        error = label + ": " + why;
+    Result<std::string> text = readTextFile(file);
+    if (!text) {
         missing = true;
-        return nullptr;
+        return Status::failure(label + ": " + text.error());
     }
     Json data;
-    if (!parseJsonText(text, label, data, error)) return nullptr;
+    if (Status parsed = parseJsonText(*text, label, data); !parsed) return parsed;
     auto prefab = std::make_shared<Prefab>(Prefab{name, label, std::move(data)});
     cache.inProgress[file] = prefab;
     LoadResult check = runLoad(label, [&](Loader& l) { l.readTemplate(*prefab); });
     cache.inProgress.erase(file);
-    if (!check.ok) {
-        error = check.error;
-        return nullptr;
-    }
+    if (!check) return check.status();
     discardLoad(check);
     cache.done[file] = prefab;
     return prefab;
@@ -621,44 +613,36 @@ LoadResult loadSceneJson(const Json& scene, const std::string& fileLabel) {
 
 LoadResult loadSceneText(std::string_view text, const std::string& fileLabel) {
     Json data;
-    LoadResult result;
-    if (!parseJsonText(text, fileLabel, data, result.error)) return result;
+    if (Status parsed = parseJsonText(text, fileLabel, data); !parsed) return parsed;
     return loadSceneJson(data, fileLabel);
 }
 
 LoadResult loadSceneFile(const std::string& file) {
     bool absolute = !file.empty() && file.front() == '/';
     std::string label = absolute ? file : assetLabel(file);
-    LoadResult result;
-    if (!absolute && !isSafeAssetPath(file)) {
-        result.error = inQuotes(file) + ": not an asset path";
-        return result;
-    }
-    std::string text, why;
-    if (!readTextFile(absolute ? file : assetFile(file), text, why)) {
-        result.error = label + ": " + why;
-        return result;
-    }
-    return loadSceneText(text, label);
+    if (!absolute && !isSafeAssetPath(file)) return Status::failure(inQuotes(file) + ": not an asset path");
+    Result<std::string> text = readTextFile(absolute ? file : assetFile(file));
+    if (!text) return Status::failure(label + ": " + text.error());
+    return loadSceneText(*text, label);
 }
 
-PrefabRef loadPrefab(const std::string& name, std::string& error) {
+Result<PrefabRef> loadPrefab(const std::string& name) {
     bool missing = false;
-    return loadPrefabChecked(name, error, missing);
+    return loadPrefabChecked(name, missing);
 }
 
 LoadResult instantiatePrefab(const Prefab& prefab, Transform* parent) {
     LoadResult result = runLoad(prefab.file, [&](Loader& l) { l.readTemplate(prefab); });
-    if (result.ok && parent) result.roots.front()->transform().setParent(parent, false);
+    if (result && parent) result->roots.front()->transform().setParent(parent, false);
     return result;
 }
 
 void clearPrefabCache() { prefabCache().done.clear(); }
 
 void discardLoad(LoadResult& result) {
-    discardObjects(result.objects);
-    result.objects.clear();
-    result.roots.clear();
+    discardObjects(result->objects);
+    result->objects.clear();
+    result->roots.clear();
 }
 
 MaterialDefiner setMaterialDefiner(MaterialDefiner definer) {

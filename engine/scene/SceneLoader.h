@@ -42,6 +42,7 @@
 //    (instanced at assets/scenes/GamePlay.json: /objects/2/template)"   (one line)
 
 #include "engine/core/Reflection.h"
+#include "engine/core/Result.h"
 
 #include <memory>
 #include <string>
@@ -54,12 +55,12 @@ class SceneObject;
 class Transform;
 
 /// Objects built from a file, not yet live. Hand `roots` to Engine::adopt or to discardLoad.
-struct LoadResult {
-    bool ok = false;
-    std::string error;                                 ///< one line when !ok
+struct LoadedObjects {
     std::vector<std::shared_ptr<SceneObject>> roots;   ///< top-level objects, file order
     std::vector<std::shared_ptr<SceneObject>> objects; ///< every object, parents first, file order
 };
+/// The objects of a load, or its one error line.
+using LoadResult = Result<LoadedObjects>;
 
 /// Reads an asset path ("scenes/GamePlay.json") or, when it starts with '/', a file anywhere.
 LoadResult loadSceneFile(const std::string& file);
@@ -67,8 +68,8 @@ LoadResult loadSceneFile(const std::string& file);
 LoadResult loadSceneText(std::string_view text, const std::string& fileLabel);
 
 /// The template assets/templates/<name>.json, read and checked once (its objects are built and
-/// thrown away, so that a bad template fails where it is named); nullptr and `error` if not.
-PrefabRef loadPrefab(const std::string& name, std::string& error);
+/// thrown away, so that a bad template fails where it is named), or why it cannot be used.
+Result<PrefabRef> loadPrefab(const std::string& name);
 /// Builds a template's objects under `parent` (keeping their local poses), not yet live.
 LoadResult instantiatePrefab(const Prefab& prefab, Transform* parent);
 /// Forgets every cached template (they are read again on next use).
@@ -78,8 +79,8 @@ void clearPrefabCache();
 /// so no hook runs; the engine frees them at its next end of frame (or destroyScene).
 void discardLoad(LoadResult& result);
 
-/// Defines one material of a file's "materials" block; returns false with `error` set.
-using MaterialDefiner = bool (*)(const std::string& name, const JsonIn& definition, std::string& error);
+/// Defines one material of a file's "materials" block, or says why not.
+using MaterialDefiner = Status (*)(const std::string& name, const JsonIn& definition);
 /// Installed by the render module; without one, a file with materials is refused. Returns the
 /// definer it replaces.
 MaterialDefiner setMaterialDefiner(MaterialDefiner definer);

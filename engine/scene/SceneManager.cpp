@@ -25,11 +25,11 @@ std::vector<std::string> readBuildList() {
         Log::error(label + ": " + why + "; using the scenes Loading, MainMenu, GamePlay");
         return defaultBuildList();
     };
-    std::string text, why;
-    if (!readTextFile(assetFile(kBuildList), text, why)) return refuse(why);
+    Result<std::string> text = readTextFile(assetFile(kBuildList));
+    if (!text) return refuse(text.error());
     Json list;
     try {
-        list = Json::parse(text, nullptr, true, /*ignore_comments=*/true);
+        list = Json::parse(*text, nullptr, true, /*ignore_comments=*/true);
     } catch (const Json::exception& e) {
         std::string m = e.what();
         if (size_t at = m.find("parse error at "); at != std::string::npos) m.erase(0, at + 15);
@@ -87,20 +87,19 @@ struct SceneManager::Impl {
                std::to_string(int(scenes().size()) - 1) + ")";
     }
 
-    bool load(int index, std::string& error) {
+    Status load(int index) {
         const std::string name = scenes()[size_t(index)];
         // Read and check the whole file before anything of the running scene goes.
         LoadResult next = loadSceneFile("scenes/" + name + ".json");
-        if (!next.ok) {
-            error = next.error;
-            Log::error(error);
-            return false;
+        if (!next) {
+            Log::error(next.error());
+            return next.status();
         }
         swap.unload();
         activeName = name;
         activeIndex = index;
-        swap.adopt(next.roots);
-        return true;
+        swap.adopt(next->roots);
+        return {};
     }
 };
 
@@ -147,16 +146,16 @@ bool SceneManager::loadPending() const { return impl_->pending >= 0; }
 
 bool SceneManager::exists(std::string_view nameOrIndex) const { return impl_->resolve(nameOrIndex) >= 0; }
 
-bool SceneManager::loadNow(std::string_view nameOrIndex, std::string& error) {
+Status SceneManager::loadNow(std::string_view nameOrIndex) {
     int index = impl_->resolve(nameOrIndex);
     if (index < 0) {
         std::optional<int> asIndex = parseIndex(nameOrIndex);
-        error = asIndex ? impl_->notListed(*asIndex)
-                        : "scene '" + std::string(nameOrIndex) + "' is not in the build list";
+        std::string error = asIndex ? impl_->notListed(*asIndex)
+                                    : "scene '" + std::string(nameOrIndex) + "' is not in the build list";
         Log::error(error);
-        return false;
+        return Status::failure(error);
     }
-    return impl_->load(index, error);
+    return impl_->load(index);
 }
 
 const std::string& SceneManager::activeSceneName() const { return impl_->activeName; }
@@ -165,9 +164,8 @@ int SceneManager::activeSceneIndex() const { return impl_->activeIndex; }
 void SceneManager::applyPendingLoad() {
     if (impl_->pending < 0) return;
     int index = impl_->pending;
-    impl_->pending = -1; // a request made while the new scene wakes waits for the next frame
-    std::string error;
-    impl_->load(index, error);
+    impl_->pending = -1;      // a request made while the new scene wakes waits for the next frame
+    (void)impl_->load(index); // a failed load is logged and leaves the running scene
 }
 
 } // namespace topbin

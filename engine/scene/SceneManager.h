@@ -3,6 +3,8 @@
 // A scene loads whole or not at all: it is read and checked completely before the running
 // scene is destroyed, and a scene that fails to load leaves the running one as it was.
 
+#include "engine/core/Result.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,7 +49,7 @@ public:
     bool loadPending() const;
     /// Loads at once, between frames (the first scene, tests): a name or a build index ("2").
     /// On failure the error is also logged and the running scene stays.
-    bool loadNow(std::string_view nameOrIndex, std::string& error);
+    Status loadNow(std::string_view nameOrIndex);
 
     /// The scene loaded last; empty and -1 before the first load.
     const std::string& activeSceneName() const;

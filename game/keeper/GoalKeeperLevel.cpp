@@ -40,13 +40,12 @@ void GoalKeeperLevel::applyController(Animator* animator, const std::vector<std:
     // The match flow applies its level every frame; swapping in the same controller again
     // would restart the keeper's state machine each time.
     if (animator->controller() && animator->controller()->name == name) return;
-    std::string error;
-    ControllerRef c = loadController(name, error);
+    Result<ControllerRef> c = loadController(name);
     if (!c) {
-        Log::error(error);
+        Log::error(c.error());
         return;
     }
-    animator->setController(c);
+    animator->setController(*c);
 }
 
 void GoalKeeperLevel::setLevel(int level) {

@@ -25,8 +25,8 @@ protected:
         Log::setEcho(false);
         engine_.emplace();
         LoadResult r = loadSceneFile("animation/Rig.json");
-        ASSERT_TRUE(r.ok) << r.error;
-        engine_->adopt(r.roots);
+        ASSERT_TRUE(r.ok()) << r.error();
+        engine_->adopt(r->roots);
         keeper_ = engine_->find("Keeper");
         animator_ = keeper_->getComponent<Animator>();
     }

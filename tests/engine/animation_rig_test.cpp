@@ -13,6 +13,8 @@
 
 #include "AnimationRigFixture.h"
 
+#include "../support/Take.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -62,8 +64,10 @@ protected:
 
     void use(const std::string& clip) {
         std::string error;
-        ControllerRef c = loadControllerText(
-            R"({"layers": [{"states": [{"name": "s", "clip": ")" + clip + R"("}]}]})", "t", "t.json", error);
+        ControllerRef c =
+            take(loadControllerText(R"({"layers": [{"states": [{"name": "s", "clip": ")" + clip + R"("}]}]})",
+                                    "t", "t.json"),
+                 error);
         ASSERT_TRUE(c) << error;
         ASSERT_TRUE(animator_->setController(c, &error)) << error;
     }

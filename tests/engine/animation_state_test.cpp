@@ -13,6 +13,8 @@
 
 #include "AnimationRigFixture.h"
 
+#include "../support/Take.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -40,7 +42,7 @@ protected:
     // Swaps in a controller written here; its clips come from the fixture folder.
     void use(const std::string& text) {
         std::string error;
-        ControllerRef c = loadControllerText(text, "t", "t.json", error);
+        ControllerRef c = take(loadControllerText(text, "t", "t.json"), error);
         ASSERT_TRUE(c) << error;
         ASSERT_TRUE(animator_->setController(c, &error)) << error;
     }
@@ -261,8 +263,8 @@ TEST_F(AnimationStateTest, BadFilesAreRefusedWithOneLineNamingThePlace) {
     };
     for (const Case& c : cases) {
         std::string error;
-        bool loaded = c.clip ? loadClipText(c.text, "c", "c.json", error) != nullptr
-                             : loadControllerText(c.text, "k", "k.json", error) != nullptr;
+        bool loaded = c.clip ? take(loadClipText(c.text, "c", "c.json"), error) != nullptr
+                             : take(loadControllerText(c.text, "k", "k.json"), error) != nullptr;
         EXPECT_FALSE(loaded) << c.text;
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
@@ -270,8 +272,9 @@ TEST_F(AnimationStateTest, BadFilesAreRefusedWithOneLineNamingThePlace) {
 
     // A bone the skeleton lacks refuses the controller and keeps the one in use.
     std::string error;
-    ControllerRef stray = loadControllerText(R"({"layers": [{"states": [{"name": "s", "clip": "Stray"}]}]})",
-                                             "k", "k.json", error);
+    ControllerRef stray = take(
+        loadControllerText(R"({"layers": [{"states": [{"name": "s", "clip": "Stray"}]}]})", "k", "k.json"),
+        error);
     ASSERT_TRUE(stray) << error;
     EXPECT_FALSE(animator_->setController(stray, &error));
     EXPECT_EQ(error, "assets/animation/clips/Stray.json: /tracks/0/bone: no bone 'Hips/Tail' below 'Keeper'");

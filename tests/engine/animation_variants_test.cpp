@@ -10,6 +10,8 @@
 
 #include "AnimationRigFixture.h"
 
+#include "../support/Take.h"
+
 #include <gtest/gtest.h>
 
 namespace topbin {
@@ -19,7 +21,7 @@ class AnimationVariantsTest : public test::AnimationRigFixture {
 protected:
     void use(const std::string& text) {
         std::string error;
-        ControllerRef c = loadControllerText(text, "t", "t.json", error);
+        ControllerRef c = take(loadControllerText(text, "t", "t.json"), error);
         ASSERT_TRUE(c) << error;
         ASSERT_TRUE(animator_->setController(c, &error)) << error;
     }
@@ -39,12 +41,13 @@ TEST_F(AnimationVariantsTest, AGridWeighsOnlyTheNeighbouringCrossingsMultilinear
                 motions += std::string(motions.empty() ? "" : ", ") + R"({"clip": "Idle", "at": [)" + dir +
                            ", " + dist + ", " + h + "]}";
     std::string error;
-    ControllerRef c =
+    ControllerRef c = take(
         loadControllerText(R"({"parameters": {"direction": "float", "distance": "float", "height": "float"},
         "layers": [{"states": [{"name": "save", "blend": {"grid": true,
         "parameters": ["direction", "distance", "height"], "motions": [)" +
                                motions + "]}}]}]}",
-                           "t", "t.json", error);
+                           "t", "t.json"),
+        error);
     ASSERT_TRUE(c) << error;
     const AnimatorState& g = c->layers[0].states[0];
     ASSERT_TRUE(g.isGrid());
@@ -81,24 +84,27 @@ TEST_F(AnimationVariantsTest, AGridWeighsOnlyTheNeighbouringCrossingsMultilinear
 
 TEST_F(AnimationVariantsTest, AGridMissingACrossingIsRefused) {
     std::string error;
-    EXPECT_FALSE(loadControllerText(R"({"parameters": {"a": "float", "b": "float"}, "layers": [{"states": [
+    EXPECT_FALSE(
+        take(loadControllerText(R"({"parameters": {"a": "float", "b": "float"}, "layers": [{"states": [
         {"name": "s", "blend": {"grid": true, "parameters": ["a", "b"], "motions": [
           {"clip": "Idle", "at": [0, 0]}, {"clip": "Bend", "at": [1, 0]}, {"clip": "Idle", "at": [0, 1]}]}}]}]})",
-                                    "k", "k.json", error));
+                                "k", "k.json"),
+             error));
     EXPECT_EQ(error,
               "k.json: /layers/0/states/0/blend/motions: a grid needs a motion at every combination of "
               "its values (4), found 3");
-    EXPECT_FALSE(loadControllerText(R"({"parameters": {"a": "float"}, "layers": [{"states": [
+    EXPECT_FALSE(take(loadControllerText(R"({"parameters": {"a": "float"}, "layers": [{"states": [
         {"name": "s", "blend": {"grid": true, "parameters": ["a"], "motions": [
           {"clip": "Idle", "at": [0]}, {"clip": "Bend", "at": [0]}]}}]}]})",
-                                    "k", "k.json", error));
+                                         "k", "k.json"),
+                      error));
     EXPECT_NE(error.find("thresholds must rise"), std::string::npos) << error;
 }
 
 TEST_F(AnimationVariantsTest, AMirroredClipIsTheReflectionWithTheSidesSwapped) {
     std::string error;
-    ClipRef left = loadClip("ReachLeft", error);
-    ClipRef right = loadClip("ReachRight", error);
+    ClipRef left = take(loadClip("ReachLeft"), error);
+    ClipRef right = take(loadClip("ReachRight"), error);
     ASSERT_TRUE(left && right) << error;
     ASSERT_EQ(right->tracks.size(), 2u);
     EXPECT_EQ(right->tracks[0].bone, "Hips/Spine/UpperArm.R");
@@ -121,7 +127,7 @@ TEST_F(AnimationVariantsTest, AMirroredClipIsTheReflectionWithTheSidesSwapped) {
     for (auto [name, message] :
          {std::pair("MirrorSelf", "a clip cannot mirror itself"),
           std::pair("MirrorExtra", "a mirrored clip is {\"mirror\": \"<clip name>\"} and nothing else")}) {
-        EXPECT_FALSE(loadClip(name, error)) << name;
+        EXPECT_FALSE(take(loadClip(name), error)) << name;
         EXPECT_EQ(error, std::string("assets/animation/clips/") + name + ".json: /mirror: " + message);
     }
 }
@@ -143,9 +149,10 @@ TEST_F(AnimationVariantsTest, PositionKeysMoveTheBoneAndBlendWithItsRestPosition
         EXPECT_NEAR(glm::length(hips().localPosition() - c.position), 0, 1e-5f) << c.weight;
     }
     std::string error;
-    EXPECT_FALSE(loadClipText(R"({"length": 1, "tracks": [{"bone": "Hips", "keys": [
+    EXPECT_FALSE(take(loadClipText(R"({"length": 1, "tracks": [{"bone": "Hips", "keys": [
         {"time": 0, "euler": [0, 0, 0], "position": [0, 1, 0]}, {"time": 1, "euler": [0, 0, 0]}]}]})",
-                              "c", "c.json", error));
+                                   "c", "c.json"),
+                      error));
     EXPECT_EQ(error, "c.json: /tracks/0/keys/1: either every key of a track has a \"position\" or none");
 }
 
@@ -158,20 +165,22 @@ TEST_F(AnimationVariantsTest, AHeldStateStaysAtItsTimeWhateverTheClock) {
     EXPECT_NEAR(hips().localPosition().x, -0.5f, 1e-5f);
     EXPECT_FLOAT_EQ(animator_->currentStateLength(), 1);
     std::string error;
-    EXPECT_FALSE(loadControllerText(R"({"layers": [{"states": [{"name": "a", "clip": "Idle", "hold": 2}]}]})",
-                                    "k", "k.json", error));
+    EXPECT_FALSE(
+        take(loadControllerText(R"({"layers": [{"states": [{"name": "a", "clip": "Idle", "hold": 2}]}]})",
+                                "k", "k.json"),
+             error));
     EXPECT_EQ(error, "k.json: /layers/0/states/0/hold: a held time is normalised: 0..1");
 }
 
 TEST_F(AnimationVariantsTest, AVariantIsItsBaseWithStatesSpedUp) {
     std::string error;
-    ControllerRef quick = loadController("Quick", error);
+    ControllerRef quick = take(loadController("Quick"), error);
     ASSERT_TRUE(quick) << error;
     EXPECT_EQ(quick->name, "Quick");
     ASSERT_TRUE(animator_->setController(quick, &error)) << error;
     EXPECT_EQ(animator_->currentStateName(), "idle");
     EXPECT_FLOAT_EQ(animator_->currentStateLength(), 0.5f) << "a one-second clip at double speed";
-    ControllerRef basic = loadController("Basic", error);
+    ControllerRef basic = take(loadController("Basic"), error);
     EXPECT_FLOAT_EQ(basic->layers[0].states[0].speed, 1) << "the base is left as it was";
 
     struct Case {
@@ -183,7 +192,7 @@ TEST_F(AnimationVariantsTest, AVariantIsItsBaseWithStatesSpedUp) {
           Case{R"({"extends": "k"})", "k.json: /extends: a controller cannot extend itself"},
           Case{R"({"extends": "Basic", "layers": []})", "k.json: /layers: unknown key"},
           Case{R"({"extends": "Nope"})", "k.json: /extends: assets/animation/controllers/Nope.json: "}}) {
-        EXPECT_FALSE(loadControllerText(c.text, "k", "k.json", error)) << c.text;
+        EXPECT_FALSE(take(loadControllerText(c.text, "k", "k.json"), error)) << c.text;
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
     }
 }

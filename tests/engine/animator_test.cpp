@@ -38,8 +38,8 @@ protected:
     // Builds and adopts objects from scene text; empty on success, else the load's error.
     std::string load(const std::string& objects) {
         LoadResult r = loadSceneText(R"({"objects": )" + objects + "}", "test.json");
-        if (!r.ok) return r.error;
-        engine.adopt(r.roots);
+        if (!r.ok()) return r.error();
+        engine.adopt(r->roots);
         return {};
     }
     Animator& animatorOf(const char* name) { return *engine.find(name)->getComponent<Animator>(); }

@@ -445,8 +445,8 @@ TEST_F(AudioSourceTest, PlayOnAwakeAndDeactivationFromTheScene) {
         {"name": "Quiet", "components": [{"type": "AudioSource", "clip": "Sound/button", "playOnAwake": false}]}
     ]})",
                                  "audio.json");
-    ASSERT_TRUE(r.ok) << r.error;
-    engine.adopt(r.roots);
+    ASSERT_TRUE(r.ok()) << r.error();
+    engine.adopt(r->roots);
     AudioSource* bed = engine.find("Bed")->getComponent<AudioSource>();
     AudioSource* quiet = engine.find("Quiet")->getComponent<AudioSource>();
     EXPECT_TRUE(bed->isPlaying());

@@ -15,6 +15,7 @@
 #include "engine/scene/SceneLoader.h"
 
 #include "../support/MeshChecks.h"
+#include "../support/Take.h"
 
 #include <gtest/gtest.h>
 
@@ -275,8 +276,8 @@ constexpr const char* kTwoRenderers = R"({
 
 TEST_F(RenderDataTest, SceneMaterialsAreSharedByName) {
     LoadResult r = loadSceneText(kTwoRenderers, "two.json");
-    ASSERT_TRUE(r.ok) << r.error;
-    engine.adopt(r.roots);
+    ASSERT_TRUE(r.ok()) << r.error();
+    engine.adopt(r->roots);
     auto& a = *engine.find("A")->getComponent<MeshRenderer>();
     auto& b = *engine.find("B")->getComponent<MeshRenderer>();
     EXPECT_EQ(a.mesh, MeshKind::Quad);
@@ -314,7 +315,8 @@ TEST_F(RenderDataTest, SceneMaterialsAreSharedByName) {
 
 TEST_F(RenderDataTest, BadMaterialsAreOneLineErrorsAndChangeNothing) {
     std::string error;
-    ASSERT_TRUE(MaterialLibrary::define("Keep", JsonIn(Json::parse(R"({"shader": "Unlit/Tint"})")), error))
+    ASSERT_TRUE(
+        take(MaterialLibrary::define("Keep", JsonIn(Json::parse(R"({"shader": "Unlit/Tint"})"))), error))
         << error;
     auto kept = MaterialLibrary::get("Keep");
     struct Case {
@@ -334,7 +336,7 @@ TEST_F(RenderDataTest, BadMaterialsAreOneLineErrorsAndChangeNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.definition);
-        EXPECT_FALSE(MaterialLibrary::define("Keep", JsonIn(Json::parse(c.definition)), error));
+        EXPECT_FALSE(take(MaterialLibrary::define("Keep", JsonIn(Json::parse(c.definition))), error));
         EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos);
         EXPECT_EQ(MaterialLibrary::get("Keep"), kept);
@@ -346,9 +348,9 @@ TEST_F(RenderDataTest, SceneNamingAnUnknownMaterialFailsToLoad) {
     LoadResult r = loadSceneText(
         R"({"objects": [{"name": "A", "components": [{"type": "MeshRenderer", "materials": ["Nope"]}]}]})",
         "bad.json");
-    EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.error.find("unknown material 'Nope'"), std::string::npos) << r.error;
-    EXPECT_NE(r.error.find("materials"), std::string::npos) << "names the field: " << r.error;
+    EXPECT_FALSE(r.ok());
+    EXPECT_NE(r.error().find("unknown material 'Nope'"), std::string::npos) << r.error();
+    EXPECT_NE(r.error().find("materials"), std::string::npos) << "names the field: " << r.error();
 }
 
 // ---- trail ----

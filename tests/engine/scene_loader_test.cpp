@@ -7,6 +7,8 @@
 #include "engine/scene/AssetPaths.h"
 #include "engine/scene/SceneManager.h"
 
+#include "../support/Take.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -123,7 +125,7 @@ protected:
     LoadResult load(const std::string& text) { return loadSceneText(text, "t.json"); }
 
     static SceneObject* byName(const LoadResult& r, std::string_view name) {
-        for (auto& o : r.objects)
+        for (auto& o : r->objects)
             if (o->name() == name) return o.get();
         return nullptr;
     }
@@ -153,16 +155,16 @@ TEST_F(SceneLoaderTest, BuildsHierarchyFieldsAndReferencesWithoutWaking) {
             "counter": "Pitch/Goal#LoaderCounter", "mover": "Pitch/Goal", "list": ["Ball", "Pitch/Goal", null] } ] }
       ]
     })");
-    ASSERT_TRUE(r.ok) << r.error;
-    ASSERT_EQ(r.roots.size(), 2u);
-    ASSERT_EQ(r.objects.size(), 3u);
-    EXPECT_EQ(r.objects[0]->name(), "Pitch");
-    EXPECT_EQ(r.objects[1]->name(), "Goal");
-    EXPECT_EQ(r.objects[2]->name(), "Ball");
+    ASSERT_TRUE(r.ok()) << r.error();
+    ASSERT_EQ(r->roots.size(), 2u);
+    ASSERT_EQ(r->objects.size(), 3u);
+    EXPECT_EQ(r->objects[0]->name(), "Pitch");
+    EXPECT_EQ(r->objects[1]->name(), "Goal");
+    EXPECT_EQ(r->objects[2]->name(), "Ball");
 
-    SceneObject& pitch = *r.objects[0];
-    SceneObject& goal = *r.objects[1];
-    SceneObject& ball = *r.objects[2];
+    SceneObject& pitch = *r->objects[0];
+    SceneObject& goal = *r->objects[1];
+    SceneObject& ball = *r->objects[2];
     EXPECT_EQ(goal.parent(), &pitch);
     EXPECT_EQ(pitch.tag(), "Ground");
     EXPECT_EQ(pitch.layer(), 3);
@@ -213,13 +215,13 @@ TEST_F(SceneLoaderTest, FieldsWriteBackWhatTheyRead) {
         return s.dump();
     };
     LoadResult first = load(scene(probe));
-    ASSERT_TRUE(first.ok) << first.error;
-    Json written = fieldsJson(*first.roots[1]->getComponent<Probe>());
+    ASSERT_TRUE(first.ok()) << first.error();
+    Json written = fieldsJson(*first->roots[1]->getComponent<Probe>());
     EXPECT_EQ(written, Json::parse(probe));
 
     LoadResult again = load(scene(written.dump()));
-    ASSERT_TRUE(again.ok) << again.error;
-    EXPECT_EQ(fieldsJson(*again.roots[1]->getComponent<Probe>()), written);
+    ASSERT_TRUE(again.ok()) << again.error();
+    EXPECT_EQ(fieldsJson(*again->roots[1]->getComponent<Probe>()), written);
     discardLoad(first);
     discardLoad(again);
 }
@@ -227,13 +229,13 @@ TEST_F(SceneLoaderTest, FieldsWriteBackWhatTheyRead) {
 TEST_F(SceneLoaderTest, AbsentFieldsKeepDefaultsAndEnumsReadIntegers) {
     LoadResult r =
         load(R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "side": 2}]}]})");
-    ASSERT_TRUE(r.ok) << r.error;
-    Probe* p = r.objects[0]->getComponent<Probe>();
+    ASSERT_TRUE(r.ok()) << r.error();
+    Probe* p = r->objects[0]->getComponent<Probe>();
     EXPECT_EQ(p->side, Side::Both);
     EXPECT_EQ(p->label, "none");
     EXPECT_FALSE(p->target);
-    EXPECT_EQ(r.objects[0]->tag(), "Untagged");
-    EXPECT_TRUE(r.objects[0]->activeSelf());
+    EXPECT_EQ(r->objects[0]->tag(), "Untagged");
+    EXPECT_TRUE(r->objects[0]->activeSelf());
     discardLoad(r);
 }
 
@@ -246,9 +248,9 @@ TEST_F(SceneLoaderTest, AdoptWakesInFileOrderSkippingInactiveAndDisabled) {
         { "name": "B", "components": [ {"type": "LoaderProbe"}, {"type": "LoaderCounter"} ] }
       ]
     })");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(r.ok()) << r.error();
     EXPECT_TRUE(events().empty());
-    engine().adopt(r.roots);
+    engine().adopt(r->roots);
     EXPECT_EQ(events(), (std::vector<std::string>{"awake A", "enable A", "awake A1", "awake probe B",
                                                   "awake B", "enable B"}));
     EXPECT_EQ(engine().objects().size(), 4u);
@@ -262,10 +264,10 @@ TEST_F(SceneLoaderTest, TemplateInstancesTakeOverridesAndPointIntoThemselves) {
         { "name": "Aim", "components": [ {"type": "LoaderProbe", "target": "Kicker 1/Foot", "spawn": "Kicker"} ] }
       ]
     })");
-    ASSERT_TRUE(r.ok) << r.error;
-    ASSERT_EQ(r.roots.size(), 3u);
-    SceneObject& k1 = *r.roots[0];
-    SceneObject& k2 = *r.roots[1];
+    ASSERT_TRUE(r.ok()) << r.error();
+    ASSERT_EQ(r->roots.size(), 3u);
+    SceneObject& k1 = *r->roots[0];
+    SceneObject& k2 = *r->roots[1];
     EXPECT_EQ(k1.name(), "Kicker 1");
     EXPECT_EQ(k2.name(), "Kicker");
     EXPECT_FALSE(k1.activeSelf());
@@ -283,7 +285,7 @@ TEST_F(SceneLoaderTest, TemplateInstancesTakeOverridesAndPointIntoThemselves) {
         EXPECT_EQ(p->target.get(), k->find("Foot")) << k->name();
         EXPECT_EQ(p->counter.get(), k->getComponent<Counter>()) << k->name();
     }
-    Probe* aim = r.roots[2]->getComponent<Probe>();
+    Probe* aim = r->roots[2]->getComponent<Probe>();
     EXPECT_EQ(aim->target.get(), k1.find("Foot"));
     ASSERT_TRUE(aim->spawn);
     EXPECT_EQ(aim->spawn->name, "Kicker");
@@ -302,12 +304,12 @@ TEST_F(SceneLoaderTest, InstanceComponentsSetTheRootsOwnOrAddNewOnes) {
             {"type": "LoaderMover", "pace": 3} ] }
       ]
     })");
-    ASSERT_TRUE(r.ok) << r.error;
-    SceneObject& k = *r.roots[1];
+    ASSERT_TRUE(r.ok()) << r.error();
+    SceneObject& k = *r->roots[1];
     ASSERT_EQ(k.components().size(), 3u);
     Probe* p = k.getComponent<Probe>();
     EXPECT_FLOAT_EQ(p->speed, 9.0f);
-    EXPECT_EQ(p->target.get(), r.roots[0].get());
+    EXPECT_EQ(p->target.get(), r->roots[0].get());
     EXPECT_EQ(p->counter.get(), k.getComponent<Counter>());
     ASSERT_NE(k.getComponent<Mover>(), nullptr);
     EXPECT_FLOAT_EQ(k.getComponent<Mover>()->pace, 3.0f);
@@ -315,17 +317,17 @@ TEST_F(SceneLoaderTest, InstanceComponentsSetTheRootsOwnOrAddNewOnes) {
 
     LoadResult bad =
         load(R"({"objects": [{"template": "Kicker", "components": [{"type": "LoaderProbe", "sped": 1}]}]})");
-    ASSERT_FALSE(bad.ok);
+    ASSERT_FALSE(bad.ok());
     EXPECT_EQ(
-        bad.error,
+        bad.error(),
         "t.json: /objects/0/components/0/sped: LoaderProbe has no field 'sped' (did you mean 'speed'?)");
 }
 
 TEST_F(SceneLoaderTest, InstantiateBuildsALiveCopyAtAPose) {
     std::string error;
-    PrefabRef kicker = loadPrefab("Kicker", error);
+    PrefabRef kicker = take(loadPrefab("Kicker"), error);
     ASSERT_TRUE(kicker) << error;
-    EXPECT_EQ(loadPrefab("Kicker", error), kicker) << "templates are read once";
+    EXPECT_EQ(take(loadPrefab("Kicker"), error), kicker) << "templates are read once";
     SceneObject& holder = engine().createObject("Holder");
     SceneObject* k = engine().instantiate(kicker, Vec3(1, 0, 2), Quat(1, 0, 0, 0), &holder.transform());
     ASSERT_NE(k, nullptr);
@@ -334,11 +336,11 @@ TEST_F(SceneLoaderTest, InstantiateBuildsALiveCopyAtAPose) {
     EXPECT_EQ(k->getComponent<Probe>()->target.get(), k->find("Foot"));
     EXPECT_EQ(events(), (std::vector<std::string>{"awake Kicker", "enable Kicker", "awake probe Kicker"}));
 
-    PrefabRef spawner = loadPrefab("Spawner", error);
+    PrefabRef spawner = take(loadPrefab("Spawner"), error);
     ASSERT_TRUE(spawner) << error;
     LoadResult s = instantiatePrefab(*spawner, nullptr);
-    ASSERT_TRUE(s.ok) << s.error;
-    EXPECT_EQ(s.roots[0]->getComponent<Probe>()->spawn, spawner);
+    ASSERT_TRUE(s.ok()) << s.error();
+    EXPECT_EQ(s->roots[0]->getComponent<Probe>()->spawn, spawner);
     discardLoad(s);
 }
 
@@ -467,13 +469,13 @@ TEST_F(SceneLoaderTest, BadInputStopsWithOneLineNamingFileAndPath) {
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.what);
         LoadResult r = load(c.text);
-        EXPECT_FALSE(r.ok);
-        EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
-        EXPECT_EQ(r.error.rfind("t.json: ", 0) == 0 || r.error.rfind("assets/templates/", 0) == 0, true)
-            << r.error;
-        EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
-        EXPECT_TRUE(r.roots.empty());
-        EXPECT_TRUE(r.objects.empty());
+        EXPECT_FALSE(r.ok());
+        EXPECT_NE(r.error().find(c.message), std::string::npos) << r.error();
+        EXPECT_EQ(r.error().rfind("t.json: ", 0) == 0 || r.error().rfind("assets/templates/", 0) == 0, true)
+            << r.error();
+        EXPECT_EQ(r.error().find('\n'), std::string::npos) << r.error();
+        EXPECT_TRUE(r->roots.empty());
+        EXPECT_TRUE(r->objects.empty());
     }
     EXPECT_TRUE(events().empty()) << "no hook of a failed load may run";
     EXPECT_TRUE(engine().objects().empty());
@@ -481,43 +483,42 @@ TEST_F(SceneLoaderTest, BadInputStopsWithOneLineNamingFileAndPath) {
 
 TEST_F(SceneLoaderTest, NestingJustInsideTheLimitLoads) {
     LoadResult r = load(nested(64));
-    EXPECT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(r.objects.size(), 64u);
+    EXPECT_TRUE(r.ok()) << r.error();
+    EXPECT_EQ(r->objects.size(), 64u);
     discardLoad(r);
 }
 
 TEST_F(SceneLoaderTest, FilesAreNamedAsAssets) {
     LoadResult r = loadSceneFile("scenes/Syntax.json");
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.error.rfind("assets/scenes/Syntax.json: line 3, column ", 0), 0u) << r.error;
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.error().rfind("assets/scenes/Syntax.json: line 3, column ", 0), 0u) << r.error();
     r = loadSceneFile("scenes/Missing.json");
-    EXPECT_EQ(r.error, "assets/scenes/Missing.json: No such file or directory");
+    EXPECT_EQ(r.error(), "assets/scenes/Missing.json: No such file or directory");
     r = loadSceneFile(std::string(TOPBIN_FIXTURE_DIR) + "/scenes/Broken.json");
     EXPECT_EQ(
-        r.error,
+        r.error(),
         std::string(TOPBIN_FIXTURE_DIR) +
             "/scenes/Broken.json: /objects/1/components/0/target: no object 'Doomed/Body' in this file");
     r = loadSceneFile("../tests/fixtures/scenes/First.json");
-    EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.error.find("not an asset path"), std::string::npos) << r.error;
+    EXPECT_FALSE(r.ok());
+    EXPECT_NE(r.error().find("not an asset path"), std::string::npos) << r.error();
 }
 
 bool gDefinerCalled = false;
-bool testDefiner(const std::string& name, const JsonIn& def, std::string& error) {
+Status testDefiner(const std::string& name, const JsonIn& def) {
     gDefinerCalled = true;
-    if (def.json().value("shader", "") == "Diffuse") return true;
-    error = "unknown shader for '" + name + "'";
-    return false;
+    if (def.json().value("shader", "") == "Diffuse") return {};
+    return Status::failure("unknown shader for '" + name + "'");
 }
 
 TEST_F(SceneLoaderTest, MaterialsGoToTheDefinerBeforeAnyObject) {
     MaterialDefiner before = setMaterialDefiner(&testDefiner);
     LoadResult ok = load(R"({"materials": {"Pitch": {"shader": "Diffuse"}}, "objects": [{"name": "A"}]})");
-    EXPECT_TRUE(ok.ok) << ok.error;
+    EXPECT_TRUE(ok.ok()) << ok.error();
     EXPECT_TRUE(gDefinerCalled);
     discardLoad(ok);
     LoadResult bad = load(R"({"materials": {"Net": {"shader": "Glass"}}, "objects": [{"name": "A"}]})");
-    EXPECT_EQ(bad.error, "t.json: /materials/Net: unknown shader for 'Net'");
+    EXPECT_EQ(bad.error(), "t.json: /materials/Net: unknown shader for 'Net'");
     setMaterialDefiner(before);
 }
 
@@ -546,7 +547,7 @@ TEST_F(SceneLoaderTest, LoadSceneByNameAppliesAtTheEndOfTheFrame) {
     SceneManager& scenes = engine().scenes();
     EXPECT_EQ(scenes.activeSceneIndex(), -1);
     std::string error;
-    ASSERT_TRUE(scenes.loadNow("First", error)) << error;
+    ASSERT_TRUE(take(scenes.loadNow("First"), error)) << error;
     EXPECT_EQ(scenes.activeSceneName(), "First");
     EXPECT_EQ(scenes.activeSceneIndex(), 0);
     EXPECT_EQ(events(),
@@ -568,7 +569,7 @@ TEST_F(SceneLoaderTest, LoadSceneByNameAppliesAtTheEndOfTheFrame) {
 TEST_F(SceneLoaderTest, LoadSceneByIndexWaitsForTheFrame) {
     SceneManager& scenes = engine().scenes();
     std::string error;
-    ASSERT_TRUE(scenes.loadNow("0", error)) << error;
+    ASSERT_TRUE(take(scenes.loadNow("0"), error)) << error;
     EXPECT_EQ(scenes.activeSceneName(), "First");
     ASSERT_TRUE(scenes.loadScene(1));
     EXPECT_TRUE(scenes.loadPending());
@@ -583,7 +584,7 @@ TEST_F(SceneLoaderTest, LoadSceneByIndexWaitsForTheFrame) {
 TEST_F(SceneLoaderTest, FailingLoadKeepsTheRunningScene) {
     SceneManager& scenes = engine().scenes();
     std::string error;
-    ASSERT_TRUE(scenes.loadNow("First", error)) << error;
+    ASSERT_TRUE(take(scenes.loadNow("First"), error)) << error;
     size_t objectsBefore = engine().objects().size();
     events().clear();
     Log::beginCapture();
@@ -601,7 +602,7 @@ TEST_F(SceneLoaderTest, FailingLoadKeepsTheRunningScene) {
         lines[0],
         "assets/scenes/Broken.json: /objects/1/components/0/target: no object 'Doomed/Body' in this file");
 
-    EXPECT_FALSE(scenes.loadNow("Broken", error));
+    EXPECT_FALSE(take(scenes.loadNow("Broken"), error));
     EXPECT_EQ(error, lines[0]);
     EXPECT_EQ(scenes.activeSceneName(), "First");
     engine().frame(1.0 / 60);
@@ -616,9 +617,9 @@ TEST_F(SceneLoaderTest, UnknownScenesAreErrors) {
     EXPECT_FALSE(scenes.loadScene(-1));
     EXPECT_FALSE(scenes.loadPending());
     std::string error;
-    EXPECT_FALSE(scenes.loadNow("Nope", error));
+    EXPECT_FALSE(take(scenes.loadNow("Nope"), error));
     EXPECT_EQ(error, "scene 'Nope' is not in the build list");
-    EXPECT_FALSE(scenes.loadNow("7", error));
+    EXPECT_FALSE(take(scenes.loadNow("7"), error));
     EXPECT_EQ(error, "scene index 7 is not in the build list (0 to 2)");
     std::vector<std::string> lines = Log::endCapture();
     EXPECT_EQ(lines.size(), 5u);
@@ -629,11 +630,11 @@ TEST_F(SceneLoaderTest, UnknownScenesAreErrors) {
 TEST_F(SceneLoaderTest, KeptObjectsSurviveLoads) {
     SceneManager& scenes = engine().scenes();
     std::string error;
-    ASSERT_TRUE(scenes.loadNow("First", error)) << error;
+    ASSERT_TRUE(take(scenes.loadNow("First"), error)) << error;
     SceneObject* pitch = engine().find("Pitch");
     ASSERT_NE(pitch, nullptr);
     engine().keepAcrossLoads(*pitch);
-    ASSERT_TRUE(scenes.loadNow("Second", error)) << error;
+    ASSERT_TRUE(take(scenes.loadNow("Second"), error)) << error;
     EXPECT_EQ(engine().find("Pitch"), pitch);
     EXPECT_NE(engine().find("Pitch/Goal"), nullptr);
     EXPECT_EQ(engine().find("Director"), nullptr);

@@ -7,6 +7,7 @@
 #include "engine/render/Mesh.h"
 
 #include "../support/MeshChecks.h"
+#include "../support/Take.h"
 
 #include <gtest/gtest.h>
 
@@ -102,9 +103,9 @@ TEST(StadiumMeshes, NetTexturesTileByTheMetreOnEveryPanel) {
 
 TEST(MaterialQueue, ShadersGiveTheQueueAndSceneFilesMayMoveIt) {
     std::string error;
-    ASSERT_TRUE(MaterialLibrary::define("Lines", JsonIn(Json::parse(R"({"shader": "Transparent/Diffuse",
-                                                                   "renderQueue": 2900})")),
-                                        error))
+    ASSERT_TRUE(take(MaterialLibrary::define("Lines", JsonIn(Json::parse(R"({"shader": "Transparent/Diffuse",
+                                                                   "renderQueue": 2900})"))),
+                     error))
         << error;
     EXPECT_EQ(MaterialLibrary::get("Lines")->queue(), 2900);
     EXPECT_EQ(Material("a", "Diffuse").queue(), Material::kQueueGeometry);
@@ -117,7 +118,7 @@ TEST(MaterialQueue, ShadersGiveTheQueueAndSceneFilesMayMoveIt) {
     for (const char* bad : {R"({"renderQueue": "late"})", R"({"renderQueue": -1})", R"({"renderQueue": 2.5})",
                             R"({"renderQueue": 9000})"}) {
         SCOPED_TRACE(bad);
-        EXPECT_FALSE(MaterialLibrary::define("Lines", JsonIn(Json::parse(bad)), error));
+        EXPECT_FALSE(take(MaterialLibrary::define("Lines", JsonIn(Json::parse(bad))), error));
         EXPECT_EQ(error, "\"renderQueue\" must be a whole number from 0 to 5000");
         EXPECT_EQ(MaterialLibrary::get("Lines")->queue(), 2900) << "a refused definition changes nothing";
     }

@@ -20,6 +20,8 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameComponents.h"
 
+#include "../support/Take.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -88,12 +90,12 @@ protected:
     /// Loads the objects (the inside of a scene's "objects" array) and makes them live.
     LoadResult load(const std::string& objects) {
         LoadResult r = loadSceneText("{\"objects\": [" + objects + "]}", "ui.json");
-        if (r.ok) engine_->adopt(r.roots);
+        if (r.ok()) engine_->adopt(r->roots);
         return r;
     }
     void loadOk(const std::string& objects) {
         LoadResult r = load(objects);
-        ASSERT_TRUE(r.ok) << r.error;
+        ASSERT_TRUE(r.ok()) << r.error();
     }
     template <class T> T& get(const std::string& path) {
         SceneObject* o = engine_->find(path);
@@ -311,8 +313,8 @@ TEST_F(UiTest, AMalformedBindingIsALoadErrorAtItsJsonPath) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.widget);
         LoadResult r = load(std::string(R"({"name": "W", "components": [)") + c.widget + "]}");
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.error, "ui.json: /objects/0/components/0/" + c.error);
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.error(), "ui.json: /objects/0/components/0/" + c.error);
         discardLoad(r);
     }
 }
@@ -703,7 +705,7 @@ TEST_F(UiTest, CanvasesDrawInSortOrderAndSkipWhatIsHidden) {
 TEST_F(UiTest, TheScoreboardShowsItsCountersAndItsPauseTogglePausesAndResumes) {
     registerGameComponents();
     std::string error;
-    PrefabRef board = loadPrefab("Scoreboard", error);
+    PrefabRef board = take(loadPrefab("Scoreboard"), error);
     ASSERT_TRUE(board) << error;
     ASSERT_TRUE(engine_->instantiate(board, Vec3(0), Quat(1, 0, 0, 0)));
     SceneObject& slow = engine_->createObject("SlowMotion");

@@ -15,6 +15,8 @@
 #include "game/shot/CameraManager.h"
 #include "game/shot/Shoot.h"
 
+#include "../support/Take.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -47,7 +49,7 @@ protected:
         engine_->prefs().install(store_.get());
         if (!mode.empty()) engine_->prefs().setString(keys::kMode, mode);
         std::string error;
-        ASSERT_TRUE(engine_->scenes().loadNow(scene, error)) << error;
+        ASSERT_TRUE(take(engine_->scenes().loadNow(scene), error)) << error;
     }
     /// A new turn at a given spot, as the turn driver prepares it: ball, then camera and keeper.
     void prepare(float x, float z) {

@@ -32,7 +32,7 @@ std::string keeper(int i) { return "KeeperKit" + std::to_string(i); }
 
 PrefabRef prefab(const std::string& name) {
     std::string error;
-    PrefabRef p = loadPrefab(name, error);
+    PrefabRef p = take(loadPrefab(name), error);
     EXPECT_TRUE(p) << error;
     return p;
 }
@@ -159,9 +159,9 @@ TEST_F(Characters, KeepersAreBareRigsInTheirOwnKits) {
                            R"(", "name": "GK", "parts": {"Body": {"components": [
                                {"type": "Animator", "controller": "Keeper"}]}}}]})";
         LoadResult r = loadSceneText(text, "keeper.json");
-        ASSERT_TRUE(r.ok) << r.error;
-        engine_->adopt(r.roots);
-        auto* anim = r.roots[0]->find("Body")->getComponent<Animator>();
+        ASSERT_TRUE(r.ok()) << r.error();
+        engine_->adopt(r->roots);
+        auto* anim = r->roots[0]->find("Body")->getComponent<Animator>();
         ASSERT_NE(anim, nullptr);
         EXPECT_NE(anim->controller(), nullptr) << "the keeper's clips did not bind";
     }

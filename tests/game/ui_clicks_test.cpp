@@ -71,8 +71,8 @@ TEST_F(UiClicksTest, APressOnAButtonStartsNoSwipe) {
                  "anchorMax": [0.5, 0], "pivot": [0.5, 0], "offset": [0, 140], "size": [400, 200]},
                  {"type": "Button"}]}]}]})",
             "blocker.json");
-        ASSERT_TRUE(r.ok) << r.error;
-        engine_->adopt(r.roots);
+        ASSERT_TRUE(r.ok()) << r.error();
+        engine_->adopt(r->roots);
         script(swipeScript(270, 700, 0).c_str());
         int shots = 0, owner = 0;
         Shoot::EventShoot.add(&owner, [&] { ++shots; });

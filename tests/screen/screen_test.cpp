@@ -28,7 +28,9 @@
 #include "game/shot/CameraManager.h"
 #include "game/shot/Shoot.h"
 
+#include "../support/Take.h"
 #include <SDL2/SDL.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -123,7 +125,7 @@ TEST_F(ScreenTest, GamePlayDrawsTheBallGoalAndPitchWhereTheCameraRigPutsThem) {
         if (IsSkipped()) return;
         engine->prefs().setString(keys::kMode, "practice");
         std::string error;
-        ASSERT_TRUE(engine->scenes().loadNow("GamePlay", error)) << error;
+        ASSERT_TRUE(take(engine->scenes().loadNow("GamePlay"), error)) << error;
         frames(3);
         Shoot::share->reset(c.ballX, c.ballZ);
         CameraManager::share->reset();
@@ -337,8 +339,8 @@ TEST_F(ScreenWindowEvents, AMouseClickOnAButtonIsTheUisAndAScriptedClickTakesThe
         {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [{"name": "Go", "components": [
           {"type": "UiRect", "size": [400, 160]}, {"type": "Button", "onClick": {"call": "ClickProbe.hit"}}]}]}]})",
                                  "click.json");
-    ASSERT_TRUE(r.ok) << r.error;
-    engine->adopt(r.roots);
+    ASSERT_TRUE(r.ok()) << r.error();
+    engine->adopt(r->roots);
     auto& probe = *engine->find("Probe")->getComponent<ClickProbe>();
     auto& button = *engine->find("Canvas/Go")->getComponent<Button>();
 
