@@ -110,8 +110,8 @@ Component* componentOf(SceneObject& obj, const TypeInfo& t) {
     return nullptr;
 }
 
-Component* firstLive(const TypeInfo& t) {
-    for (auto& o : Engine::current().objects())
+Component* firstLive(const Engine& engine, const TypeInfo& t) {
+    for (auto& o : engine.objects())
         if (!o->destroyed())
             if (Component* c = componentOf(*o, t)) return c;
     return nullptr;
@@ -217,14 +217,16 @@ bool run(const UiCall& call, const Component& from, std::string_view event, cons
     if (!type) return warn("no component type " + inQuotes(call.type));
     const MethodInfo* method = type->method(call.method);
     if (!method) return warn(call.type + " has no method " + inQuotes(call.method));
-    if (!Engine::exists()) return warn("no engine is running");
+    // The widget's own engine answers.
+    Engine* engine = from.gameObject().engine();
+    if (!engine) return warn("the widget is in no running engine");
 
     Component* target = nullptr;
     if (call.target.empty()) {
-        target = firstLive(*type);
+        target = firstLive(*engine, *type);
         if (!target) return warn("no live " + call.type + " component");
     } else {
-        SceneObject* obj = Engine::current().find(call.target);
+        SceneObject* obj = engine->find(call.target);
         if (!obj) return warn("no object " + inQuotes(call.target));
         target = componentOf(*obj, *type);
         if (!target) return warn("object " + inQuotes(call.target) + " has no " + call.type + " component");

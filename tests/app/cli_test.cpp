@@ -138,6 +138,23 @@ TEST_F(CliTest, AScriptedSwipeIsJudgedAndTheTraceRepeats) {
     EXPECT_NE(a.out, c.out) << "another seed puts the first ball elsewhere";
 }
 
+TEST_F(CliTest, AScriptedClickPressesTheScenesButtonsAndAHiddenOneIsALoggedError) {
+    std::string input = std::string(TOPBIN_FIXTURE_DIR) + "/input/keeper_panels.json";
+    Outcome r = topbin("--headless --scene GamePlay --mode practice --seconds 2 --trace --input " + input,
+                       path("err.txt"));
+    ASSERT_EQ(r.code, 0);
+    const std::string all = r.out + slurp(path("err.txt"));
+    EXPECT_NE(all.find(input +
+                       ": /0/click: cannot click \"KeeperPanels/Panels/Box/BeKeeper\" at t=0.5: it is "
+                       "hidden (KeeperPanels/Panels is inactive)"),
+              std::string::npos)
+        << all;
+    // The press at 0.8, after F1 showed the panels, is the one that hands the goal to the player.
+    const size_t off = r.out.find("event GoalKeeperHorizontalFly.EventChangeIsAIControl false");
+    ASSERT_NE(off, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.rfind("t=0.8", off), r.out.rfind("t=", off)) << r.out.substr(off - 40, 120);
+}
+
 TEST_F(CliTest, HelpListsTheOptions) {
     Outcome r = topbin("--help");
     EXPECT_EQ(r.code, 0);
