@@ -1,6 +1,8 @@
 #pragma once
 // The `topbin` command line: options and the `prefs` sub-command.
 
+#include "engine/core/Result.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,8 +29,8 @@ struct Options {
     std::vector<std::string> prefsCommand; ///< "list" | "get KEY" | "set KEY VALUE"
 };
 
-/// Parses argv; on a bad command line returns nullopt and a one-line message in `error`.
-std::optional<Options> parseCommandLine(const std::vector<std::string>& args, std::string& error);
+/// Parses argv, or refuses a bad command line with one line.
+Result<Options> parseCommandLine(const std::vector<std::string>& args);
 
 /// The --help text.
 const char* usageText();

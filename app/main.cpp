@@ -77,9 +77,8 @@ int runPrefsCommand(const Options& o) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string error;
-    auto parsed = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
-    if (!parsed) return fail(error);
+    auto parsed = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed) return fail(parsed.error());
     const Options& o = *parsed;
     if (o.help) {
         std::fputs(usageText(), stdout);
@@ -99,9 +98,9 @@ int main(int argc, char** argv) {
         return fail("unknown scene '" + scene + "' (see assets/scenes/build.json)");
 
     if (!o.input.empty()) {
-        auto source = ScriptedInput::load(o.input, error);
-        if (!source) return fail(error);
-        engine.input().setSource(std::move(source));
+        auto source = ScriptedInput::load(o.input);
+        if (!source) return fail(source.error());
+        engine.input().setSource(std::move(*source));
     }
 
     auto store = openStore(o);

@@ -182,9 +182,8 @@ void BM_GoalsConcededByLevel(benchmark::State& state) {
                     Shoot::share->reset(spot, -20); // as the turn driver prepares a turn
                     CameraManager::share->reset();
                     GoalKeeper::share->reset();
-                    std::string error;
-                    auto input = ScriptedInput::parseText(test::swipeScript(x, y, 0), error);
-                    engine->input().setSource(std::move(input));
+                    auto input = ScriptedInput::parseText(test::swipeScript(x, y, 0));
+                    engine->input().setSource(std::move(*input));
                     int results = 0, touches = 0, owner = 0;
                     bool goal = false;
                     GoalDetermine::EventFinishShoot.add(&owner, [&](bool g, Area) { ++results, goal = g; });

@@ -12,12 +12,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto json = nlohmann::json::parse(data, data + size, nullptr, /*allow_exceptions=*/false);
     if (json.is_discarded()) return 0;
-    std::string error;
-    auto input = topbin::ScriptedInput::parse(topbin::JsonIn(json), error);
-    if (!input) {
+    auto parsed = topbin::ScriptedInput::parse(topbin::JsonIn(json));
+    if (!parsed) {
+        const std::string& error = parsed.error();
         if (error.empty() || error.find('\n') != std::string::npos) __builtin_trap(); // one line, always
         return 0;
     }
+    auto& input = *parsed;
     topbin::InputState state;
     double t = 0;
     size_t frames = 0;

@@ -166,12 +166,9 @@ InputEvent keyEvent(Key key, bool down) {
 
 } // namespace
 
-std::unique_ptr<ScriptedInput> ScriptedInput::parse(const JsonIn& in, std::string& error) {
+Result<std::unique_ptr<ScriptedInput>> ScriptedInput::parse(const JsonIn& in) {
     const Json& timeline = in.json();
-    if (!timeline.is_array()) {
-        error = "the timeline must be a JSON array of input events";
-        return nullptr;
-    }
+    if (!timeline.is_array()) return Status::failure("the timeline must be a JSON array of input events");
     auto input = std::make_unique<ScriptedInput>();
     input->steps_.reserve(timeline.size());
     double previousT = 0;
@@ -179,17 +176,16 @@ std::unique_ptr<ScriptedInput> ScriptedInput::parse(const JsonIn& in, std::strin
     for (size_t i = 0; i < timeline.size(); ++i) {
         Step step;
         Fault fault;
-        if (!readStep(timeline[i], previousT, held, step, fault)) {
-            error = "/" + std::to_string(i) + (fault.at.empty() ? "" : "/" + fault.at) + ": " + fault.why;
-            return nullptr;
-        }
+        if (!readStep(timeline[i], previousT, held, step, fault))
+            return Status::failure("/" + std::to_string(i) + (fault.at.empty() ? "" : "/" + fault.at) + ": " +
+                                   fault.why);
         previousT = step.t;
         input->steps_.push_back(std::move(step));
     }
     return input;
 }
 
-std::unique_ptr<ScriptedInput> ScriptedInput::parseText(std::string_view text, std::string& error) {
+Result<std::unique_ptr<ScriptedInput>> ScriptedInput::parseText(std::string_view text) {
     Json timeline;
     try {
         timeline = Json::parse(text);
@@ -197,26 +193,19 @@ std::unique_ptr<ScriptedInput> ScriptedInput::parseText(std::string_view text, s
         // The library's message names the line and column after a "[json.exception...] " tag.
         std::string what = e.what();
         size_t tag = what.find("] ");
-        error = "not valid JSON: " + (tag == std::string::npos ? what : what.substr(tag + 2));
-        return nullptr;
+        return Status::failure("not valid JSON: " + (tag == std::string::npos ? what : what.substr(tag + 2)));
     }
-    return parse(JsonIn(timeline), error);
+    return parse(JsonIn(timeline));
 }
 
-std::unique_ptr<ScriptedInput> ScriptedInput::load(const std::string& file, std::string& error) {
+Result<std::unique_ptr<ScriptedInput>> ScriptedInput::load(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file + ": cannot open the input timeline";
-        return nullptr;
-    }
+    if (!in) return Status::failure(file + ": cannot open the input timeline");
     std::stringstream text;
     text << in.rdbuf();
-    auto input = parseText(text.str(), error);
-    if (!input) {
-        error = file + ": " + error;
-        return nullptr;
-    }
-    input->origin_ = file;
+    auto input = parseText(text.str());
+    if (!input) return Status::failure(file + ": " + input.error());
+    (*input)->origin_ = file;
     return input;
 }
 

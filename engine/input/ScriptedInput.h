@@ -10,6 +10,7 @@
 // a mouse's press does; an element a player could not click there (hidden, covered) is an error
 // in the log and nothing is pressed. A key's release comes in the frame after its press.
 
+#include "engine/core/Result.h"
 #include "engine/input/InputSource.h"
 
 #include <memory>
@@ -33,13 +34,13 @@ public:
         Key key = Key::Escape;                      ///< key
     };
 
-    /// Reads a timeline file; nullptr and a one-line error naming the file and the JSON path of
-    /// the fault if it cannot be read or is malformed.
-    static std::unique_ptr<ScriptedInput> load(const std::string& file, std::string& error);
-    /// Checks and takes a parsed timeline; nullptr and a one-line error naming the JSON path.
-    static std::unique_ptr<ScriptedInput> parse(const JsonIn& timeline, std::string& error);
+    /// Reads a timeline file, or says in one line, naming the file and the JSON path of the
+    /// fault, why it cannot be read or is malformed.
+    static Result<std::unique_ptr<ScriptedInput>> load(const std::string& file);
+    /// Checks and takes a parsed timeline; a fault is one line naming the JSON path.
+    static Result<std::unique_ptr<ScriptedInput>> parse(const JsonIn& timeline);
     /// parse() of JSON text; a syntax error is "not valid JSON: line 1, column 2: ...".
-    static std::unique_ptr<ScriptedInput> parseText(std::string_view text, std::string& error);
+    static Result<std::unique_ptr<ScriptedInput>> parseText(std::string_view text);
 
     void poll(double realTime, InputState& next) override;
     const std::vector<Step>& steps() const { return steps_; }

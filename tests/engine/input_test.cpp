@@ -6,6 +6,8 @@
 #include "engine/input/InputSource.h"
 #include "engine/input/ScriptedInput.h"
 
+#include "../support/Take.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -31,7 +33,7 @@ std::ostream& operator<<(std::ostream& os, const PointerFrame& f) {
 
 std::unique_ptr<ScriptedInput> timeline(const char* json) {
     std::string error;
-    auto source = ScriptedInput::parseText(json, error);
+    auto source = take(ScriptedInput::parseText(json), error);
     EXPECT_TRUE(source) << error;
     return source;
 }
@@ -205,16 +207,16 @@ TEST(ScriptedInputTest, MalformedTimelinesNameTheElement) {
     };
     for (const Case& c : cases) {
         std::string error;
-        EXPECT_EQ(ScriptedInput::parseText(c.json, error), nullptr) << c.json;
+        EXPECT_EQ(take(ScriptedInput::parseText(c.json), error), nullptr) << c.json;
         EXPECT_EQ(error, c.error) << c.json;
     }
     std::string error;
-    auto ok = ScriptedInput::parseText(R"([{"t": 0, "pointer": "move", "x": 1, "y": 2},
-                                           {"t": 0, "pointer": "down", "x": 1.5, "y": 2}])",
-                                       error);
+    auto ok = take(ScriptedInput::parseText(R"([{"t": 0, "pointer": "move", "x": 1, "y": 2},
+                                           {"t": 0, "pointer": "down", "x": 1.5, "y": 2}])"),
+                   error);
     ASSERT_TRUE(ok) << error;
     EXPECT_EQ(ok->steps().size(), 2u);
-    EXPECT_TRUE(ScriptedInput::parse(JsonIn(Json::array()), error));
+    EXPECT_TRUE(take(ScriptedInput::parse(JsonIn(Json::array())), error));
 }
 
 TEST(ScriptedInputTest, LoadErrorsNameTheFile) {
@@ -226,20 +228,20 @@ TEST(ScriptedInputTest, LoadErrorsNameTheFile) {
     std::string error;
     const std::string bad = write("bad_timeline.json", R"([{"t": 0, "pointer": "down", "x": 1, "y": 2},
         {"t": 0.5, "pointer": "hover", "x": 1, "y": 2}])");
-    EXPECT_EQ(ScriptedInput::load(bad, error), nullptr);
+    EXPECT_EQ(take(ScriptedInput::load(bad), error), nullptr);
     EXPECT_EQ(error, bad + ": /1/pointer: unknown pointer \"hover\" (expected \"down\", \"move\" or \"up\")");
 
     const std::string broken = write("broken_timeline.json", "[{\"t\": 0,\n \"pointer\": }]");
-    EXPECT_EQ(ScriptedInput::load(broken, error), nullptr);
+    EXPECT_EQ(take(ScriptedInput::load(broken), error), nullptr);
     EXPECT_EQ(error.rfind(broken + ": not valid JSON: parse error at line 2", 0), 0u) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos);
 
-    EXPECT_EQ(ScriptedInput::load(dir + "no_such_timeline.json", error), nullptr);
+    EXPECT_EQ(take(ScriptedInput::load(dir + "no_such_timeline.json"), error), nullptr);
     EXPECT_EQ(error, dir + "no_such_timeline.json: cannot open the input timeline");
 
     const std::string good =
         write("good_timeline.json", R"([{"t": 0.25, "pointer": "down", "x": 3, "y": 4}])");
-    auto loaded = ScriptedInput::load(good, error);
+    auto loaded = take(ScriptedInput::load(good), error);
     ASSERT_TRUE(loaded) << error;
     EXPECT_EQ(loaded->remaining(), 1u);
     std::remove(bad.c_str());

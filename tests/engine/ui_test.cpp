@@ -108,7 +108,7 @@ protected:
     /// The timeline drives the engine's input from now on (t is real time since the engine began).
     void script(const std::string& json) {
         std::string error;
-        auto source = ScriptedInput::parseText(json, error);
+        auto source = take(ScriptedInput::parseText(json), error);
         ASSERT_TRUE(source) << error;
         engine_->input().setSource(std::move(source));
     }

@@ -65,7 +65,7 @@ protected:
     void keeperAside() { GoalKeeper::share->gameObject().setActive(false); }
     void script(const char* json) {
         std::string error;
-        auto src = ScriptedInput::parseText(json, error);
+        auto src = take(ScriptedInput::parseText(json), error);
         ASSERT_TRUE(src) << error;
         engine_->input().setSource(std::move(src));
     }

@@ -358,7 +358,7 @@ TEST_F(ScreenWindowEvents, AMouseClickOnAButtonIsTheUisAndAScriptedClickTakesThe
     // A script's click in the same window goes the same way, and its F12 is the window's.
     std::string error;
     auto script =
-        ScriptedInput::parseText(R"([{"t": 0, "click": "Canvas/Go"}, {"t": 0, "key": "F12"}])", error);
+        take(ScriptedInput::parseText(R"([{"t": 0, "click": "Canvas/Go"}, {"t": 0, "key": "F12"}])"), error);
     ASSERT_TRUE(script) << error;
     engine->input().setSource(std::move(script));
     frames(1);
