@@ -4,6 +4,8 @@
 
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/Toggle.h"
 #include "game/flow/GamePlay.h"
 #include "game/keeper/GoalDetermine.h"
 #include "game/keeper/GoalKeeper.h"
@@ -141,6 +143,42 @@ TEST_F(GamePlaySceneTest, TheApplicationPauseStopsTheGameUntilItComesBack) {
         EXPECT_EQ(results, 1);
         EXPECT_EQ(turns, 1) << "the next turn is prepared";
         EXPECT_TRUE(Shoot::share->_isShooting);
+    }
+}
+
+// The scoreboard shows the match's counters as they change: a goal, and the shot a kick costs in
+// the modes that count kicks; a mode that counts no shots shows none.
+TEST_F(GamePlaySceneTest, TheScoreboardFollowsTheCounters) {
+    struct Case {
+        const char* mode;
+        int shotsKey; ///< the career level's "shots"
+        const char* shotsAtStart;
+        const char* shotsAfterTheGoal;
+    };
+    const Case cases[] = {{"practice", 0, "SHOTS -", "SHOTS -"},
+                          {"kickoff", 6, "SHOTS 6", "SHOTS 5"},
+                          {"challenge", 0, "SHOTS 10", "SHOTS 10"},
+                          {"penalty", 0, "SHOTS 10", "SHOTS 9"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        store_->setInt(keys::kShots, c.shotsKey);
+        load(c.mode);
+        frames(2);
+        auto label = [&](const char* name) {
+            SceneObject* o = engine_->find(std::string("Scoreboard/TopBar/") + name);
+            return o ? o->getComponent<TextLabel>()->text : std::string("(none)");
+        };
+        EXPECT_EQ(label("Goals"), "GOALS 0");
+        EXPECT_EQ(label("Shots"), c.shotsAtStart);
+        EXPECT_EQ(label("Score"), "SCORE 0");
+        keeperAside();
+        Result r = kick("swipe.json", 0, -20, 4);
+        ASSERT_EQ(r.finishes, 1);
+        ASSERT_TRUE(r.isGoal);
+        EXPECT_EQ(label("Goals"), "GOALS 1");
+        EXPECT_EQ(label("Shots"), c.shotsAfterTheGoal);
+        EXPECT_EQ(label("Score"), "SCORE 20");
+        EXPECT_EQ(engine_->find("Scoreboard/TopBar/Pause")->getComponent<Toggle>()->label, "PAUSE");
     }
 }
 
