@@ -44,20 +44,17 @@ int16_t toS16(const uint8_t* p, SDL_AudioFormat format) {
     return int16_t(int32_t(raw) >> 16);
 }
 
-bool decodeWav(const std::string& file, Decoded& out, std::string& error) {
+Result<Decoded> decodeWav(const std::string& file) {
     SDL_AudioSpec wav;
     Uint8* buffer = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(file.c_str(), &wav, &buffer, &bytes)) {
-        error = SDL_GetError();
-        return false;
-    }
+    if (!SDL_LoadWAV(file.c_str(), &wav, &buffer, &bytes)) return Status::failure(SDL_GetError());
     const int sampleBytes = SDL_AUDIO_BITSIZE(wav.format) / 8;
     if (sampleBytes <= 0 || wav.channels == 0) {
         SDL_FreeWAV(buffer);
-        error = "unsupported sample format";
-        return false;
+        return Status::failure("unsupported sample format");
     }
+    Decoded out;
     out.frequency = wav.freq;
     out.channels = wav.channels;
     size_t count = bytes / size_t(sampleBytes);
@@ -66,23 +63,23 @@ bool decodeWav(const std::string& file, Decoded& out, std::string& error) {
     for (size_t i = 0; i < count; ++i)
         out.samples[i] = toS16(buffer + i * size_t(sampleBytes), wav.format);
     SDL_FreeWAV(buffer);
-    return true;
+    return out;
 }
 
-bool decodeOgg(const std::string& file, Decoded& out, std::string& error) {
+Result<Decoded> decodeOgg(const std::string& file) {
     int channels = 0, rate = 0;
     short* data = nullptr;
     int frames = stb_vorbis_decode_filename(file.c_str(), &channels, &rate, &data);
     if (frames < 0 || !data || channels <= 0) {
         std::free(data);
-        error = "not a readable Ogg Vorbis file";
-        return false;
+        return Status::failure("not a readable Ogg Vorbis file");
     }
+    Decoded out;
     out.frequency = rate;
     out.channels = channels;
     out.samples.assign(data, data + size_t(frames) * size_t(channels));
     std::free(data);
-    return true;
+    return out;
 }
 
 std::map<std::string, AudioClipRef, std::less<>>& cache() {
@@ -104,22 +101,21 @@ AudioClipRef AudioClip::load(std::string_view path) {
     if (auto it = c.find(path); it != c.end()) return it->second;
 
     std::string problem;
-    Decoded d;
+    Result<Decoded> d = Status::failure("not read");
     if (!isSafeAssetPath(path)) {
         problem = "bad sound path '" + std::string(path) + "', playing silence";
     } else if (std::string file = Resources::find(path, ResourceKind::Sound); file.empty()) {
         problem = "missing sound '" + std::string(path) + "', playing silence";
     } else {
-        std::string error;
-        bool ok = file.ends_with(".ogg") ? decodeOgg(file, d, error) : decodeWav(file, d, error);
-        if (!ok)
-            problem = "cannot read sound '" + std::string(path) + "' (" + file + ": " + error +
+        d = file.ends_with(".ogg") ? decodeOgg(file) : decodeWav(file);
+        if (!d)
+            problem = "cannot read sound '" + std::string(path) + "' (" + file + ": " + d.error() +
                       "), playing silence";
     }
     AudioClipRef clip;
     if (problem.empty()) {
-        clip = std::make_shared<AudioClip>(std::string(path), std::move(d.samples), d.frequency, d.channels,
-                                           false);
+        clip = std::make_shared<AudioClip>(std::string(path), std::move(d->samples), d->frequency,
+                                           d->channels, false);
     } else {
         // Cached like a real clip, so that the warning comes once per path.
         Log::warning(problem);
