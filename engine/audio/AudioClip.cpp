@@ -12,6 +12,7 @@
 #define STB_VORBIS_HEADER_ONLY
 #include <stb/stb_vorbis.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -82,6 +83,53 @@ Result<Decoded> decodeOgg(const std::string& file) {
     return out;
 }
 
+uint32_t le32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+
+/// The format and length of a plain PCM or float WAV file from its chunks alone; false for
+/// anything else (compressed, truncated, odd), which then goes through the full decoder.
+bool probeWav(const std::string& file, Decoded& out, int64_t& frames) {
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return false;
+    uint8_t head[12];
+    bool ok = std::fread(head, 1, 12, f) == 12 && std::memcmp(head, "RIFF", 4) == 0 &&
+              std::memcmp(head + 8, "WAVE", 4) == 0;
+    int format = 0, bits = 0;
+    bool haveFormat = false, haveData = false;
+    uint32_t dataBytes = 0;
+    while (ok && !haveData) {
+        uint8_t chunk[8];
+        if (std::fread(chunk, 1, 8, f) != 8) break;
+        const uint32_t size = le32(chunk + 4);
+        const long start = std::ftell(f);
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            uint8_t fmt[16];
+            ok = size >= 16 && std::fread(fmt, 1, 16, f) == 16;
+            format = le16(fmt);
+            out.channels = le16(fmt + 2);
+            out.frequency = int(le32(fmt + 4));
+            bits = le16(fmt + 14);
+            haveFormat = ok;
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            dataBytes = size;
+            haveData = true;
+            // The whole chunk must be there; a truncated file is the decoder's to judge.
+            ok = std::fseek(f, 0, SEEK_END) == 0 && std::ftell(f) - start >= long(size);
+            break;
+        }
+        ok = ok && std::fseek(f, start + long(size) + long(size & 1), SEEK_SET) == 0;
+    }
+    std::fclose(f);
+    const bool pcm = format == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
+    const bool floats = format == 3 && bits == 32;
+    if (!ok || !haveFormat || !haveData || !(pcm || floats) || out.channels <= 0 || out.frequency <= 0)
+        return false;
+    frames = int64_t(dataBytes / uint32_t(bits / 8)) / out.channels;
+    return true;
+}
+
 std::map<std::string, AudioClipRef, std::less<>>& cache() {
     static std::map<std::string, AudioClipRef, std::less<>> c;
     return c;
@@ -92,7 +140,19 @@ std::map<std::string, AudioClipRef, std::less<>>& cache() {
 AudioClip::AudioClip(std::string name, std::vector<int16_t> samples, int frequency, int channels,
                      bool missing)
     : name_(std::move(name)), samples_(std::move(samples)), frequency_(frequency), channels_(channels),
-      missing_(missing) {}
+      missing_(missing), frames_(channels > 0 ? int64_t(samples_.size()) / channels : 0) {}
+
+void AudioClip::decode() const {
+    decoded_ = true;
+    Result<Decoded> d = decodeWav(file_);
+    if (!d) {
+        Log::warning("cannot read sound '" + name_ + "' (" + file_ + ": " + d.error() + "), playing silence");
+        return;
+    }
+    samples_ = std::move(d->samples);
+    if (channels_ > 0 && int64_t(samples_.size()) / channels_ != frames_)
+        Log::warning("sound '" + name_ + "' changed on disk since it was first read");
+}
 
 AudioClip::~AudioClip() { AudioSystem::forgetClip(this); }
 
@@ -102,10 +162,19 @@ AudioClipRef AudioClip::load(std::string_view path) {
 
     std::string problem;
     Result<Decoded> d = Status::failure("not read");
+    int64_t frames = 0;
     if (!isSafeAssetPath(path)) {
         problem = "bad sound path '" + std::string(path) + "', playing silence";
     } else if (std::string file = Resources::find(path, ResourceKind::Sound); file.empty()) {
         problem = "missing sound '" + std::string(path) + "', playing silence";
+    } else if (Decoded head; !file.ends_with(".ogg") && probeWav(file, head, frames)) {
+        auto clip = std::make_shared<AudioClip>(std::string(path), std::vector<int16_t>{}, head.frequency,
+                                                head.channels, false);
+        clip->frames_ = frames;
+        clip->file_ = file;
+        clip->decoded_ = false;
+        c.emplace(std::string(path), clip);
+        return clip;
     } else {
         d = file.ends_with(".ogg") ? decodeOgg(file) : decodeWav(file);
         if (!d)

@@ -1,6 +1,8 @@
 #pragma once
 // A sound by resource path ("Sound/shoot"), decoded once into 16-bit samples. The samples are
-// the clip's truth on every device: its length is what the null device plays too.
+// the clip's truth on every device: its length is what the null device plays too. A WAV file is
+// decoded when its samples are first asked for (by a real device); until then its header gives
+// the length, so a run without sound decodes nothing.
 
 #include "engine/core/Reflection.h"
 
@@ -36,18 +38,28 @@ public:
     int frequency() const { return frequency_; }
     int channels() const { return channels_; }
     /// Samples per channel.
-    int64_t frames() const { return channels_ > 0 ? int64_t(samples_.size()) / channels_ : 0; }
-    /// Interleaved, channel by channel.
-    const std::vector<int16_t>& samples() const { return samples_; }
+    int64_t frames() const { return frames_; }
+    /// Interleaved, channel by channel (decoded now if they were not yet).
+    const std::vector<int16_t>& samples() const {
+        if (!decoded_) decode();
+        return samples_;
+    }
+    /// Whether the samples are in memory.
+    bool decoded() const { return decoded_; }
     /// Stands in (silently) for a file that was missing or unreadable.
     bool missing() const { return missing_; }
 
 private:
+    void decode() const;
+
     std::string name_;
-    std::vector<int16_t> samples_;
+    mutable std::vector<int16_t> samples_;
     int frequency_;
     int channels_;
     bool missing_;
+    int64_t frames_;
+    std::string file_;            ///< where the samples come from, until they are decoded
+    mutable bool decoded_ = true; ///< false while only the header has been read
 };
 
 using AudioClipRef = std::shared_ptr<AudioClip>;

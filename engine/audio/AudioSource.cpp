@@ -154,6 +154,7 @@ void AudioSource::sync() {
 }
 
 void AudioSource::onEnable() {
+    if (clip) AudioSystem::preload(*clip);
     if (playOnAwake && clip) play();
 }
 

@@ -173,6 +173,10 @@ void AudioSystem::removeSource(AudioSource* source) {
         if (o == source) o = nullptr;
 }
 
+void AudioSystem::preload(const AudioClip& clip) {
+    if (st().device && clip.frames() > 0) chunkFor(clip);
+}
+
 int AudioSystem::startChannel(AudioSource* owner, const AudioClip& clip, bool loop, float volume) {
     State& s = st();
     if (!s.device || clip.frames() == 0) return -1;

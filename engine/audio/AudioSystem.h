@@ -38,6 +38,10 @@ public:
     /// The running engine's clock, whose real time is the default audio clock (nullptr: none).
     static void useEngineTime(const Time* time);
 
+    /// Hands the clip to the device now (decoded and converted to its format), so that its first
+    /// play does not; nothing on the null device.
+    static void preload(const AudioClip& clip);
+
     /// Sources that own a mixer channel now (0 on the null device).
     static int busyChannels();
 

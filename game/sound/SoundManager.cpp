@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 
 namespace topbin {
@@ -54,6 +55,9 @@ void SoundManager::awake() {
 }
 
 void SoundManager::start() {
+    // Every cue is ready with the scene: the first shot or whistle costs no decoding mid-play.
+    for (int i = 0; i < int(SOUND_NAME::None); ++i)
+        if (AudioClipRef clip = getSound(SOUND_NAME(i))) AudioSystem::preload(*clip);
     _backUpStateSFX = isSFXOn;
     _backUpStateBG = isBGMusicOn;
 }

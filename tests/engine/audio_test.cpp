@@ -241,6 +241,62 @@ TEST_F(AudioClipTest, DecodesPcmLayoutsToSixteenBits) {
     EXPECT_TRUE(Log::captured().empty());
 }
 
+TEST_F(AudioClipTest, AClipIsDecodedOnlyWhenItsSamplesAreAskedForAndItsHeaderLengthHolds) {
+    // Each file's length as read from its header must be the decoder's; the odd ones (an extra
+    // chunk, an odd byte count, a data chunk longer than the file) must not fool it.
+    struct Case {
+        const char* name;
+        int channels, bits;
+        size_t bytes;
+        const char* extraChunk; ///< a chunk before the format one, or nullptr
+        size_t cutBytes;        ///< bytes cut off the end of the file
+    };
+    const Case cases[] = {
+        {"mono16", 1, 16, 200, nullptr, 0},     {"stereo8", 2, 8, 9, nullptr, 0},
+        {"float", 1, 32, 40, nullptr, 0},       {"mono24", 1, 24, 30, nullptr, 0},
+        {"odd16", 1, 16, 7, nullptr, 0},        {"listed", 2, 16, 64, "LIST", 0},
+        {"truncated", 1, 16, 100, nullptr, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = root_ / "generated/Sound" / (std::string(c.name) + ".wav");
+        std::vector<uint8_t> data(c.bytes);
+        for (size_t i = 0; i < data.size(); ++i)
+            data[i] = uint8_t(i * 37);
+        writeWav(file, c.channels, 22050, c.bits, data);
+        std::vector<uint8_t> b = readBytes(file);
+        if (c.extraChunk) {
+            const uint8_t chunk[] = {uint8_t(c.extraChunk[0]),
+                                     uint8_t(c.extraChunk[1]),
+                                     uint8_t(c.extraChunk[2]),
+                                     uint8_t(c.extraChunk[3]),
+                                     3,
+                                     0,
+                                     0,
+                                     0,
+                                     'a',
+                                     'b',
+                                     'c',
+                                     0};
+            b.insert(b.begin() + 12, std::begin(chunk), std::end(chunk));
+        }
+        b.resize(b.size() - c.cutBytes);
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+
+        AudioClipRef clip = AudioClip::load(std::string("Sound/") + c.name);
+        ASSERT_FALSE(clip->missing());
+        if (c.cutBytes == 0) {
+            EXPECT_FALSE(clip->decoded()) << "the header was enough";
+        }
+        const int64_t frames = clip->frames();
+        EXPECT_EQ(int64_t(clip->samples().size()) / c.channels, frames);
+        EXPECT_EQ(clip->frames(), frames);
+        EXPECT_TRUE(clip->decoded());
+    }
+    EXPECT_TRUE(Log::captured().empty());
+}
+
 TEST_F(AudioClipTest, MissingBrokenAndUnsafeClipsAreSilentWithOneWarningEach) {
     std::ofstream(root_ / "generated/Sound/broken.wav") << "RIFF but not really";
     struct Case {
