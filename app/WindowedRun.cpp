@@ -70,7 +70,8 @@ int runWindowed(Engine& engine, const WindowOptions& o) {
     hooks.onEvent = [&ui](const SDL_Event& e) { return ui.processEvent(e); };
     hooks.draw = [&ui] { ui.draw(); };
     hooks.shutdown = [&ui] { ui.shutdown(); };
-    ui.setTextureProvider([&renderer](const std::string& path) { return renderer.texture(path); });
+    ui.setTextureProvider(
+        [&renderer, &engine](const std::string& path) { return renderer.texture(engine.assets(), path); });
     window->setHooks(std::move(hooks));
     if (o.windowInput) engine.input().setSource(std::make_unique<EventInput>());
 

@@ -44,7 +44,7 @@ Engine::Engine(EngineConfig config) : screen_(config.screenWidth, config.screenH
     animation_ = std::make_unique<AnimationSystem>();
     input_ = std::make_unique<Input>();
     scenes_ = std::make_unique<SceneManager>(
-        SceneSwap{[this] { destroyScene(); },
+        SceneSwap{&assets_, [this] { destroyScene(); },
                   [this](const std::vector<std::shared_ptr<SceneObject>>& roots) { adopt(roots); }});
     render_ = std::make_unique<RenderWorld>();
     ui_ = std::make_unique<UiSystem>(*this);
@@ -93,7 +93,7 @@ SceneObject* Engine::instantiate(const PrefabRef& prefab, const Vec3& position, 
         Log::error("instantiate: no template");
         return nullptr;
     }
-    LoadResult r = instantiatePrefab(*prefab, parent);
+    LoadResult r = instantiatePrefab(assets_, *prefab, parent);
     if (!r || r->roots.empty()) {
         Log::error(r.error());
         return nullptr;

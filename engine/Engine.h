@@ -7,6 +7,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/resources/Assets.h"
 
 #include <functional>
 #include <memory>
@@ -72,6 +73,9 @@ public:
     const Screen& screen() const { return screen_; }
     /// The preference binding (an in-memory store until one is installed).
     Prefs& prefs() { return prefs_; }
+    /// Loaded assets, one cache per kind (templates, materials, textures, images, meshes, sounds,
+    /// clips, controllers); they live as long as the engine.
+    Assets& assets() { return assets_; }
 
     // ---- systems ----
     Scheduler& scheduler() { return *scheduler_; }
@@ -120,6 +124,7 @@ private:
     Time time_;
     Screen screen_;
     Prefs prefs_;
+    Assets assets_;
     std::vector<std::shared_ptr<SceneObject>> objects_;  ///< live objects in creation order
     std::vector<std::shared_ptr<Component>> components_; ///< live components in creation order
     std::vector<std::shared_ptr<SceneObject>> pendingObjects_;

@@ -4,6 +4,7 @@
 
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/resources/Assets.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -24,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return s.ok() || (!s.error().empty() && s.error().find('\n') == std::string::npos);
     };
     if (!oneLine(loadClipText(text, "fuzz", "fuzz.json").status())) std::abort();
-    if (!oneLine(loadControllerText(text, "fuzz", "fuzz.json", clips).status())) std::abort();
+    Assets assets; // a controller that extends another reads it from the assets folder
+    if (!oneLine(loadControllerText(assets, text, "fuzz", "fuzz.json", clips).status())) std::abort();
     return 0;
 }

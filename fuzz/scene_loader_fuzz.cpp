@@ -81,7 +81,8 @@ Engine& engine() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace topbin;
     Engine& e = engine();
-    LoadResult r = loadSceneText(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.json");
+    LoadResult r =
+        loadSceneText(e.assets(), std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.json");
     if (r.ok()) {
         e.adopt(r->roots);
     } else if (r.error().empty() || r.error().find('\n') != std::string::npos || !r->objects.empty()) {

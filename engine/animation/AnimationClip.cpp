@@ -1,5 +1,7 @@
 #include "engine/animation/AnimationClip.h"
 
+#include "engine/resources/Assets.h"
+
 #include "engine/animation/AnimationJson.h"
 #include "engine/animation/Blend.h"
 #include "engine/scene/AssetPaths.h"
@@ -220,11 +222,6 @@ void readClip(Reader& r, const Json& j, AnimationClip& clip) {
     }
 }
 
-std::map<std::string, ClipRef>& clipCache() {
-    static std::map<std::string, ClipRef> cache;
-    return cache;
-}
-
 } // namespace
 
 Result<ClipRef> loadClipText(std::string_view text, const std::string& name, const std::string& fileLabel,
@@ -254,8 +251,8 @@ Result<ClipRef> loadClipText(std::string_view text, const std::string& name, con
     return ClipRef(clip);
 }
 
-Result<ClipRef> loadClip(const std::string& name) {
-    if (auto it = clipCache().find(name); it != clipCache().end()) return it->second;
+Result<ClipRef> loadClip(Assets& assets, const std::string& name) {
+    if (ClipRef* cached = assets.clips.find(name)) return *cached;
     std::string relative = "animation/clips/" + name + ".json";
     if (!isSafeAssetPath(relative)) return Status::failure("'" + name + "' is not a clip name");
     Result<std::string> text = readTextFile(assetFile(relative));
@@ -263,7 +260,7 @@ Result<ClipRef> loadClip(const std::string& name) {
     auto mirror = [&](const std::string& source) -> Result<ClipRef> {
         if (source == name)
             return Status::failure(assetLabel(relative) + ": /mirror: a clip cannot mirror itself");
-        Result<ClipRef> from = loadClip(source);
+        Result<ClipRef> from = loadClip(assets, source);
         if (!from) return Status::failure(assetLabel(relative) + ": /mirror: " + from.error());
         auto m = std::make_shared<AnimationClip>(mirroredClip(**from));
         m->name = name;
@@ -271,15 +268,8 @@ Result<ClipRef> loadClip(const std::string& name) {
         return ClipRef(m);
     };
     Result<ClipRef> clip = loadClipText(*text, name, assetLabel(relative), mirror);
-    if (clip) clipCache()[name] = *clip;
+    if (clip) assets.clips.put(name, *clip);
     return clip;
-}
-
-void clearControllerCache(); // AnimatorController.cpp
-
-void clearAnimationCache() {
-    clipCache().clear();
-    clearControllerCache();
 }
 
 } // namespace topbin

@@ -30,6 +30,8 @@
 
 namespace topbin {
 
+struct Assets;
+
 struct AnimationClip {
     struct RotationKey {
         float time = 0;
@@ -79,9 +81,7 @@ Result<ClipRef> loadClipText(std::string_view text, const std::string& name, con
                              const std::function<Result<ClipRef>(const std::string&)>& mirrorOf = {});
 /// The clip reflected in the x = 0 plane, ".L" and ".R" bones swapped.
 AnimationClip mirroredClip(const AnimationClip& source);
-/// assets/animation/clips/<name>.json, read once and cached.
-Result<ClipRef> loadClip(const std::string& name);
-/// Forgets the cached clips and controllers (they are read again on next use).
-void clearAnimationCache();
+/// assets/animation/clips/<name>.json, read once per `assets` and cached there.
+Result<ClipRef> loadClip(Assets& assets, const std::string& name);
 
 } // namespace topbin

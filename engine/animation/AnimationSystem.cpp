@@ -7,9 +7,7 @@
 #include <vector>
 
 namespace topbin {
-namespace {
-AnimationSystem* gCurrent = nullptr;
-}
+namespace {}
 
 struct AnimationSystem::Impl {
     struct Entry {
@@ -26,16 +24,9 @@ struct AnimationSystem::Impl {
     }
 };
 
-AnimationSystem::AnimationSystem() : impl_(std::make_unique<Impl>()) {
-    impl_->list.reserve(32);
-    gCurrent = this;
-}
+AnimationSystem::AnimationSystem() : impl_(std::make_unique<Impl>()) { impl_->list.reserve(32); }
 
-AnimationSystem::~AnimationSystem() {
-    if (gCurrent == this) gCurrent = nullptr;
-}
-
-AnimationSystem* AnimationSystem::current() { return gCurrent; }
+AnimationSystem::~AnimationSystem() = default;
 
 void AnimationSystem::add(Animator& animator) {
     for (auto& e : impl_->list)

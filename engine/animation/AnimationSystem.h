@@ -16,9 +16,6 @@ public:
     AnimationSystem(const AnimationSystem&) = delete;
     AnimationSystem& operator=(const AnimationSystem&) = delete;
 
-    /// The engine's animation system, or nullptr when there is none.
-    static AnimationSystem* current();
-
     /// Every enabled animator advances by `dt` scaled seconds; then each animator's object gets
     /// onAnimatorMove, then onAnimatorIK(0), then each solves its IK and records; animators in the
     /// order they were enabled.

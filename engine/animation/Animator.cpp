@@ -1,5 +1,7 @@
 #include "engine/animation/Animator.h"
 
+#include "engine/Engine.h"
+
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/AnimatorController.h"
@@ -569,22 +571,16 @@ void Animator::stopPlayback() { playback_ = false; }
 
 void Animator::awake() {
     if (controllerName_.empty()) return;
-    Result<ControllerRef> c = loadController(controllerName_);
+    Result<ControllerRef> c = loadController(engine().assets(), controllerName_);
     std::string error = c.error();
     if (!c || !setController(*c, &error)) Log::error(error);
 }
 
-void Animator::onEnable() {
-    if (AnimationSystem* s = AnimationSystem::current()) s->add(*this);
-}
+void Animator::onEnable() { engine().animation().add(*this); }
 
-void Animator::onDisable() {
-    if (AnimationSystem* s = AnimationSystem::current()) s->remove(*this);
-}
+void Animator::onDisable() { engine().animation().remove(*this); }
 
-void Animator::onDestroy() {
-    if (AnimationSystem* s = AnimationSystem::current()) s->remove(*this);
-}
+void Animator::onDestroy() { engine().animation().remove(*this); }
 
 void Animator::describe(Fields& f) {
     f.field("parameters", &Animator::parameters_);

@@ -1,5 +1,7 @@
 #include "engine/animation/AnimatorController.h"
 
+#include "engine/resources/Assets.h"
+
 #include "engine/animation/AnimationJson.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/FieldJson.h"
@@ -105,6 +107,7 @@ constexpr std::array<std::string_view, 6> kModes = {"greater", "less", "equals",
 
 struct ControllerReader {
     Reader r;
+    Assets& assets;
     AnimatorController& c;
     const ClipSource& clips;
 
@@ -319,7 +322,7 @@ struct ControllerReader {
         {
             Scope se(r, "extends");
             if (base == c.name) r.fail("a controller cannot extend itself");
-            Result<ControllerRef> from = loadController(base);
+            Result<ControllerRef> from = loadController(assets, base);
             if (!from) r.fail(from.error());
             std::string name = c.name, file = c.file;
             c = **from;
@@ -388,24 +391,17 @@ struct ControllerReader {
     }
 };
 
-std::map<std::string, ControllerRef>& controllerCache() {
-    static std::map<std::string, ControllerRef> cache;
-    return cache;
-}
-
 } // namespace
 
-void clearControllerCache() { controllerCache().clear(); }
-
-Result<ControllerRef> loadControllerText(std::string_view text, const std::string& name,
+Result<ControllerRef> loadControllerText(Assets& assets, std::string_view text, const std::string& name,
                                          const std::string& fileLabel, const ClipSource& clips) {
     Json j;
     if (Status parsed = animjson::parse(text, fileLabel, j); !parsed) return parsed;
     auto c = std::make_shared<AnimatorController>();
     c->name = name;
     c->file = fileLabel;
-    ClipSource fallback = [](const std::string& n) { return loadClip(n); };
-    ControllerReader reader{Reader{}, *c, clips ? clips : fallback};
+    ClipSource fallback = [&assets](const std::string& n) { return loadClip(assets, n); };
+    ControllerReader reader{Reader{}, assets, *c, clips ? clips : fallback};
     try {
         reader.read(j);
     } catch (const animjson::Refusal& f) {
@@ -417,14 +413,14 @@ Result<ControllerRef> loadControllerText(std::string_view text, const std::strin
     return ControllerRef(c);
 }
 
-Result<ControllerRef> loadController(const std::string& name) {
-    if (auto it = controllerCache().find(name); it != controllerCache().end()) return it->second;
+Result<ControllerRef> loadController(Assets& assets, const std::string& name) {
+    if (ControllerRef* cached = assets.controllers.find(name)) return *cached;
     std::string relative = "animation/controllers/" + name + ".json";
     if (!isSafeAssetPath(relative)) return Status::failure("'" + name + "' is not a controller name");
     Result<std::string> text = readTextFile(assetFile(relative));
     if (!text) return Status::failure(assetLabel(relative) + ": " + text.error());
-    Result<ControllerRef> c = loadControllerText(*text, name, assetLabel(relative));
-    if (c) controllerCache()[name] = *c;
+    Result<ControllerRef> c = loadControllerText(assets, *text, name, assetLabel(relative));
+    if (c) assets.controllers.put(name, *c);
     return c;
 }
 

@@ -38,6 +38,8 @@
 
 namespace topbin {
 
+struct Assets;
+
 enum class ConditionMode { Greater, Less, Equals, NotEqual, If, IfNot };
 
 struct AnimatorCondition {
@@ -100,10 +102,10 @@ void blendWeights(const AnimatorState& state, const Vec3& point, std::vector<flo
 using ClipSource = std::function<Result<ClipRef>(const std::string& name)>;
 
 /// Reads controller text, or says in one line why it is refused; clips come from `clips`
-/// (loadClip when empty).
-Result<ControllerRef> loadControllerText(std::string_view text, const std::string& name,
+/// (loadClip into `assets` when empty), a controller it extends from loadController.
+Result<ControllerRef> loadControllerText(Assets& assets, std::string_view text, const std::string& name,
                                          const std::string& fileLabel, const ClipSource& clips = {});
-/// assets/animation/controllers/<name>.json, read once and cached.
-Result<ControllerRef> loadController(const std::string& name);
+/// assets/animation/controllers/<name>.json, read once per `assets` and cached there.
+Result<ControllerRef> loadController(Assets& assets, const std::string& name);
 
 } // namespace topbin

@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/resources/Assets.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/AssetPaths.h"
 
@@ -130,11 +131,6 @@ bool probeWav(const std::string& file, Decoded& out, int64_t& frames) {
     return true;
 }
 
-std::map<std::string, AudioClipRef, std::less<>>& cache() {
-    static std::map<std::string, AudioClipRef, std::less<>> c;
-    return c;
-}
-
 } // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<int16_t> samples, int frequency, int channels,
@@ -156,9 +152,8 @@ void AudioClip::decode() const {
 
 AudioClip::~AudioClip() { AudioSystem::forgetClip(this); }
 
-AudioClipRef AudioClip::load(std::string_view path) {
-    auto& c = cache();
-    if (auto it = c.find(path); it != c.end()) return it->second;
+AudioClipRef AudioClip::load(Assets& assets, std::string_view path) {
+    if (AudioClipRef* cached = assets.sounds.find(path)) return *cached;
 
     std::string problem;
     Result<Decoded> d = Status::failure("not read");
@@ -190,8 +185,7 @@ AudioClipRef AudioClip::load(std::string_view path) {
         Log::warning(problem);
         clip = std::make_shared<AudioClip>(std::string(path), std::vector<int16_t>{}, 44100, 1, true);
     }
-    c.emplace(std::string(path), clip);
-    return clip;
+    return assets.sounds.put(path, clip);
 }
 
 AudioClipRef AudioClip::fromSamples(std::string name, std::vector<int16_t> samples, int frequency,
@@ -201,8 +195,6 @@ AudioClipRef AudioClip::fromSamples(std::string name, std::vector<int16_t> sampl
     return std::make_shared<AudioClip>(std::move(name), std::move(samples), frequency, channels, false);
 }
 
-void AudioClip::clearCache() { cache().clear(); }
-
 void FieldTraits<AudioClipRef>::read(AudioClipRef& v, const JsonIn& in, FieldContext& c) {
     const Json& j = in.json();
     if (j.is_null()) {
@@ -210,7 +202,7 @@ void FieldTraits<AudioClipRef>::read(AudioClipRef& v, const JsonIn& in, FieldCon
         return;
     }
     if (!j.is_string() || j.get<std::string>().empty()) c.fail("expected a sound path or null");
-    v = AudioClip::load(j.get<std::string>());
+    v = AudioClip::load(c.assets(), j.get<std::string>());
 }
 
 void FieldTraits<AudioClipRef>::write(const AudioClipRef& v, JsonOut& out) {

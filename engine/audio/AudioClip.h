@@ -16,14 +16,12 @@ namespace topbin {
 
 class AudioClip {
 public:
-    /// The clip for `path`, decoded on first use and cached by path. A missing or unreadable
-    /// file, or an unsafe path, gives a silent clip of no length and one warning.
-    static std::shared_ptr<AudioClip> load(std::string_view path);
+    /// The clip for `path`, decoded on first use and cached by path in `assets`. A missing or
+    /// unreadable file, or an unsafe path, gives a silent clip of no length and one warning.
+    static std::shared_ptr<AudioClip> load(Assets& assets, std::string_view path);
     /// A clip built in memory from interleaved samples (frequency in Hz, 1 or 2 channels).
     static std::shared_ptr<AudioClip> fromSamples(std::string name, std::vector<int16_t> samples,
                                                   int frequency, int channels);
-    /// Forgets the cached clips (tests); clips still referenced stay alive.
-    static void clearCache();
 
     AudioClip(std::string name, std::vector<int16_t> samples, int frequency, int channels, bool missing);
     ~AudioClip();

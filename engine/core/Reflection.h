@@ -35,6 +35,8 @@ struct Prefab;
 using PrefabRef = std::shared_ptr<const Prefab>;
 
 /// What a field sees while a scene or template file is read.
+struct Assets;
+
 class FieldContext {
 public:
     virtual ~FieldContext() = default;
@@ -46,6 +48,8 @@ public:
                               std::function<std::string(SceneObject&, std::string_view)> bind) = 0;
     /// Loads (once) the template of that name.
     virtual PrefabRef prefab(const std::string& name) = 0;
+    /// The caches the file's resources load into.
+    virtual Assets& assets() = 0;
     /// Narrows the JSON path used by fail() and resolveLater() (array elements, nested keys).
     virtual void push(const std::string& key) = 0;
     virtual void pop() = 0;

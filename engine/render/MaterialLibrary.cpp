@@ -1,18 +1,13 @@
 #include "engine/render/MaterialLibrary.h"
 
 #include "engine/core/FieldJson.h"
+#include "engine/resources/Assets.h"
 
 #include <algorithm>
-#include <map>
 
 namespace topbin {
 
 namespace {
-
-std::map<std::string, std::shared_ptr<Material>, std::less<>>& library() {
-    static std::map<std::string, std::shared_ptr<Material>, std::less<>> materials;
-    return materials;
-}
 
 bool readColor(const Json& j, Color& out, const std::string& what, std::string& error) {
     bool ok = j.is_array() && (j.size() == 3 || j.size() == 4) &&
@@ -26,7 +21,7 @@ bool readColor(const Json& j, Color& out, const std::string& what, std::string& 
 }
 
 // Checks the whole definition before the library changes.
-bool defineMaterial(const std::string& name, const Json& def, std::string& error) {
+bool defineMaterial(Assets& assets, const std::string& name, const Json& def, std::string& error) {
     if (name.empty()) {
         error = "a material needs a name";
         return false;
@@ -57,7 +52,7 @@ bool defineMaterial(const std::string& name, const Json& def, std::string& error
                 error = "\"texture\" must be a texture path or null";
                 return false;
             }
-            m->mainTexture = Texture::load(v.get<std::string>());
+            m->mainTexture = Texture::load(assets, v.get<std::string>());
         } else if (key == "renderQueue") {
             if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 5000) {
                 error = "\"renderQueue\" must be a whole number from 0 to 5000";
@@ -81,32 +76,24 @@ bool defineMaterial(const std::string& name, const Json& def, std::string& error
         }
     }
     m->setShader(shader);
-    library()[name] = std::move(m);
+    assets.materials.put(name, std::move(m));
     return true;
 }
 
 } // namespace
 
-std::shared_ptr<Material> MaterialLibrary::get(const std::string& name) {
-    auto& lib = library();
-    auto it = lib.find(name);
-    return it == lib.end() ? nullptr : it->second;
+std::shared_ptr<Material> MaterialLibrary::get(Assets& assets, const std::string& name) {
+    std::shared_ptr<Material>* m = assets.materials.find(name);
+    return m ? *m : nullptr;
 }
 
-Status MaterialLibrary::define(const std::string& name, const JsonIn& definition) {
+Status MaterialLibrary::define(Assets& assets, const std::string& name, const JsonIn& definition) {
     std::string error;
-    if (!defineMaterial(name, definition.json(), error)) return Status::failure(error);
+    if (!defineMaterial(assets, name, definition.json(), error)) return Status::failure(error);
     return {};
 }
 
-void MaterialLibrary::clear() { library().clear(); }
-
-std::vector<std::string> MaterialLibrary::names() {
-    std::vector<std::string> out;
-    for (auto& [n, m] : library())
-        out.push_back(n);
-    return out;
-}
+std::vector<std::string> MaterialLibrary::names(Assets& assets) { return assets.materials.keys(); }
 
 void FieldTraits<MaterialRef>::read(MaterialRef& v, const JsonIn& in, FieldContext& c) {
     const Json& j = in.json();
@@ -115,7 +102,7 @@ void FieldTraits<MaterialRef>::read(MaterialRef& v, const JsonIn& in, FieldConte
         return;
     }
     if (!j.is_string()) c.fail("expected a material name or null");
-    v = MaterialLibrary::get(j.get<std::string>());
+    v = MaterialLibrary::get(c.assets(), j.get<std::string>());
     if (!v) c.fail("unknown material '" + j.get<std::string>() + "'");
 }
 

@@ -17,16 +17,17 @@
 
 namespace topbin {
 
+struct Assets;
+
 class MaterialLibrary {
 public:
-    /// The material of that name, or nullptr.
-    static std::shared_ptr<Material> get(const std::string& name);
+    /// The material of that name in `assets`, or nullptr.
+    static std::shared_ptr<Material> get(Assets& assets, const std::string& name);
     /// Defines (or redefines) a material. A redefinition makes a new object: renderers that hold
     /// the old one keep it. On a bad definition returns false with a one-line `error` and leaves
     /// the library as it was.
-    static Status define(const std::string& name, const JsonIn& definition);
-    static void clear();
-    static std::vector<std::string> names();
+    static Status define(Assets& assets, const std::string& name, const JsonIn& definition);
+    static std::vector<std::string> names(Assets& assets);
 };
 
 } // namespace topbin

@@ -1,8 +1,12 @@
 #include "engine/render/Mesh.h"
 
+#include "engine/resources/Assets.h"
+
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
+#include <string>
 #include <utility>
 
 namespace topbin {
@@ -204,6 +208,14 @@ void stand(Builder& b, const Vec3& e) {
     }
 }
 
+// Exact: two shapes share a mesh only when every number is the same.
+std::string shapeKey(const MeshShape& s) {
+    char key[160];
+    std::snprintf(key, sizeof key, "%d %a %a %a %a %a", int(s.kind), double(s.size.x), double(s.size.y),
+                  double(s.size.z), double(s.radius), double(s.height));
+    return key;
+}
+
 } // namespace
 
 std::span<const std::string_view> enumNames(MeshKind*) { return kKindNames; }
@@ -235,12 +247,11 @@ Bounds Mesh::localBounds(const MeshShape& s) {
     return {};
 }
 
-std::shared_ptr<const Mesh> Mesh::get(const MeshShape& s) {
-    static std::vector<std::pair<MeshShape, std::weak_ptr<const Mesh>>> cache;
-    for (auto& [shape, mesh] : cache)
-        if (shape == s)
-            if (auto m = mesh.lock()) return m;
-    std::erase_if(cache, [](const auto& e) { return e.second.expired(); });
+std::shared_ptr<const Mesh> Mesh::get(Assets& assets, const MeshShape& s) {
+    const std::string key = shapeKey(s);
+    if (auto* cached = assets.meshes.find(key))
+        if (auto m = cached->lock()) return m;
+    assets.meshes.eraseIf([](const std::weak_ptr<const Mesh>& m) { return m.expired(); });
 
     Builder b;
     Bounds lb = localBounds(s);
@@ -277,7 +288,7 @@ std::shared_ptr<const Mesh> Mesh::get(const MeshShape& s) {
     }
     b.m.bounds = lb;
     auto mesh = std::make_shared<const Mesh>(std::move(b.m));
-    cache.emplace_back(s, mesh);
+    assets.meshes.put(key, mesh);
     return mesh;
 }
 

@@ -14,6 +14,8 @@
 
 namespace topbin {
 
+struct Assets;
+
 enum class MeshKind { Box, Sphere, Plane, Cylinder, Capsule, Quad, Dome, Stand, Net };
 std::span<const std::string_view> enumNames(MeshKind*);
 
@@ -36,7 +38,7 @@ public:
     Bounds bounds;                 ///< local
 
     /// The mesh for a shape, shared by everything that asks for the same one.
-    static std::shared_ptr<const Mesh> get(const MeshShape& shape);
+    static std::shared_ptr<const Mesh> get(Assets& assets, const MeshShape& shape);
     /// The local bounds of a shape's mesh, without building it.
     static Bounds localBounds(const MeshShape& shape);
 };

@@ -20,7 +20,7 @@ void MeshRenderer::describe(Fields& f) {
 const Mesh& MeshRenderer::sharedMesh() const {
     MeshShape s = shape();
     if (!built_ || !(s == builtShape_)) {
-        built_ = Mesh::get(s);
+        built_ = Mesh::get(engine().assets(), s);
         builtShape_ = s;
     }
     return *built_;

@@ -6,7 +6,6 @@
 
 #include <memory>
 #include <string>
-#include <unordered_map>
 
 namespace topbin {
 
@@ -15,16 +14,9 @@ public:
     explicit Texture(std::string path) : path_(std::move(path)) {}
     const std::string& path() const { return path_; }
 
-    /// The one handle for a resource path, shared while anything holds it; nullptr for "".
-    static std::shared_ptr<Texture> load(const std::string& path) {
-        if (path.empty()) return nullptr;
-        static std::unordered_map<std::string, std::weak_ptr<Texture>> cache;
-        auto& slot = cache[path];
-        if (auto t = slot.lock()) return t;
-        auto t = std::make_shared<Texture>(path);
-        slot = t;
-        return t;
-    }
+    /// The one handle in `assets` for a resource path, shared while anything holds it; nullptr
+    /// for "".
+    static std::shared_ptr<Texture> load(Assets& assets, const std::string& path);
 
 private:
     std::string path_;

@@ -1,5 +1,7 @@
 #include "engine/resources/Resources.h"
 
+#include "engine/resources/Assets.h"
+
 #include "engine/core/Log.h"
 #include "engine/scene/AssetPaths.h"
 
@@ -11,15 +13,6 @@
 
 namespace topbin {
 namespace {
-
-// Stand-ins are cached too, which is what keeps a missing path to one warning.
-// std::map keeps every element where it is, so references handed out stay valid.
-using ImageCache = std::map<std::string, ImageData, std::less<>>;
-
-ImageCache& cache() {
-    static ImageCache c;
-    return c;
-}
 
 bool isFile(const std::string& file) {
     std::error_code ec;
@@ -82,9 +75,10 @@ const ImageData& Resources::standIn() {
     return img;
 }
 
-const ImageData& Resources::loadImage(std::string_view path) {
-    ImageCache& c = cache();
-    if (auto it = c.find(path); it != c.end()) return it->second;
+const ImageData& Resources::loadImage(Assets& assets, std::string_view path) {
+    // Stand-ins are cached too, which keeps a missing path to one warning; the cache's map keeps
+    // every element where it is, so references handed out stay valid.
+    if (const ImageData* cached = assets.images.find(path)) return *cached;
 
     ImageData img;
     std::string problem;
@@ -110,9 +104,7 @@ const ImageData& Resources::loadImage(std::string_view path) {
         img = standIn();
         Log::warning(problem);
     }
-    return c.emplace(std::string(path), std::move(img)).first->second;
+    return assets.images.put(path, std::move(img));
 }
-
-void Resources::clearCache() { cache().clear(); }
 
 } // namespace topbin

@@ -11,6 +11,8 @@
 
 namespace topbin {
 
+struct Assets;
+
 enum class ResourceKind { Image, Sound };
 
 /// An 8-bit RGBA image, rows from the top as in the file.
@@ -30,16 +32,14 @@ public:
     /// absolute, with "..", "." or empty segments, or a backslash). No log line.
     static std::string find(std::string_view path, ResourceKind kind);
 
-    /// The image for `path`, cached by path. A missing or unreadable image, or an unsafe path,
-    /// gives the magenta and black stand-in and one warning (the stand-in is cached like any
-    /// image, so the path is not tried again). The reference stays valid until clearCache().
-    static const ImageData& loadImage(std::string_view path);
+    /// The image for `path`, cached by path in `assets`. A missing or unreadable image, or an
+    /// unsafe path, gives the magenta and black stand-in and one warning (the stand-in is cached
+    /// like any image, so the path is not tried again). The reference stays valid until the
+    /// cache is cleared.
+    static const ImageData& loadImage(Assets& assets, std::string_view path);
 
     /// The stand-in image (64 x 64, 8 px checks).
     static const ImageData& standIn();
-
-    /// Forgets cached images and which paths were already warned about (tests, reloads).
-    static void clearCache();
 };
 
 } // namespace topbin

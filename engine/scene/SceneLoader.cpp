@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/resources/Assets.h"
 #include "engine/scene/AssetPaths.h"
 
 #include <algorithm>
@@ -29,16 +30,6 @@ struct LoadError {
 };
 
 MaterialDefiner gMaterialDefiner = nullptr;
-
-struct PrefabCache {
-    std::map<std::string, PrefabRef> done;       ///< by file, checked
-    std::map<std::string, PrefabRef> inProgress; ///< by file, being checked (templates that name themselves)
-};
-
-PrefabCache& prefabCache() {
-    static PrefabCache cache;
-    return cache;
-}
 
 std::string pointerSegment(std::string_view key) {
     std::string out;
@@ -129,11 +120,11 @@ struct Fixup {
     std::function<std::string(SceneObject&, std::string_view)> bind;
 };
 
-Result<PrefabRef> loadPrefabChecked(const std::string& name, bool& missing);
+Result<PrefabRef> loadPrefabChecked(Assets& assets, const std::string& name, bool& missing);
 
 class Loader final : public FieldContext {
 public:
-    explicit Loader(std::string file) : file_(std::move(file)) {}
+    Loader(Assets& assets, std::string file) : assets_(assets), file_(std::move(file)) {}
 
     [[noreturn]] void fail(const std::string& message) override {
         throw LoadError{where() + ": " + message + context()};
@@ -143,6 +134,7 @@ public:
         fixups_.push_back({where(), context(), path, scope_, std::move(bind)});
     }
     PrefabRef prefab(const std::string& name) override { return requirePrefab(name, "named"); }
+    Assets& assets() override { return assets_; }
     void push(const std::string& key) override { path_.push_back(key); }
     void pop() override {
         if (!path_.empty()) path_.pop_back();
@@ -219,6 +211,7 @@ private:
     PrefabRef requirePrefab(const std::string& name, const char* usage);
     SceneObject* lookup(const Fixup& f, std::string_view objectPath, std::string& error) const;
 
+    Assets& assets_;
     std::string file_;
     std::vector<std::string> path_;
     std::vector<std::string> contexts_;  ///< where the current template was instanced, innermost last
@@ -279,7 +272,7 @@ void Loader::defineMaterials(const Json& materials) {
         Key m(*this, it.key());
         if (!it->is_object()) fail("a material must be a JSON object, not " + aJsonType(*it));
         if (!gMaterialDefiner) fail("materials need the render module, which is not running");
-        Status defined = gMaterialDefiner(it.key(), JsonIn(*it));
+        Status defined = gMaterialDefiner(assets_, it.key(), JsonIn(*it));
         if (!defined) fail(defined.error().empty() ? "material refused" : defined.error());
     }
 }
@@ -498,7 +491,7 @@ void Loader::readComponent(SceneObject& obj, const Json& j, bool mergeIntoExisti
 PrefabRef Loader::requirePrefab(const std::string& name, const char* usage) {
     if (!isSafeAssetPath(name)) fail(inQuotes(name) + " is not a template name");
     bool missing = false;
-    Result<PrefabRef> p = loadPrefabChecked(name, missing);
+    Result<PrefabRef> p = loadPrefabChecked(assets_, name, missing);
     if (p) return *p;
     const std::string& error = p.error();
     if (missing) fail("no template " + inQuotes(name) + " (" + error + ")");
@@ -559,8 +552,8 @@ void Loader::resolve() {
     }
 }
 
-template <class Body> LoadResult runLoad(const std::string& label, Body&& body) {
-    Loader loader(label);
+template <class Body> LoadResult runLoad(Assets& assets, const std::string& label, Body&& body) {
+    Loader loader(assets, label);
     std::string error;
     try {
         body(loader);
@@ -575,7 +568,7 @@ template <class Body> LoadResult runLoad(const std::string& label, Body&& body) 
     return Status::failure(error);
 }
 
-Result<PrefabRef> loadPrefabChecked(const std::string& name, bool& missing) {
+Result<PrefabRef> loadPrefabChecked(Assets& assets, const std::string& name, bool& missing) {
     missing = false;
     if (!isSafeAssetPath(name)) {
         missing = true;
@@ -584,9 +577,8 @@ Result<PrefabRef> loadPrefabChecked(const std::string& name, bool& missing) {
     std::string relative = "templates/" + name + ".json";
     std::string file = assetFile(relative);
     std::string label = assetLabel(relative);
-    PrefabCache& cache = prefabCache();
-    if (auto it = cache.done.find(file); it != cache.done.end()) return it->second;
-    if (auto it = cache.inProgress.find(file); it != cache.inProgress.end()) return it->second;
+    if (PrefabRef* done = assets.prefabs.find(file)) return *done;
+    if (PrefabRef* started = assets.prefabsInProgress.find(file)) return *started;
 
     Result<std::string> text = readTextFile(file);
     if (!text) {
@@ -596,48 +588,46 @@ Result<PrefabRef> loadPrefabChecked(const std::string& name, bool& missing) {
     Json data;
     if (Status parsed = parseJsonText(*text, label, data); !parsed) return parsed;
     auto prefab = std::make_shared<Prefab>(Prefab{name, label, std::move(data)});
-    cache.inProgress[file] = prefab;
-    LoadResult check = runLoad(label, [&](Loader& l) { l.readTemplate(*prefab); });
-    cache.inProgress.erase(file);
+    assets.prefabsInProgress.put(file, prefab);
+    LoadResult check = runLoad(assets, label, [&](Loader& l) { l.readTemplate(*prefab); });
+    assets.prefabsInProgress.erase(file);
     if (!check) return check.status();
     discardLoad(check);
-    cache.done[file] = prefab;
+    assets.prefabs.put(file, prefab);
     return prefab;
 }
 
-LoadResult loadSceneJson(const Json& scene, const std::string& fileLabel) {
-    return runLoad(fileLabel, [&](Loader& l) { l.readScene(scene); });
+LoadResult loadSceneJson(Assets& assets, const Json& scene, const std::string& fileLabel) {
+    return runLoad(assets, fileLabel, [&](Loader& l) { l.readScene(scene); });
 }
 
 } // namespace
 
-LoadResult loadSceneText(std::string_view text, const std::string& fileLabel) {
+LoadResult loadSceneText(Assets& assets, std::string_view text, const std::string& fileLabel) {
     Json data;
     if (Status parsed = parseJsonText(text, fileLabel, data); !parsed) return parsed;
-    return loadSceneJson(data, fileLabel);
+    return loadSceneJson(assets, data, fileLabel);
 }
 
-LoadResult loadSceneFile(const std::string& file) {
+LoadResult loadSceneFile(Assets& assets, const std::string& file) {
     bool absolute = !file.empty() && file.front() == '/';
     std::string label = absolute ? file : assetLabel(file);
     if (!absolute && !isSafeAssetPath(file)) return Status::failure(inQuotes(file) + ": not an asset path");
     Result<std::string> text = readTextFile(absolute ? file : assetFile(file));
     if (!text) return Status::failure(label + ": " + text.error());
-    return loadSceneText(*text, label);
+    return loadSceneText(assets, *text, label);
 }
 
-Result<PrefabRef> loadPrefab(const std::string& name) {
+Result<PrefabRef> loadPrefab(Assets& assets, const std::string& name) {
     bool missing = false;
-    return loadPrefabChecked(name, missing);
+    return loadPrefabChecked(assets, name, missing);
 }
 
-LoadResult instantiatePrefab(const Prefab& prefab, Transform* parent) {
-    LoadResult result = runLoad(prefab.file, [&](Loader& l) { l.readTemplate(prefab); });
+LoadResult instantiatePrefab(Assets& assets, const Prefab& prefab, Transform* parent) {
+    LoadResult result = runLoad(assets, prefab.file, [&](Loader& l) { l.readTemplate(prefab); });
     if (result && parent) result->roots.front()->transform().setParent(parent, false);
     return result;
 }
-
-void clearPrefabCache() { prefabCache().done.clear(); }
 
 void discardLoad(LoadResult& result) {
     discardObjects(result->objects);

@@ -52,6 +52,7 @@
 namespace topbin {
 
 class SceneObject;
+struct Assets;
 class Transform;
 
 /// Objects built from a file, not yet live. Hand `roots` to Engine::adopt or to discardLoad.
@@ -62,25 +63,27 @@ struct LoadedObjects {
 /// The objects of a load, or its one error line.
 using LoadResult = Result<LoadedObjects>;
 
-/// Reads an asset path ("scenes/GamePlay.json") or, when it starts with '/', a file anywhere.
-LoadResult loadSceneFile(const std::string& file);
-/// Parses JSON text; `fileLabel` names it in errors.
-LoadResult loadSceneText(std::string_view text, const std::string& fileLabel);
+// Every load takes the Assets its templates, materials, textures and sounds are cached in
+// (an engine's: Engine::assets()).
 
-/// The template assets/templates/<name>.json, read and checked once (its objects are built and
-/// thrown away, so that a bad template fails where it is named), or why it cannot be used.
-Result<PrefabRef> loadPrefab(const std::string& name);
+/// Reads an asset path ("scenes/GamePlay.json") or, when it starts with '/', a file anywhere.
+LoadResult loadSceneFile(Assets& assets, const std::string& file);
+/// Parses JSON text; `fileLabel` names it in errors.
+LoadResult loadSceneText(Assets& assets, std::string_view text, const std::string& fileLabel);
+
+/// The template assets/templates/<name>.json, read and checked once per `assets` (its objects
+/// are built and thrown away, so that a bad template fails where it is named), or why it cannot
+/// be used.
+Result<PrefabRef> loadPrefab(Assets& assets, const std::string& name);
 /// Builds a template's objects under `parent` (keeping their local poses), not yet live.
-LoadResult instantiatePrefab(const Prefab& prefab, Transform* parent);
-/// Forgets every cached template (they are read again on next use).
-void clearPrefabCache();
+LoadResult instantiatePrefab(Assets& assets, const Prefab& prefab, Transform* parent);
 
 /// Throws away the objects of a load that will not be adopted. Their components never woke,
 /// so no hook runs; the engine frees them at its next end of frame (or destroyScene).
 void discardLoad(LoadResult& result);
 
 /// Defines one material of a file's "materials" block, or says why not.
-using MaterialDefiner = Status (*)(const std::string& name, const JsonIn& definition);
+using MaterialDefiner = Status (*)(Assets& assets, const std::string& name, const JsonIn& definition);
 /// Installed by the render module; without one, a file with materials is refused. Returns the
 /// definer it replaces.
 MaterialDefiner setMaterialDefiner(MaterialDefiner definer);

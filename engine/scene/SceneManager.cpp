@@ -90,7 +90,7 @@ struct SceneManager::Impl {
     Status load(int index) {
         const std::string name = scenes()[size_t(index)];
         // Read and check the whole file before anything of the running scene goes.
-        LoadResult next = loadSceneFile("scenes/" + name + ".json");
+        LoadResult next = loadSceneFile(*swap.assets, "scenes/" + name + ".json");
         if (!next) {
             Log::error(next.error());
             return next.status();

@@ -14,10 +14,12 @@
 namespace topbin {
 
 class SceneObject;
+struct Assets;
 
-/// What a scene change does to the world it runs in: drop the running scene (objects not kept
-/// across loads), then make the loaded objects live.
+/// The world scenes load into: the caches a load fills, and what a scene change does there:
+/// drop the running scene (objects not kept across loads), then make the loaded objects live.
 struct SceneSwap {
+    Assets* assets = nullptr;
     std::function<void()> unload;
     std::function<void(const std::vector<std::shared_ptr<SceneObject>>&)> adopt;
 };

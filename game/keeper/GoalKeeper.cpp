@@ -1,5 +1,6 @@
 #include "game/keeper/GoalKeeper.h"
 
+#include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "game/keeper/GoalDetermine.h"
@@ -93,7 +94,8 @@ void GoalKeeper::setUniform(Country country) {
     auto names = enumNames(static_cast<Country*>(nullptr));
     size_t i = size_t(int(country));
     if (i >= names.size()) return;
-    _matGK->mainTexture = Texture::load("Uniform/UniformFootball_" + std::string(names[i]));
+    _matGK->mainTexture =
+        Texture::load(engine().assets(), "Uniform/UniformFootball_" + std::string(names[i]));
 }
 
 void GoalKeeper::evaluateTarget() {

@@ -1,5 +1,6 @@
 #include "game/keeper/GoalKeeperLevel.h"
 
+#include "engine/Engine.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/Log.h"
 #include "game/keeper/GoalKeeper.h"
@@ -40,7 +41,7 @@ void GoalKeeperLevel::applyController(Animator* animator, const std::vector<std:
     // The match flow applies its level every frame; swapping in the same controller again
     // would restart the keeper's state machine each time.
     if (animator->controller() && animator->controller()->name == name) return;
-    Result<ControllerRef> c = loadController(name);
+    Result<ControllerRef> c = loadController(engine().assets(), name);
     if (!c) {
         Log::error(c.error());
         return;

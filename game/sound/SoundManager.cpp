@@ -62,10 +62,10 @@ void SoundManager::start() {
     _backUpStateBG = isBGMusicOn;
 }
 
-AudioClipRef SoundManager::getSound(SOUND_NAME type) {
+AudioClipRef SoundManager::getSound(SOUND_NAME type) const {
     std::string_view path = soundPath(type);
     if (path.empty()) return nullptr;
-    return AudioClip::load(path);
+    return AudioClip::load(engine().assets(), path);
 }
 
 SceneObject* SoundManager::makeSource(SOUND_NAME type, Table& table) {

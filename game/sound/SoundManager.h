@@ -53,7 +53,7 @@ public:
     /// Switches the background track; nothing when it is already the current one.
     SceneObject* playSoundBackGround(SOUND_NAME type);
     /// The cue's clip; nothing for None.
-    static AudioClipRef getSound(SOUND_NAME type);
+    AudioClipRef getSound(SOUND_NAME type) const;
 
     bool IsSFXOn() const { return isSFXOn; }
     void IsSFXOn(bool v);

@@ -21,10 +21,9 @@ class AnimationRigFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         assets_.emplace("TOPBIN_ASSETS", TOPBIN_FIXTURE_DIR);
-        clearAnimationCache();
         Log::setEcho(false);
         engine_.emplace();
-        LoadResult r = loadSceneFile("animation/Rig.json");
+        LoadResult r = loadSceneFile(engine_->assets(), "animation/Rig.json");
         ASSERT_TRUE(r.ok()) << r.error();
         engine_->adopt(r->roots);
         keeper_ = engine_->find("Keeper");
@@ -32,7 +31,6 @@ protected:
     }
     void TearDown() override {
         engine_.reset();
-        clearAnimationCache();
         Log::setEcho(true);
         assets_.reset();
     }

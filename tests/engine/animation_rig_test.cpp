@@ -65,7 +65,8 @@ protected:
     void use(const std::string& clip) {
         std::string error;
         ControllerRef c =
-            take(loadControllerText(R"({"layers": [{"states": [{"name": "s", "clip": ")" + clip + R"("}]}]})",
+            take(loadControllerText(engine_->assets(),
+                                    R"({"layers": [{"states": [{"name": "s", "clip": ")" + clip + R"("}]}]})",
                                     "t", "t.json"),
                  error);
         ASSERT_TRUE(c) << error;

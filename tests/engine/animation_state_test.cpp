@@ -42,7 +42,7 @@ protected:
     // Swaps in a controller written here; its clips come from the fixture folder.
     void use(const std::string& text) {
         std::string error;
-        ControllerRef c = take(loadControllerText(text, "t", "t.json"), error);
+        ControllerRef c = take(loadControllerText(engine_->assets(), text, "t", "t.json"), error);
         ASSERT_TRUE(c) << error;
         ASSERT_TRUE(animator_->setController(c, &error)) << error;
     }
@@ -263,8 +263,9 @@ TEST_F(AnimationStateTest, BadFilesAreRefusedWithOneLineNamingThePlace) {
     };
     for (const Case& c : cases) {
         std::string error;
-        bool loaded = c.clip ? take(loadClipText(c.text, "c", "c.json"), error) != nullptr
-                             : take(loadControllerText(c.text, "k", "k.json"), error) != nullptr;
+        bool loaded =
+            c.clip ? take(loadClipText(c.text, "c", "c.json"), error) != nullptr
+                   : take(loadControllerText(engine_->assets(), c.text, "k", "k.json"), error) != nullptr;
         EXPECT_FALSE(loaded) << c.text;
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
@@ -273,7 +274,8 @@ TEST_F(AnimationStateTest, BadFilesAreRefusedWithOneLineNamingThePlace) {
     // A bone the skeleton lacks refuses the controller and keeps the one in use.
     std::string error;
     ControllerRef stray = take(
-        loadControllerText(R"({"layers": [{"states": [{"name": "s", "clip": "Stray"}]}]})", "k", "k.json"),
+        loadControllerText(engine_->assets(), R"({"layers": [{"states": [{"name": "s", "clip": "Stray"}]}]})",
+                           "k", "k.json"),
         error);
     ASSERT_TRUE(stray) << error;
     EXPECT_FALSE(animator_->setController(stray, &error));

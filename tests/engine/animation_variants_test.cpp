@@ -21,7 +21,7 @@ class AnimationVariantsTest : public test::AnimationRigFixture {
 protected:
     void use(const std::string& text) {
         std::string error;
-        ControllerRef c = take(loadControllerText(text, "t", "t.json"), error);
+        ControllerRef c = take(loadControllerText(engine_->assets(), text, "t", "t.json"), error);
         ASSERT_TRUE(c) << error;
         ASSERT_TRUE(animator_->setController(c, &error)) << error;
     }
@@ -42,7 +42,8 @@ TEST_F(AnimationVariantsTest, AGridWeighsOnlyTheNeighbouringCrossingsMultilinear
                            ", " + dist + ", " + h + "]}";
     std::string error;
     ControllerRef c = take(
-        loadControllerText(R"({"parameters": {"direction": "float", "distance": "float", "height": "float"},
+        loadControllerText(engine_->assets(),
+                           R"({"parameters": {"direction": "float", "distance": "float", "height": "float"},
         "layers": [{"states": [{"name": "save", "blend": {"grid": true,
         "parameters": ["direction", "distance", "height"], "motions": [)" +
                                motions + "]}}]}]}",
@@ -85,7 +86,8 @@ TEST_F(AnimationVariantsTest, AGridWeighsOnlyTheNeighbouringCrossingsMultilinear
 TEST_F(AnimationVariantsTest, AGridMissingACrossingIsRefused) {
     std::string error;
     EXPECT_FALSE(
-        take(loadControllerText(R"({"parameters": {"a": "float", "b": "float"}, "layers": [{"states": [
+        take(loadControllerText(engine_->assets(),
+                                R"({"parameters": {"a": "float", "b": "float"}, "layers": [{"states": [
         {"name": "s", "blend": {"grid": true, "parameters": ["a", "b"], "motions": [
           {"clip": "Idle", "at": [0, 0]}, {"clip": "Bend", "at": [1, 0]}, {"clip": "Idle", "at": [0, 1]}]}}]}]})",
                                 "k", "k.json"),
@@ -93,18 +95,19 @@ TEST_F(AnimationVariantsTest, AGridMissingACrossingIsRefused) {
     EXPECT_EQ(error,
               "k.json: /layers/0/states/0/blend/motions: a grid needs a motion at every combination of "
               "its values (4), found 3");
-    EXPECT_FALSE(take(loadControllerText(R"({"parameters": {"a": "float"}, "layers": [{"states": [
+    EXPECT_FALSE(
+        take(loadControllerText(engine_->assets(), R"({"parameters": {"a": "float"}, "layers": [{"states": [
         {"name": "s", "blend": {"grid": true, "parameters": ["a"], "motions": [
           {"clip": "Idle", "at": [0]}, {"clip": "Bend", "at": [0]}]}}]}]})",
-                                         "k", "k.json"),
-                      error));
+                                "k", "k.json"),
+             error));
     EXPECT_NE(error.find("thresholds must rise"), std::string::npos) << error;
 }
 
 TEST_F(AnimationVariantsTest, AMirroredClipIsTheReflectionWithTheSidesSwapped) {
     std::string error;
-    ClipRef left = take(loadClip("ReachLeft"), error);
-    ClipRef right = take(loadClip("ReachRight"), error);
+    ClipRef left = take(loadClip(engine_->assets(), "ReachLeft"), error);
+    ClipRef right = take(loadClip(engine_->assets(), "ReachRight"), error);
     ASSERT_TRUE(left && right) << error;
     ASSERT_EQ(right->tracks.size(), 2u);
     EXPECT_EQ(right->tracks[0].bone, "Hips/Spine/UpperArm.R");
@@ -127,7 +130,7 @@ TEST_F(AnimationVariantsTest, AMirroredClipIsTheReflectionWithTheSidesSwapped) {
     for (auto [name, message] :
          {std::pair("MirrorSelf", "a clip cannot mirror itself"),
           std::pair("MirrorExtra", "a mirrored clip is {\"mirror\": \"<clip name>\"} and nothing else")}) {
-        EXPECT_FALSE(take(loadClip(name), error)) << name;
+        EXPECT_FALSE(take(loadClip(engine_->assets(), name), error)) << name;
         EXPECT_EQ(error, std::string("assets/animation/clips/") + name + ".json: /mirror: " + message);
     }
 }
@@ -166,7 +169,8 @@ TEST_F(AnimationVariantsTest, AHeldStateStaysAtItsTimeWhateverTheClock) {
     EXPECT_FLOAT_EQ(animator_->currentStateLength(), 1);
     std::string error;
     EXPECT_FALSE(
-        take(loadControllerText(R"({"layers": [{"states": [{"name": "a", "clip": "Idle", "hold": 2}]}]})",
+        take(loadControllerText(engine_->assets(),
+                                R"({"layers": [{"states": [{"name": "a", "clip": "Idle", "hold": 2}]}]})",
                                 "k", "k.json"),
              error));
     EXPECT_EQ(error, "k.json: /layers/0/states/0/hold: a held time is normalised: 0..1");
@@ -174,13 +178,13 @@ TEST_F(AnimationVariantsTest, AHeldStateStaysAtItsTimeWhateverTheClock) {
 
 TEST_F(AnimationVariantsTest, AVariantIsItsBaseWithStatesSpedUp) {
     std::string error;
-    ControllerRef quick = take(loadController("Quick"), error);
+    ControllerRef quick = take(loadController(engine_->assets(), "Quick"), error);
     ASSERT_TRUE(quick) << error;
     EXPECT_EQ(quick->name, "Quick");
     ASSERT_TRUE(animator_->setController(quick, &error)) << error;
     EXPECT_EQ(animator_->currentStateName(), "idle");
     EXPECT_FLOAT_EQ(animator_->currentStateLength(), 0.5f) << "a one-second clip at double speed";
-    ControllerRef basic = take(loadController("Basic"), error);
+    ControllerRef basic = take(loadController(engine_->assets(), "Basic"), error);
     EXPECT_FLOAT_EQ(basic->layers[0].states[0].speed, 1) << "the base is left as it was";
 
     struct Case {
@@ -192,7 +196,7 @@ TEST_F(AnimationVariantsTest, AVariantIsItsBaseWithStatesSpedUp) {
           Case{R"({"extends": "k"})", "k.json: /extends: a controller cannot extend itself"},
           Case{R"({"extends": "Basic", "layers": []})", "k.json: /layers: unknown key"},
           Case{R"({"extends": "Nope"})", "k.json: /extends: assets/animation/controllers/Nope.json: "}}) {
-        EXPECT_FALSE(take(loadControllerText(c.text, "k", "k.json"), error)) << c.text;
+        EXPECT_FALSE(take(loadControllerText(engine_->assets(), c.text, "k", "k.json"), error)) << c.text;
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
     }
 }

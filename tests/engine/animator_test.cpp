@@ -37,7 +37,7 @@ protected:
 
     // Builds and adopts objects from scene text; empty on success, else the load's error.
     std::string load(const std::string& objects) {
-        LoadResult r = loadSceneText(R"({"objects": )" + objects + "}", "test.json");
+        LoadResult r = loadSceneText(engine.assets(), R"({"objects": )" + objects + "}", "test.json");
         if (!r.ok()) return r.error();
         engine.adopt(r->roots);
         return {};

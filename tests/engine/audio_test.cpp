@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/resources/Assets.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneLoader.h"
 
@@ -46,20 +47,21 @@ std::vector<uint8_t> readBytes(const std::string& file) {
 
 class GeneratedSoundsTest : public ::testing::Test {
 protected:
+    Assets assets_;
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "topbin-audio-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         emptyAssets_ = pattern;
         envAssets_.emplace("TOPBIN_ASSETS", emptyAssets_.c_str());
         envGenerated_.emplace("TOPBIN_GENERATED", nullptr);
-        AudioClip::clearCache();
+        assets_.clear();
         Log::setEcho(false);
         Log::beginCapture();
     }
     void TearDown() override {
         EXPECT_TRUE(Log::endCapture().empty());
         Log::setEcho(true);
-        AudioClip::clearCache();
+        assets_.clear();
         envGenerated_.reset();
         envAssets_.reset();
         fs::remove_all(emptyAssets_);
@@ -113,7 +115,7 @@ TEST_F(GeneratedSoundsTest, EveryCueHasAValidAudibleWav) {
         EXPECT_EQ(std::string(b.begin() + 36, b.begin() + 40), "data");
         EXPECT_EQ(le32(b, 40), b.size() - 44);
 
-        AudioClipRef clip = AudioClip::load(c.path);
+        AudioClipRef clip = AudioClip::load(assets_, c.path);
         ASSERT_FALSE(clip->missing());
         EXPECT_EQ(clip->frequency(), 44100);
         EXPECT_EQ(clip->channels(), 1);
@@ -163,8 +165,8 @@ TEST_F(GeneratedSoundsTest, TheFastTrackIsFasterThanTheMenuTrack) {
             if (energy[i] > 1.5 * mean && energy[i - 1] <= 1.5 * mean) ++onsets;
         return onsets / clip.length();
     };
-    double menu = onsetsPerSecond(*AudioClip::load("Sound/BG_Football_Menu"));
-    double fast = onsetsPerSecond(*AudioClip::load("Sound/BG_Football_Fast"));
+    double menu = onsetsPerSecond(*AudioClip::load(assets_, "Sound/BG_Football_Menu"));
+    double fast = onsetsPerSecond(*AudioClip::load(assets_, "Sound/BG_Football_Fast"));
     EXPECT_GT(fast, menu * 1.3) << "menu " << menu << "/s, fast " << fast << "/s";
 }
 
@@ -172,6 +174,7 @@ TEST_F(GeneratedSoundsTest, TheFastTrackIsFasterThanTheMenuTrack) {
 
 class AudioClipTest : public ::testing::Test {
 protected:
+    Assets assets_;
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "topbin-audio-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -180,14 +183,14 @@ protected:
         fs::create_directories(root_ / "generated/Sound");
         envAssets_.emplace("TOPBIN_ASSETS", (root_ / "assets").c_str());
         envGenerated_.emplace("TOPBIN_GENERATED", (root_ / "generated").c_str());
-        AudioClip::clearCache();
+        assets_.clear();
         Log::setEcho(false);
         Log::beginCapture();
     }
     void TearDown() override {
         Log::endCapture();
         Log::setEcho(true);
-        AudioClip::clearCache();
+        assets_.clear();
         envGenerated_.reset();
         envAssets_.reset();
         fs::remove_all(root_);
@@ -225,7 +228,7 @@ TEST_F(AudioClipTest, DecodesPcmLayoutsToSixteenBits) {
     }
     writeWav(root_ / "generated/Sound/f32.wav", 1, 44100, 32, f32);
 
-    AudioClipRef u8 = AudioClip::load("Sound/u8");
+    AudioClipRef u8 = AudioClip::load(assets_, "Sound/u8");
     ASSERT_FALSE(u8->missing());
     EXPECT_EQ(u8->channels(), 2);
     EXPECT_EQ(u8->frequency(), 22050);
@@ -234,7 +237,7 @@ TEST_F(AudioClipTest, DecodesPcmLayoutsToSixteenBits) {
     EXPECT_EQ(u8->samples()[0], 0);
     EXPECT_EQ(u8->samples()[1], 127 * 256);
     EXPECT_EQ(u8->samples()[2], -128 * 256);
-    AudioClipRef f = AudioClip::load("Sound/f32");
+    AudioClipRef f = AudioClip::load(assets_, "Sound/f32");
     ASSERT_FALSE(f->missing());
     EXPECT_EQ(f->samples()[0], 32767);
     EXPECT_EQ(f->samples()[1], -16383);
@@ -310,8 +313,8 @@ TEST_F(AudioClipTest, MissingBrokenAndUnsafeClipsAreSilentWithOneWarningEach) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         Log::beginCapture();
-        AudioClipRef clip = AudioClip::load(c.path);
-        EXPECT_EQ(AudioClip::load(c.path), clip) << "cached";
+        AudioClipRef clip = AudioClip::load(assets_, c.path);
+        EXPECT_EQ(AudioClip::load(assets_, c.path), clip) << "cached";
         EXPECT_TRUE(clip->missing());
         EXPECT_EQ(clip->length(), 0.0f);
         auto lines = Log::endCapture();
@@ -323,7 +326,7 @@ TEST_F(AudioClipTest, MissingBrokenAndUnsafeClipsAreSilentWithOneWarningEach) {
 TEST_F(AudioClipTest, AssetFolderClipTakesOver) {
     writeWav(root_ / "generated/Sound/shoot.wav", 1, 44100, 16, std::vector<uint8_t>(2 * 100, 0));
     writeWav(root_ / "assets/Sound/shoot.wav", 1, 44100, 16, std::vector<uint8_t>(2 * 300, 0));
-    EXPECT_EQ(AudioClip::load("Sound/shoot")->frames(), 300);
+    EXPECT_EQ(AudioClip::load(assets_, "Sound/shoot")->frames(), 300);
 }
 
 // ---- sources ----
@@ -496,7 +499,7 @@ TEST_F(AudioSourceTest, RealTimeDrivesTheClockNotScaledTime) {
 }
 
 TEST_F(AudioSourceTest, PlayOnAwakeAndDeactivationFromTheScene) {
-    LoadResult r = loadSceneText(R"({"objects": [
+    LoadResult r = loadSceneText(engine.assets(), R"({"objects": [
         {"name": "Bed", "components": [{"type": "AudioSource", "clip": "Sound/BG_crowd", "loop": true, "volume": 0.5}]},
         {"name": "Quiet", "components": [{"type": "AudioSource", "clip": "Sound/button", "playOnAwake": false}]}
     ]})",

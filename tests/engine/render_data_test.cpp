@@ -33,7 +33,6 @@ void expectVec(const Vec3& got, const Vec3& want, float tol = 1e-4f) {
 
 class RenderDataTest : public ::testing::Test {
 protected:
-    void TearDown() override { MaterialLibrary::clear(); }
     Engine engine; // 540 x 960, portrait
 };
 
@@ -125,8 +124,8 @@ TEST_F(RenderDataTest, ProceduralMeshesAreClosedOutwardAndTight) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto mesh = Mesh::get(c.shape);
-        EXPECT_EQ(mesh, Mesh::get(c.shape)) << "shared";
+        auto mesh = Mesh::get(engine.assets(), c.shape);
+        EXPECT_EQ(mesh, Mesh::get(engine.assets(), c.shape)) << "shared";
         const auto& v = mesh->vertices;
         ASSERT_EQ(v.size(), mesh->normals.size());
         ASSERT_EQ(v.size(), mesh->uv.size());
@@ -275,7 +274,7 @@ constexpr const char* kTwoRenderers = R"({
 })";
 
 TEST_F(RenderDataTest, SceneMaterialsAreSharedByName) {
-    LoadResult r = loadSceneText(kTwoRenderers, "two.json");
+    LoadResult r = loadSceneText(engine.assets(), kTwoRenderers, "two.json");
     ASSERT_TRUE(r.ok()) << r.error();
     engine.adopt(r->roots);
     auto& a = *engine.find("A")->getComponent<MeshRenderer>();
@@ -283,7 +282,7 @@ TEST_F(RenderDataTest, SceneMaterialsAreSharedByName) {
     EXPECT_EQ(a.mesh, MeshKind::Quad);
     Material& m = a.sharedMaterial();
     EXPECT_EQ(&m, b.sharedMaterials().at(1).get());
-    EXPECT_EQ(&m, MaterialLibrary::get("MarkerCenter").get());
+    EXPECT_EQ(&m, MaterialLibrary::get(engine.assets(), "MarkerCenter").get());
     EXPECT_EQ(m.shader(), "Transparent/Diffuse");
     EXPECT_TRUE(m.transparent());
     EXPECT_EQ(m.color, (Color{1, 0.5f, 0.25f, 1}));
@@ -302,7 +301,7 @@ TEST_F(RenderDataTest, SceneMaterialsAreSharedByName) {
     own.setColor("_Color", {0, 0, 0, 1});
     EXPECT_EQ(&own, &a.material()) << "made once";
     EXPECT_EQ(b.sharedMaterials()[1]->color, (Color{1, 0.5f, 0.25f, 1}));
-    EXPECT_NE(&own, MaterialLibrary::get("MarkerCenter").get());
+    EXPECT_NE(&own, MaterialLibrary::get(engine.assets(), "MarkerCenter").get());
 
     Log::setEcho(false);
     Log::beginCapture();
@@ -315,10 +314,11 @@ TEST_F(RenderDataTest, SceneMaterialsAreSharedByName) {
 
 TEST_F(RenderDataTest, BadMaterialsAreOneLineErrorsAndChangeNothing) {
     std::string error;
-    ASSERT_TRUE(
-        take(MaterialLibrary::define("Keep", JsonIn(Json::parse(R"({"shader": "Unlit/Tint"})"))), error))
+    ASSERT_TRUE(take(
+        MaterialLibrary::define(engine.assets(), "Keep", JsonIn(Json::parse(R"({"shader": "Unlit/Tint"})"))),
+        error))
         << error;
-    auto kept = MaterialLibrary::get("Keep");
+    auto kept = MaterialLibrary::get(engine.assets(), "Keep");
     struct Case {
         const char* definition;
         const char* message;
@@ -336,16 +336,18 @@ TEST_F(RenderDataTest, BadMaterialsAreOneLineErrorsAndChangeNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.definition);
-        EXPECT_FALSE(take(MaterialLibrary::define("Keep", JsonIn(Json::parse(c.definition))), error));
+        EXPECT_FALSE(
+            take(MaterialLibrary::define(engine.assets(), "Keep", JsonIn(Json::parse(c.definition))), error));
         EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos);
-        EXPECT_EQ(MaterialLibrary::get("Keep"), kept);
+        EXPECT_EQ(MaterialLibrary::get(engine.assets(), "Keep"), kept);
     }
     EXPECT_EQ(kept->shader(), "Unlit/Tint");
 }
 
 TEST_F(RenderDataTest, SceneNamingAnUnknownMaterialFailsToLoad) {
     LoadResult r = loadSceneText(
+        engine.assets(),
         R"({"objects": [{"name": "A", "components": [{"type": "MeshRenderer", "materials": ["Nope"]}]}]})",
         "bad.json");
     EXPECT_FALSE(r.ok());

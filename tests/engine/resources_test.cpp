@@ -2,6 +2,7 @@
 // generated textures themselves.
 
 #include "engine/core/Log.h"
+#include "engine/resources/Assets.h"
 #include "engine/resources/Resources.h"
 
 #include "../support/ScopedEnv.h"
@@ -39,6 +40,7 @@ void writeText(const fs::path& file, const std::string& text) {
 // Two empty roots, one for designer files and one for generated ones.
 class ResourcesTest : public ::testing::Test {
 protected:
+    Assets cache_;
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "topbin-res-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -49,14 +51,14 @@ protected:
         fs::create_directories(generated_);
         envAssets_.emplace("TOPBIN_ASSETS", assets_.c_str());
         envGenerated_.emplace("TOPBIN_GENERATED", generated_.c_str());
-        Resources::clearCache();
+        cache_.images.clear();
         Log::setEcho(false);
         Log::beginCapture();
     }
     void TearDown() override {
         Log::endCapture();
         Log::setEcho(true);
-        Resources::clearCache();
+        cache_.images.clear();
         envGenerated_.reset();
         envAssets_.reset();
         fs::remove_all(root_);
@@ -68,14 +70,14 @@ protected:
 
 TEST_F(ResourcesTest, DesignerFileTakesOverTheGeneratedOne) {
     writePng(generated_ / "Uniform/UniformFootball_Brazil.png", 2, 2, 255, 0, 0);
-    const ImageData& generated = Resources::loadImage("Uniform/UniformFootball_Brazil");
+    const ImageData& generated = Resources::loadImage(cache_, "Uniform/UniformFootball_Brazil");
     EXPECT_EQ(generated.width, 2);
     EXPECT_FALSE(generated.standIn);
     EXPECT_EQ(generated.pixels[0], 255);
 
     writePng(assets_ / "Uniform/UniformFootball_Brazil.png", 4, 3, 0, 0, 255);
-    Resources::clearCache();
-    const ImageData& replaced = Resources::loadImage("Uniform/UniformFootball_Brazil");
+    cache_.images.clear();
+    const ImageData& replaced = Resources::loadImage(cache_, "Uniform/UniformFootball_Brazil");
     EXPECT_EQ(replaced.width, 4);
     EXPECT_EQ(replaced.height, 3);
     EXPECT_EQ(replaced.pixels[0], 0);
@@ -109,7 +111,7 @@ TEST_F(ResourcesTest, UnsafePathsFindNothingEvenWhenTheFileExists) {
     for (const char* path : cases) {
         SCOPED_TRACE(path);
         EXPECT_EQ(Resources::find(path, ResourceKind::Image), "");
-        EXPECT_TRUE(Resources::loadImage(path).standIn);
+        EXPECT_TRUE(Resources::loadImage(cache_, path).standIn);
     }
     EXPECT_NE(Resources::find("Sound/shoot", ResourceKind::Image), "");
     auto lines = Log::captured();
@@ -119,7 +121,7 @@ TEST_F(ResourcesTest, UnsafePathsFindNothingEvenWhenTheFileExists) {
 
 TEST_F(ResourcesTest, MissingOrBrokenImagesGiveTheStandInAndOneWarningEach) {
     writeText(generated_ / "Net/net.png", "not a png at all");
-    const ImageData& missing = Resources::loadImage("Marker/nowhere");
+    const ImageData& missing = Resources::loadImage(cache_, "Marker/nowhere");
     EXPECT_TRUE(missing.standIn);
     ASSERT_EQ(missing.width, 64);
     ASSERT_EQ(missing.height, 64);
@@ -131,11 +133,11 @@ TEST_F(ResourcesTest, MissingOrBrokenImagesGiveTheStandInAndOneWarningEach) {
     EXPECT_EQ(px(8, 0)[0], 0);
     EXPECT_EQ(px(8, 8)[0], 255);
 
-    const ImageData& broken = Resources::loadImage("Net/net");
+    const ImageData& broken = Resources::loadImage(cache_, "Net/net");
     EXPECT_TRUE(broken.standIn);
     for (int i = 0; i < 3; ++i) {
-        Resources::loadImage("Marker/nowhere");
-        Resources::loadImage("Net/net");
+        Resources::loadImage(cache_, "Marker/nowhere");
+        Resources::loadImage(cache_, "Net/net");
     }
     auto lines = Log::captured();
     ASSERT_EQ(lines.size(), 2u);
@@ -146,19 +148,20 @@ TEST_F(ResourcesTest, MissingOrBrokenImagesGiveTheStandInAndOneWarningEach) {
 
 TEST_F(ResourcesTest, CacheHandsOutTheSameImageUntilCleared) {
     writePng(generated_ / "Sky/sky.png", 3, 3, 9, 9, 9);
-    const ImageData* first = &Resources::loadImage("Sky/sky");
-    EXPECT_EQ(&Resources::loadImage("Sky/sky"), first);
+    const ImageData* first = &Resources::loadImage(cache_, "Sky/sky");
+    EXPECT_EQ(&Resources::loadImage(cache_, "Sky/sky"), first);
     // A file that changes on disk is seen only after the cache is cleared.
     writePng(generated_ / "Sky/sky.png", 5, 5, 9, 9, 9);
-    EXPECT_EQ(Resources::loadImage("Sky/sky").width, 3);
-    Resources::clearCache();
-    EXPECT_EQ(Resources::loadImage("Sky/sky").width, 5);
+    EXPECT_EQ(Resources::loadImage(cache_, "Sky/sky").width, 3);
+    cache_.images.clear();
+    EXPECT_EQ(Resources::loadImage(cache_, "Sky/sky").width, 5);
 }
 
 // ---- the textures the build generated ----
 
 class GeneratedTexturesTest : public ::testing::Test {
 protected:
+    Assets cache_;
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "topbin-res-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -166,21 +169,21 @@ protected:
         // Only the build's own folder: no designer file may hide a missing generated one.
         envAssets_.emplace("TOPBIN_ASSETS", emptyAssets_.c_str());
         envGenerated_.emplace("TOPBIN_GENERATED", nullptr);
-        Resources::clearCache();
+        cache_.images.clear();
         Log::setEcho(false);
         Log::beginCapture();
     }
     void TearDown() override {
         EXPECT_TRUE(Log::endCapture().empty());
         Log::setEcho(true);
-        Resources::clearCache();
+        cache_.images.clear();
         envGenerated_.reset();
         envAssets_.reset();
         fs::remove_all(emptyAssets_);
     }
 
     const ImageData& image(const std::string& path, int w, int h) {
-        const ImageData& img = Resources::loadImage(path);
+        const ImageData& img = Resources::loadImage(cache_, path);
         EXPECT_FALSE(img.standIn) << path;
         EXPECT_EQ(img.width, w) << path;
         EXPECT_EQ(img.height, h) << path;
@@ -271,8 +274,8 @@ TEST_F(GeneratedTexturesTest, NumbersAreWhiteOnTransparent) {
         EXPECT_GT(s.transparent, 64 * 64 / 3);
     }
     // A one is narrower than an eight.
-    EXPECT_LT(alphaStats(Resources::loadImage("Numbers/number11")).white,
-              alphaStats(Resources::loadImage("Numbers/number18")).white);
+    EXPECT_LT(alphaStats(Resources::loadImage(cache_, "Numbers/number11")).white,
+              alphaStats(Resources::loadImage(cache_, "Numbers/number18")).white);
 }
 
 TEST_F(GeneratedTexturesTest, StadiumTexturesHaveTheirSizesAndTransparency) {

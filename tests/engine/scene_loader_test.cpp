@@ -102,7 +102,6 @@ protected:
         ComponentRegistry::instance().add<Mover>("LoaderMover");
         ComponentRegistry::instance().add<Probe>("LoaderProbe");
         ComponentRegistry::instance().add<Switcher>("LoaderSwitcher");
-        clearPrefabCache();
         events().clear();
         Switcher::seenInLateUpdate.clear();
         Log::setEcho(false);
@@ -113,7 +112,6 @@ protected:
         engine_.reset();
         Log::endCapture();
         Log::setEcho(true);
-        clearPrefabCache();
         if (savedAssets_)
             setenv("TOPBIN_ASSETS", savedAssets_->c_str(), 1);
         else
@@ -122,7 +120,7 @@ protected:
 
     Engine& engine() { return *engine_; }
 
-    LoadResult load(const std::string& text) { return loadSceneText(text, "t.json"); }
+    LoadResult load(const std::string& text) { return loadSceneText(engine().assets(), text, "t.json"); }
 
     static SceneObject* byName(const LoadResult& r, std::string_view name) {
         for (auto& o : r->objects)
@@ -325,9 +323,9 @@ TEST_F(SceneLoaderTest, InstanceComponentsSetTheRootsOwnOrAddNewOnes) {
 
 TEST_F(SceneLoaderTest, InstantiateBuildsALiveCopyAtAPose) {
     std::string error;
-    PrefabRef kicker = take(loadPrefab("Kicker"), error);
+    PrefabRef kicker = take(loadPrefab(engine().assets(), "Kicker"), error);
     ASSERT_TRUE(kicker) << error;
-    EXPECT_EQ(take(loadPrefab("Kicker"), error), kicker) << "templates are read once";
+    EXPECT_EQ(take(loadPrefab(engine().assets(), "Kicker"), error), kicker) << "templates are read once";
     SceneObject& holder = engine().createObject("Holder");
     SceneObject* k = engine().instantiate(kicker, Vec3(1, 0, 2), Quat(1, 0, 0, 0), &holder.transform());
     ASSERT_NE(k, nullptr);
@@ -336,9 +334,9 @@ TEST_F(SceneLoaderTest, InstantiateBuildsALiveCopyAtAPose) {
     EXPECT_EQ(k->getComponent<Probe>()->target.get(), k->find("Foot"));
     EXPECT_EQ(events(), (std::vector<std::string>{"awake Kicker", "enable Kicker", "awake probe Kicker"}));
 
-    PrefabRef spawner = take(loadPrefab("Spawner"), error);
+    PrefabRef spawner = take(loadPrefab(engine().assets(), "Spawner"), error);
     ASSERT_TRUE(spawner) << error;
-    LoadResult s = instantiatePrefab(*spawner, nullptr);
+    LoadResult s = instantiatePrefab(engine().assets(), *spawner, nullptr);
     ASSERT_TRUE(s.ok()) << s.error();
     EXPECT_EQ(s->roots[0]->getComponent<Probe>()->spawn, spawner);
     discardLoad(s);
@@ -489,23 +487,23 @@ TEST_F(SceneLoaderTest, NestingJustInsideTheLimitLoads) {
 }
 
 TEST_F(SceneLoaderTest, FilesAreNamedAsAssets) {
-    LoadResult r = loadSceneFile("scenes/Syntax.json");
+    LoadResult r = loadSceneFile(engine().assets(), "scenes/Syntax.json");
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(r.error().rfind("assets/scenes/Syntax.json: line 3, column ", 0), 0u) << r.error();
-    r = loadSceneFile("scenes/Missing.json");
+    r = loadSceneFile(engine().assets(), "scenes/Missing.json");
     EXPECT_EQ(r.error(), "assets/scenes/Missing.json: No such file or directory");
-    r = loadSceneFile(std::string(TOPBIN_FIXTURE_DIR) + "/scenes/Broken.json");
+    r = loadSceneFile(engine().assets(), std::string(TOPBIN_FIXTURE_DIR) + "/scenes/Broken.json");
     EXPECT_EQ(
         r.error(),
         std::string(TOPBIN_FIXTURE_DIR) +
             "/scenes/Broken.json: /objects/1/components/0/target: no object 'Doomed/Body' in this file");
-    r = loadSceneFile("../tests/fixtures/scenes/First.json");
+    r = loadSceneFile(engine().assets(), "../tests/fixtures/scenes/First.json");
     EXPECT_FALSE(r.ok());
     EXPECT_NE(r.error().find("not an asset path"), std::string::npos) << r.error();
 }
 
 bool gDefinerCalled = false;
-Status testDefiner(const std::string& name, const JsonIn& def) {
+Status testDefiner(Assets&, const std::string& name, const JsonIn& def) {
     gDefinerCalled = true;
     if (def.json().value("shader", "") == "Diffuse") return {};
     return Status::failure("unknown shader for '" + name + "'");

@@ -5,6 +5,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MaterialLibrary.h"
 #include "engine/render/Mesh.h"
+#include "engine/resources/Assets.h"
 
 #include "../support/MeshChecks.h"
 #include "../support/Take.h"
@@ -17,6 +18,7 @@ namespace topbin {
 namespace {
 
 TEST(StadiumMeshes, ClosedFacingTheViewerAndTightlyBounded) {
+    Assets assets;
     struct Case {
         const char* name;
         MeshShape shape;
@@ -30,7 +32,7 @@ TEST(StadiumMeshes, ClosedFacingTheViewerAndTightlyBounded) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto mesh = Mesh::get(c.shape);
+        auto mesh = Mesh::get(assets, c.shape);
         const auto& v = mesh->vertices;
         ASSERT_FALSE(mesh->indices.empty());
         ASSERT_EQ(v.size(), mesh->normals.size());
@@ -50,8 +52,9 @@ TEST(StadiumMeshes, ClosedFacingTheViewerAndTightlyBounded) {
 }
 
 TEST(StadiumMeshes, TextureCoordinatesPlaceTheSkyAndTheCrowdUpright) {
+    Assets assets;
     // Dome: the zenith reads the top row of the sky picture, the horizon and below its last row.
-    auto dome = Mesh::get({MeshKind::Dome, {1, 1, 1}, 100, 0});
+    auto dome = Mesh::get(assets, {MeshKind::Dome, {1, 1, 1}, 100, 0});
     for (size_t i = 0; i < dome->vertices.size(); ++i) {
         float y = dome->vertices[i].y, v = dome->uv[i].y;
         if (y > 99.9f) {
@@ -65,7 +68,7 @@ TEST(StadiumMeshes, TextureCoordinatesPlaceTheSkyAndTheCrowdUpright) {
     }
     // Stand: on the seats v grows downhill, in metres along the slope, so people stand upright.
     const Vec3 size{40, 12, 16};
-    auto stand = Mesh::get({MeshKind::Stand, size, 0, 0});
+    auto stand = Mesh::get(assets, {MeshKind::Stand, size, 0, 0});
     const float slope = std::sqrt(12.0f * 12 + 16.0f * 16);
     int seatVertices = 0;
     for (size_t i = 0; i < stand->vertices.size(); ++i) {
@@ -81,11 +84,12 @@ TEST(StadiumMeshes, TextureCoordinatesPlaceTheSkyAndTheCrowdUpright) {
 }
 
 TEST(StadiumMeshes, NetTexturesTileByTheMetreOnEveryPanel) {
+    Assets assets;
     // The goal's back, roof and sides differ in size but share one net material: the texture
     // coordinates across each face must span that face's size in metres.
     const Vec3 sizes[] = {{7.56f, 2.56f, 0.05f}, {7.56f, 0.05f, 2.0f}, {0.05f, 2.56f, 2.0f}};
     for (const Vec3& size : sizes) {
-        auto mesh = Mesh::get({MeshKind::Net, size, 0, 0});
+        auto mesh = Mesh::get(assets, {MeshKind::Net, size, 0, 0});
         // The largest face: its normal is the thinnest axis.
         int thin = size.x < size.y ? (size.x < size.z ? 0 : 2) : (size.y < size.z ? 1 : 2);
         Vec2 lo(1e9f), hi(-1e9f);
@@ -102,12 +106,14 @@ TEST(StadiumMeshes, NetTexturesTileByTheMetreOnEveryPanel) {
 }
 
 TEST(MaterialQueue, ShadersGiveTheQueueAndSceneFilesMayMoveIt) {
+    Assets assets;
     std::string error;
-    ASSERT_TRUE(take(MaterialLibrary::define("Lines", JsonIn(Json::parse(R"({"shader": "Transparent/Diffuse",
+    ASSERT_TRUE(
+        take(MaterialLibrary::define(assets, "Lines", JsonIn(Json::parse(R"({"shader": "Transparent/Diffuse",
                                                                    "renderQueue": 2900})"))),
-                     error))
+             error))
         << error;
-    EXPECT_EQ(MaterialLibrary::get("Lines")->queue(), 2900);
+    EXPECT_EQ(MaterialLibrary::get(assets, "Lines")->queue(), 2900);
     EXPECT_EQ(Material("a", "Diffuse").queue(), Material::kQueueGeometry);
     EXPECT_EQ(Material("b", "Unlit/Texture").queue(), Material::kQueueGeometry);
     EXPECT_EQ(Material("c", "Transparent/Diffuse").queue(), Material::kQueueTransparent);
@@ -118,11 +124,11 @@ TEST(MaterialQueue, ShadersGiveTheQueueAndSceneFilesMayMoveIt) {
     for (const char* bad : {R"({"renderQueue": "late"})", R"({"renderQueue": -1})", R"({"renderQueue": 2.5})",
                             R"({"renderQueue": 9000})"}) {
         SCOPED_TRACE(bad);
-        EXPECT_FALSE(take(MaterialLibrary::define("Lines", JsonIn(Json::parse(bad))), error));
+        EXPECT_FALSE(take(MaterialLibrary::define(assets, "Lines", JsonIn(Json::parse(bad))), error));
         EXPECT_EQ(error, "\"renderQueue\" must be a whole number from 0 to 5000");
-        EXPECT_EQ(MaterialLibrary::get("Lines")->queue(), 2900) << "a refused definition changes nothing";
+        EXPECT_EQ(MaterialLibrary::get(assets, "Lines")->queue(), 2900)
+            << "a refused definition changes nothing";
     }
-    MaterialLibrary::clear();
 }
 
 } // namespace

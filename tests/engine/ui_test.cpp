@@ -89,7 +89,7 @@ protected:
 
     /// Loads the objects (the inside of a scene's "objects" array) and makes them live.
     LoadResult load(const std::string& objects) {
-        LoadResult r = loadSceneText("{\"objects\": [" + objects + "]}", "ui.json");
+        LoadResult r = loadSceneText(engine_->assets(), "{\"objects\": [" + objects + "]}", "ui.json");
         if (r.ok()) engine_->adopt(r->roots);
         return r;
     }
@@ -705,7 +705,7 @@ TEST_F(UiTest, CanvasesDrawInSortOrderAndSkipWhatIsHidden) {
 TEST_F(UiTest, TheScoreboardShowsItsCountersAndItsPauseTogglePausesAndResumes) {
     registerGameComponents();
     std::string error;
-    PrefabRef board = take(loadPrefab("Scoreboard"), error);
+    PrefabRef board = take(loadPrefab(engine_->assets(), "Scoreboard"), error);
     ASSERT_TRUE(board) << error;
     ASSERT_TRUE(engine_->instantiate(board, Vec3(0), Quat(1, 0, 0, 0)));
     SceneObject& slow = engine_->createObject("SlowMotion");

@@ -30,9 +30,9 @@ constexpr const char* kLeftFoot = "Hips/UpperLeg.L/LowerLeg.L/Foot.L/Foot.LMesh"
 std::string kicker(int i) { return "Kicker" + std::to_string(i); }
 std::string keeper(int i) { return "KeeperKit" + std::to_string(i); }
 
-PrefabRef prefab(const std::string& name) {
+PrefabRef prefab(Assets& assets, const std::string& name) {
     std::string error;
-    PrefabRef p = take(loadPrefab(name), error);
+    PrefabRef p = take(loadPrefab(assets, name), error);
     EXPECT_TRUE(p) << error;
     return p;
 }
@@ -96,7 +96,8 @@ protected:
         frames(1);
     }
     SceneObject& spawn(const std::string& name) {
-        SceneObject* o = engine_->instantiate(prefab(name), Vec3(0, 0, -10), Quat(1, 0, 0, 0));
+        SceneObject* o =
+            engine_->instantiate(prefab(engine_->assets(), name), Vec3(0, 0, -10), Quat(1, 0, 0, 0));
         EXPECT_NE(o, nullptr) << name;
         return *o;
     }
@@ -158,7 +159,7 @@ TEST_F(Characters, KeepersAreBareRigsInTheirOwnKits) {
         std::string text = R"({"objects": [{"template": ")" + keeper(i) +
                            R"(", "name": "GK", "parts": {"Body": {"components": [
                                {"type": "Animator", "controller": "Keeper"}]}}}]})";
-        LoadResult r = loadSceneText(text, "keeper.json");
+        LoadResult r = loadSceneText(engine_->assets(), text, "keeper.json");
         ASSERT_TRUE(r.ok()) << r.error();
         engine_->adopt(r->roots);
         auto* anim = r->roots[0]->find("Body")->getComponent<Animator>();
@@ -183,7 +184,7 @@ TEST_F(Characters, TheKickMeetsTheBallAndTheKickerWalksBack) {
     ASSERT_NE(ai, nullptr);
     ai->playerToShoot.clear();
     for (int i = 0; i < kKickers; ++i)
-        ai->playerToShoot.push_back(prefab(kicker(i)));
+        ai->playerToShoot.push_back(prefab(engine_->assets(), kicker(i)));
     Shoot& shoot = *Shoot::share;
     constexpr double kStep = 1.0 / 240.0;
     for (int i = 0; i < kKickers; ++i) {

@@ -65,6 +65,7 @@ TEST_F(UiClicksTest, APressOnAButtonStartsNoSwipe) {
         frames(2);
         // 400x200 reference pixels at the bottom: (170, 70)-(370, 170) on this screen, round (270, 120).
         LoadResult r = loadSceneText(
+            engine_->assets(),
             R"({"objects": [{"name": "Blocker", "components": [{"type": "Canvas", "enabled": )" +
                 std::string(covered ? "true" : "false") +
                 R"(}], "children": [{"name": "Hold", "components": [{"type": "UiRect", "anchorMin": [0.5, 0],

@@ -335,7 +335,8 @@ struct ClickProbe : Component {
 TEST_F(ScreenWindowEvents, AMouseClickOnAButtonIsTheUisAndAScriptedClickTakesTheSamePath) {
     if (IsSkipped()) return;
     ComponentRegistry::instance().add<ClickProbe>("ClickProbe");
-    LoadResult r = loadSceneText(R"({"objects": [{"name": "Probe", "components": [{"type": "ClickProbe"}]},
+    LoadResult r = loadSceneText(engine->assets(),
+                                 R"({"objects": [{"name": "Probe", "components": [{"type": "ClickProbe"}]},
         {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [{"name": "Go", "components": [
           {"type": "UiRect", "size": [400, 160]}, {"type": "Button", "onClick": {"call": "ClickProbe.hit"}}]}]}]})",
                                  "click.json");

@@ -267,7 +267,7 @@ struct GlRenderer::Impl {
             program = gl::Program::Lit, color = m.color;
     }
 
-    void collect(const Engine& engine, const Camera& cam, const Mat4& viewProj) {
+    void collect(Engine& engine, const Camera& cam, const Mat4& viewProj) {
         opaque.clear();
         blended.clear();
         const Vec3 eye = cam.transform().position();
@@ -288,7 +288,7 @@ struct GlRenderer::Impl {
                 Color unused;
                 classify(m, item.program, pass, unused);
                 item.queue = m.queue();
-                item.texture = textures.get(m.mainTexture.get());
+                item.texture = textures.get(engine.assets(), m.mainTexture.get());
                 item.distance = d;
                 (pass == Pass::Opaque ? opaque : blended).push_back(item);
             };
@@ -465,7 +465,7 @@ struct GlRenderer::Impl {
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
 
-    void drawCamera(const Engine& engine, const Camera& cam, bool first) {
+    void drawCamera(Engine& engine, const Camera& cam, bool first) {
         const Mat4 viewProj = cam.projectionMatrix() * cam.viewMatrix();
         const Vec3 eye = cam.transform().position();
         if (first) {
@@ -554,9 +554,11 @@ void GlRenderer::setSamples(int samples) {
 
 int GlRenderer::samples() const { return impl_->samples; }
 
-unsigned GlRenderer::texture(const std::string& path) { return path.empty() ? 0 : impl_->textures.get(path); }
+unsigned GlRenderer::texture(Assets& assets, const std::string& path) {
+    return path.empty() ? 0 : impl_->textures.get(assets, path);
+}
 
-void GlRenderer::render(const Engine& engine, int width, int height) {
+void GlRenderer::render(Engine& engine, int width, int height) {
     stats_ = {};
     if (width <= 0 || height <= 0) return;
     GLint target = 0;

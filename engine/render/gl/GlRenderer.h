@@ -16,6 +16,7 @@
 namespace topbin {
 
 class Engine;
+struct Assets;
 
 struct RenderStats {
     int drawCalls = 0;
@@ -33,7 +34,7 @@ public:
     /// Compiles the shaders; false with a one-line `error` if the driver refuses them.
     bool init(std::string& error);
     /// Draws one frame of the engine's scene into the bound framebuffer, `width` x `height` pixels.
-    void render(const Engine& engine, int width, int height);
+    void render(Engine& engine, int width, int height);
     /// The last frame's counts.
     const RenderStats& stats() const { return stats_; }
     /// Multisampling: the scene is drawn at `samples` per pixel (1: off) into a buffer of the
@@ -41,7 +42,7 @@ public:
     void setSamples(int samples);
     int samples() const;
     /// The GL texture of a resource path, uploaded on first use (the UI draws its images with it).
-    unsigned texture(const std::string& path);
+    unsigned texture(Assets& assets, const std::string& path);
 
     /// The bound framebuffer's pixels, RGBA8, top row first.
     static std::vector<uint8_t> readPixels(int width, int height);

@@ -36,13 +36,15 @@ void TextureCache::init(bool anisotropic) {
     white_ = upload(1, 1, white);
 }
 
-GLuint TextureCache::get(const Texture* texture) { return texture ? get(texture->path()) : white_; }
+GLuint TextureCache::get(Assets& assets, const Texture* texture) {
+    return texture ? get(assets, texture->path()) : white_;
+}
 
-GLuint TextureCache::get(const std::string& path) {
+GLuint TextureCache::get(Assets& assets, const std::string& path) {
     auto it = byPath_.find(path);
     if (it != byPath_.end()) return it->second;
     // A missing file comes back as the loader's stand-in, so it is read once, not every frame.
-    const ImageData& image = Resources::loadImage(path);
+    const ImageData& image = Resources::loadImage(assets, path);
     GLuint id = upload(image.width, image.height, image.pixels.data());
     byPath_.emplace(path, id);
     return id;

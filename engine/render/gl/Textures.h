@@ -11,6 +11,10 @@ namespace topbin {
 class Texture;
 }
 
+namespace topbin {
+struct Assets;
+}
+
 namespace topbin::gl {
 
 class TextureCache {
@@ -25,9 +29,10 @@ public:
     /// current context.
     void init(bool anisotropic);
     /// The GL texture for a texture handle; the white one for none.
-    GLuint get(const Texture* texture);
-    /// The GL texture for a resource path (the loader's stand-in when the file is missing).
-    GLuint get(const std::string& path);
+    GLuint get(Assets& assets, const Texture* texture);
+    /// The GL texture for a resource path, its image read into `assets` (the loader's stand-in
+    /// when the file is missing).
+    GLuint get(Assets& assets, const std::string& path);
     /// Uploads RGBA8 pixels, top row first, as a mipmapped repeating texture.
     GLuint upload(int width, int height, const unsigned char* rgba) const;
 
