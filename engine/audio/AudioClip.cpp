@@ -168,8 +168,7 @@ AudioClipRef AudioClip::load(Assets& assets, std::string_view path) {
         clip->frames_ = frames;
         clip->file_ = file;
         clip->decoded_ = false;
-        c.emplace(std::string(path), clip);
-        return clip;
+        return assets.sounds.put(path, clip);
     } else {
         d = file.ends_with(".ogg") ? decodeOgg(file) : decodeWav(file);
         if (!d)

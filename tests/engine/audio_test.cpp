@@ -287,7 +287,7 @@ TEST_F(AudioClipTest, AClipIsDecodedOnlyWhenItsSamplesAreAskedForAndItsHeaderLen
         std::ofstream(file, std::ios::binary)
             .write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
 
-        AudioClipRef clip = AudioClip::load(std::string("Sound/") + c.name);
+        AudioClipRef clip = AudioClip::load(assets_, std::string("Sound/") + c.name);
         ASSERT_FALSE(clip->missing());
         if (c.cutBytes == 0) {
             EXPECT_FALSE(clip->decoded()) << "the header was enough";
