@@ -33,6 +33,9 @@ void ShootRecord::OnShoot() {
     RigidBody* ball = ballBody();
     if (!ball) return;
     posBallReplay = ball->position();
+    // A replay still waiting for samples (none were recorded) must not replay this kick's own.
+    shouldReplay = false;
+    _index = 0;
     // clear() keeps the capacity, so later shots sample without allocating.
     ballRecordPosRot.clear();
     ballRecordSpeed.clear();

@@ -66,7 +66,10 @@ void Shoot::reset() {
     float rz = Random::range(_distanceMinZ, _distanceMaxZ);
     reset(-rx, -rz);
     Log::info("we have reset ball position");
+    spawnKicker();
+}
 
+void Shoot::spawnKicker() {
     ShootAI* ai = ShootAI::shareAI.get();
     if (!ai) return;
     positionForPlayer = ai->playerPosition2;

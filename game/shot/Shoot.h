@@ -100,6 +100,10 @@ public:
     virtual void reset();
     /// A new turn with the ball at world (x, 0.16, z), keeping the kicker.
     virtual void reset(float x, float z);
+    /// A fresh kicker, ready at his stand behind the ball; the one there goes.
+    void spawnKicker();
+    /// The animator of this turn's kicker, or nullptr.
+    Animator* kickerAnimator() const;
 
     void enableTouch();
     /// Stops reading swipes from the end of this frame.
@@ -118,7 +122,6 @@ private:
     Routine takeShotAfterKick();
     Routine disableTouchAtEndOfFrame();
     Routine endBackOff(float seconds);
-    Animator* kickerAnimator() const;
     void setKickerShooting(bool shooting);
     void backOffKicker();
 

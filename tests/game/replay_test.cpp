@@ -3,13 +3,16 @@
 
 #include "GameSceneFixture.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
+#include "game/keeper/GoalDetermine.h"
 #include "game/keeper/GoalKeeperHorizontalFly.h"
 #include "game/keeper/GoalKeeperRootMotion.h"
 #include "game/replay/GoalKeeperRecord.h"
 #include "game/replay/RecordDebug.h"
 #include "game/replay/ShootRecord.h"
+#include "game/shot/CameraManager.h"
 
 #include <cmath>
 #include <cstdio>
@@ -30,6 +33,13 @@ std::string kickSwipe(double t) {
         R"({"t":%.3f,"pointer":"move","x":230,"y":320},{"t":%.3f,"pointer":"move","x":215,"y":400},)"
         R"({"t":%.3f,"pointer":"up","x":200,"y":450}])",
         t, t + 0.03, t + 0.06, t + 0.09, t + 0.12);
+    return buf;
+}
+
+/// A click on a UI element, by its path, at `t` seconds of real time.
+std::string clickAt(double t, const char* path) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, R"([{"t":%.3f,"click":"%s"}])", t, path);
     return buf;
 }
 
@@ -216,6 +226,77 @@ TEST_F(ReplayTest, ReplayBeforeAnyShotMovesNothing) {
     EXPECT_TRUE(GoalKeeperRootMotion::share->_shouldMove);
     prepare(kSpotX, kSpotZ);
     EXPECT_FALSE(shots->shouldReplay);
+}
+
+// However the replay button is pressed (before any shot, while a shot flies, after its result),
+// the replay ends in a turn the player can take: the camera behind the ball, the ball at rest on
+// its spot, a flick kicks and is judged. When there was a kick to show, the kicker runs up again
+// and the camera follows the ball as in the shot.
+TEST_F(ReplayTest, EveryReplayEndsInAPlayableTurn) {
+    struct Case {
+        const char* name;
+        bool kick;
+        bool waitForTheResult;
+        double pressAfter; ///< seconds after the kick, or after the result
+    };
+    const Case cases[] = {
+        {"before the first shot", false, false, 0},
+        {"during the flight", true, false, 0.3},
+        {"after the result", true, true, 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(loadWithRecorders());
+        int kicks = 0, results = 0, turns = 0;
+        Subscription s1 = Shoot::EventShoot.subscribe([&] { ++kicks; });
+        Subscription s2 = GoalDetermine::EventFinishShoot.subscribe([&](bool, Area) { ++results; });
+        Subscription s3 = Shoot::EventDidPrepareNewTurn.subscribe([&] { ++turns; });
+        if (c.kick) {
+            ASSERT_NO_FATAL_FAILURE(kick());
+            if (c.waitForTheResult) {
+                ASSERT_TRUE(runUntil([&] { return results == 1; }, 300));
+            }
+        }
+        frames(int(c.pressAfter * 60));
+        const int turnsBefore = turns;
+
+        script(clickAt(engine_->time().realTimeAsDouble() + 0.02, "KeeperPanels/Replay").c_str());
+        CameraManager& rig = *CameraManager::share;
+        Animator* kicker = nullptr;
+        bool followed = false, ranUp = false;
+        ASSERT_TRUE(runUntil(
+            [&] {
+                if (Animator* k = Shoot::share->kickerAnimator()) kicker = k;
+                followed = followed || rig.isCameraMoving();
+                ranUp = ranUp || (kicker && kicker->currentStateName() == "kick");
+                return turns > turnsBefore && !panel->replaying();
+            },
+            900));
+        frames(180); // what the turn looks like once everything has settled
+        EXPECT_EQ(followed, c.kick) << "the camera follows a replayed kick and nothing else";
+        EXPECT_EQ(ranUp, c.kick) << "the kicker runs up again in a replay";
+        EXPECT_EQ(results, c.waitForTheResult ? 1 : 0) << "a replay is not judged";
+
+        // The turn: the camera placed behind the ball, the ball at rest, swipes read.
+        EXPECT_FALSE(rig.isCameraMoving());
+        const Vec3 b = ballPosition();
+        EXPECT_LT(glm::length(Shoot::share->_ball->velocity()), 0.05f);
+        EXPECT_LT(b.y, 0.2f) << "on the pitch";
+        const float len = glm::length(b);
+        const float yaw = std::atan2(-b.x / len, -b.z / len);
+        const Vec3 placed(b.x - 5 * std::sin(yaw), 1.7f, b.z - 5 * std::cos(yaw));
+        EXPECT_TRUE(near(rig._cameraMain->transform().position(), placed, 0.05f)) << "behind the ball";
+        EXPECT_NEAR(rig._cameraMain->transform().forward().y, -std::sin(6 * kDeg2Rad), 0.02f)
+            << "looking along the pitch, not at the grass";
+        EXPECT_TRUE(Shoot::share->_isShooting);
+        EXPECT_TRUE(GoalKeeper::share->enabled());
+
+        // And it plays: a flick kicks and the shot is judged.
+        const int kicksBefore = kicks, resultsBefore = results;
+        script(kickSwipe(engine_->time().realTimeAsDouble() + 0.05).c_str());
+        ASSERT_TRUE(runUntil([&] { return results > resultsBefore; }, 400)) << "no result";
+        EXPECT_EQ(kicks, kicksBefore + 1);
+    }
 }
 
 } // namespace
