@@ -17,6 +17,8 @@
 #include "../support/MeshChecks.h"
 #include "../support/Take.h"
 
+#include "engine/render/MipChain.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -388,6 +390,52 @@ TEST_F(RenderDataTest, TrailKeepsTheLastSecondsOfPathAndClearsAtTimeZero) {
     trail.time = 1;
     engine.frame(dt);
     EXPECT_EQ(trail.positionCount(), 1);
+}
+
+TEST(MipChainTest, EachLevelHalvesTheSizeAndAveragesTheBlockAbove) {
+    // A pixel's red channel is its column, green its row, blue 100, alpha 255 - 10 * column.
+    auto image = [](int w, int h) {
+        ImageData im{w, h, std::vector<uint8_t>(size_t(w * h * 4)), false};
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint8_t* p = &im.pixels[size_t((y * w + x) * 4)];
+                p[0] = uint8_t(x * 10), p[1] = uint8_t(y * 10), p[2] = 100, p[3] = uint8_t(255 - 10 * x);
+            }
+        return im;
+    };
+    struct Case {
+        int w, h, levels; ///< levels below the first, down to 1x1
+        int w1, h1;       ///< the next level's size
+        int red11;        ///< the next level's red at (1, 1), or -1 when it has no such pixel
+    };
+    const Case cases[] = {
+        {4, 4, 2, 2, 2, 25},                                // (20 + 30 + 20 + 30) / 4
+        {5, 3, 2, 2, 1, -1},                                // odd sizes round down
+        {3, 5, 2, 1, 2, -1},           {1, 7, 2, 1, 3, -1}, // a column stays one wide
+        {1088, 840, 10, 544, 420, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        ImageData level = nextMipLevel(image(c.w, c.h));
+        EXPECT_EQ(level.width, c.w1);
+        EXPECT_EQ(level.height, c.h1);
+        ASSERT_EQ(level.pixels.size(), size_t(c.w1 * c.h1 * 4));
+        if (c.red11 >= 0) {
+            EXPECT_EQ(level.pixels[size_t((c.w1 + 1) * 4)], c.red11);
+        }
+        EXPECT_EQ(level.pixels[2], 100) << "a flat channel stays flat";
+        int levels = 1;
+        while (level.width > 1 || level.height > 1) {
+            level = nextMipLevel(level);
+            ++levels;
+        }
+        EXPECT_EQ(levels, c.levels);
+        EXPECT_EQ(level.pixels.size(), 4u);
+    }
+    // An odd height drops its last row: a 2x5 image's second level pixel is rows 2 and 3.
+    ImageData odd = nextMipLevel(image(2, 5));
+    ASSERT_EQ(odd.height, 2);
+    EXPECT_EQ(odd.pixels[size_t(1 * 4 + 1)], 25) << "rows 2 and 3";
 }
 
 } // namespace

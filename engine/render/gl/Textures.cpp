@@ -1,5 +1,6 @@
 #include "engine/render/gl/Textures.h"
 
+#include "engine/render/MipChain.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
 
@@ -32,8 +33,7 @@ void TextureCache::init(bool anisotropic) {
             anisotropy_ = std::clamp(float(most), 1.0f, kAnisotropy);
         }
     }
-    const unsigned char white[4] = {255, 255, 255, 255};
-    white_ = upload(1, 1, white);
+    white_ = upload(ImageData{1, 1, {255, 255, 255, 255}, false});
 }
 
 GLuint TextureCache::get(Assets& assets, const Texture* texture) {
@@ -45,18 +45,28 @@ GLuint TextureCache::get(Assets& assets, const std::string& path) {
     if (it != byPath_.end()) return it->second;
     // A missing file comes back as the loader's stand-in, so it is read once, not every frame.
     const ImageData& image = Resources::loadImage(assets, path);
-    GLuint id = upload(image.width, image.height, image.pixels.data());
+    GLuint id = upload(image);
     byPath_.emplace(path, id);
     return id;
 }
 
-GLuint TextureCache::upload(int width, int height, const unsigned char* rgba) const {
+GLuint TextureCache::upload(const ImageData& image) const {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.pixels.data());
+    // The smaller levels from the CPU, not glGenerateMipmap (see MipChain.h).
+    if (image.width > 1 || image.height > 1) {
+        ImageData level = nextMipLevel(image);
+        for (int i = 1;; ++i) {
+            glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         level.pixels.data());
+            if (level.width == 1 && level.height == 1) break;
+            level = nextMipLevel(level);
+        }
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);

@@ -9,7 +9,8 @@
 
 namespace topbin {
 class Texture;
-}
+struct ImageData;
+} // namespace topbin
 
 namespace topbin {
 struct Assets;
@@ -34,7 +35,7 @@ public:
     /// when the file is missing).
     GLuint get(Assets& assets, const std::string& path);
     /// Uploads RGBA8 pixels, top row first, as a mipmapped repeating texture.
-    GLuint upload(int width, int height, const unsigned char* rgba) const;
+    GLuint upload(const ImageData& image) const;
 
 private:
     GLuint white_ = 0;
