@@ -1,5 +1,8 @@
 #include "engine/tween/Tween.h"
 
+#include "engine/Engine.h"
+#include "engine/core/SceneObject.h"
+
 #include "engine/core/Log.h"
 #include "engine/tween/TweenData.h"
 #include "engine/tween/TweenSystem.h"
@@ -11,9 +14,15 @@
 namespace topbin {
 namespace {
 
-TweenSystem* systemFor(const char* what) {
-    TweenSystem* s = TweenSystem::current();
-    if (!s) Log::error(std::string("Tween.") + what + ": no tween system is running");
+// The owner's engine runs its tweens.
+TweenSystem* systemOf(const SceneObject& owner) {
+    Engine* e = owner.engine();
+    return e ? &e->tweens() : nullptr;
+}
+
+TweenSystem* systemFor(const SceneObject& owner, const char* what) {
+    TweenSystem* s = systemOf(owner);
+    if (!s) Log::error(std::string("Tween.") + what + ": '" + owner.name() + "' is not in a running engine");
     return s;
 }
 
@@ -40,31 +49,31 @@ Vec3 catmullRom(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3, 
 // ---- handle ----
 
 TweenHandle& TweenHandle::ease(Ease e) {
-    if (TweenSystem* s = TweenSystem::current())
+    if (TweenSystem* s = system())
         if (TweenData* t = s->find(*this)) t->ease = e;
     return *this;
 }
 
 TweenHandle& TweenHandle::delay(float seconds) {
-    if (TweenSystem* s = TweenSystem::current())
+    if (TweenSystem* s = system())
         if (TweenData* t = s->find(*this)) t->delay = cleanDuration(seconds);
     return *this;
 }
 
 TweenHandle& TweenHandle::onUpdate(std::function<void(float)> f) {
-    if (TweenSystem* s = TweenSystem::current())
+    if (TweenSystem* s = system())
         if (TweenData* t = s->find(*this)) t->onUpdate = std::move(f);
     return *this;
 }
 
 TweenHandle& TweenHandle::onComplete(std::function<void()> f) {
-    if (TweenSystem* s = TweenSystem::current())
+    if (TweenSystem* s = system())
         if (TweenData* t = s->find(*this)) t->onComplete = std::move(f);
     return *this;
 }
 
 TweenHandle& TweenHandle::loops(int count, LoopType type) {
-    if (TweenSystem* s = TweenSystem::current())
+    if (TweenSystem* s = system())
         if (TweenData* t = s->find(*this)) {
             t->loops = count == 0 ? 1 : count;
             t->loopType = type;
@@ -73,14 +82,14 @@ TweenHandle& TweenHandle::loops(int count, LoopType type) {
 }
 
 bool TweenHandle::active() const {
-    TweenSystem* s = TweenSystem::current();
+    TweenSystem* s = system();
     return s && s->find(*this);
 }
 
 // ---- starting and stopping ----
 
 TweenHandle Tween::value(SceneObject& owner, float from, float to, float duration) {
-    TweenSystem* s = systemFor("value");
+    TweenSystem* s = systemFor(owner, "value");
     if (!s) return {};
     TweenData t;
     t.kind = TweenKind::Value;
@@ -92,7 +101,7 @@ TweenHandle Tween::value(SceneObject& owner, float from, float to, float duratio
 }
 
 TweenHandle Tween::scale(Transform& target, const Vec3& to, float duration) {
-    TweenSystem* s = systemFor("scale");
+    TweenSystem* s = systemFor(target.gameObject(), "scale");
     if (!s) return {};
     TweenData t = transformTween(TweenKind::Scale, target, duration);
     t.toV = to;
@@ -100,7 +109,7 @@ TweenHandle Tween::scale(Transform& target, const Vec3& to, float duration) {
 }
 
 TweenHandle Tween::move(Transform& target, const Vec3& to, float duration) {
-    TweenSystem* s = systemFor("move");
+    TweenSystem* s = systemFor(target.gameObject(), "move");
     if (!s) return {};
     TweenData t = transformTween(TweenKind::Move, target, duration);
     t.toV = to;
@@ -108,7 +117,7 @@ TweenHandle Tween::move(Transform& target, const Vec3& to, float duration) {
 }
 
 TweenHandle Tween::moveLocal(Transform& target, const Vec3& to, float duration) {
-    TweenSystem* s = systemFor("moveLocal");
+    TweenSystem* s = systemFor(target.gameObject(), "moveLocal");
     if (!s) return {};
     TweenData t = transformTween(TweenKind::MoveLocal, target, duration);
     t.toV = to;
@@ -116,7 +125,7 @@ TweenHandle Tween::moveLocal(Transform& target, const Vec3& to, float duration) 
 }
 
 TweenHandle Tween::rotate(Transform& target, const Quat& to, float duration) {
-    TweenSystem* s = systemFor("rotate");
+    TweenSystem* s = systemFor(target.gameObject(), "rotate");
     if (!s) return {};
     TweenData t = transformTween(TweenKind::Rotate, target, duration);
     t.toQ = to;
@@ -124,7 +133,7 @@ TweenHandle Tween::rotate(Transform& target, const Quat& to, float duration) {
 }
 
 TweenHandle Tween::path(Transform& target, std::vector<Vec3> points, float duration) {
-    TweenSystem* s = systemFor("path");
+    TweenSystem* s = systemFor(target.gameObject(), "path");
     if (!s) return {};
     if (points.empty()) {
         Log::error("Tween.path: a path needs at least one point");
@@ -136,16 +145,16 @@ TweenHandle Tween::path(Transform& target, std::vector<Vec3> points, float durat
 }
 
 void Tween::stop(const TweenHandle& handle, bool complete) {
-    if (TweenSystem* s = TweenSystem::current())
+    if (TweenSystem* s = handle.system())
         if (TweenData* t = s->find(handle)) s->stop(*t, complete);
 }
 
 void Tween::stopAll(SceneObject& owner) {
-    if (TweenSystem* s = TweenSystem::current()) s->stopOwner(owner);
+    if (TweenSystem* s = systemOf(owner)) s->stopOwner(owner);
 }
 
 bool Tween::isTweening(const SceneObject& owner) {
-    TweenSystem* s = TweenSystem::current();
+    TweenSystem* s = systemOf(owner);
     return s && s->hasOwner(owner);
 }
 

@@ -9,12 +9,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace topbin {
 
 class SceneObject;
 class Transform;
+class TweenSystem;
 
 enum class LoopType {
     Restart,  ///< every pass runs from the start value to the end value
@@ -40,12 +42,17 @@ public:
     bool active() const;
     /// The handle names a tween, running or not.
     explicit operator bool() const { return id_ != 0; }
-    void reset() { id_ = 0, slot_ = 0; }
+    void reset() { id_ = 0, slot_ = 0, system_.reset(); }
     bool operator==(const TweenHandle& o) const { return id_ == o.id_; }
 
 private:
     friend class TweenSystem;
-    TweenHandle(uint32_t slot, uint64_t id) : slot_(slot), id_(id) {}
+    friend class Tween;
+    TweenHandle(std::weak_ptr<TweenSystem> system, uint32_t slot, uint64_t id)
+        : system_(std::move(system)), slot_(slot), id_(id) {}
+    /// The system that runs it, or nullptr once that is gone.
+    TweenSystem* system() const { return system_.lock().get(); }
+    std::weak_ptr<TweenSystem> system_;
     uint32_t slot_ = 0;
     uint64_t id_ = 0; ///< unique for the process; 0 names nothing
 };

@@ -9,7 +9,6 @@
 namespace topbin {
 namespace {
 
-TweenSystem* gCurrent = nullptr;
 uint64_t gNextId = 1; // never reused, so a handle from an earlier engine names nothing
 
 // A tween within a microsecond of its end is done: 60 float steps of 1/60 s may sum to a hair
@@ -46,14 +45,9 @@ TweenSystem::TweenSystem() : impl_(std::make_unique<Impl>()) {
     impl_->order.reserve(64);
     impl_->added.reserve(16);
     impl_->freeSlots.reserve(64);
-    gCurrent = this;
 }
 
-TweenSystem::~TweenSystem() {
-    if (gCurrent == this) gCurrent = nullptr;
-}
-
-TweenSystem* TweenSystem::current() { return gCurrent; }
+TweenSystem::~TweenSystem() = default;
 
 size_t TweenSystem::count() const {
     size_t n = 0;
@@ -78,7 +72,7 @@ TweenHandle TweenSystem::add(TweenData&& data) {
     TweenData& t = *m.slots[slot];
     t.id = gNextId++;
     (m.advancing ? m.added : m.order).push_back(slot);
-    return TweenHandle(slot, t.id);
+    return TweenHandle(self_, slot, t.id);
 }
 
 TweenData* TweenSystem::find(const TweenHandle& h) const {

@@ -17,9 +17,6 @@ public:
     TweenSystem(const TweenSystem&) = delete;
     TweenSystem& operator=(const TweenSystem&) = delete;
 
-    /// The system tweens are started in (the engine's), or nullptr when there is none.
-    static TweenSystem* current();
-
     /// Advances every tween by `dt` scaled seconds; tweens of destroyed owners end silently.
     /// Tweens started during the advance (by a callback) take their first step next frame.
     void advance(float dt);
@@ -38,6 +35,8 @@ private:
 
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    /// Handles hold it weakly: a handle that outlives its system names nothing.
+    std::shared_ptr<TweenSystem> self_{this, [](TweenSystem*) {}};
 };
 
 } // namespace topbin

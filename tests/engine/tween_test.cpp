@@ -1,6 +1,7 @@
 // Value and transform tweens on scaled time, their owners' lifetime, easing and Bezier sampling.
 
 #include "engine/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Bezier.h"
 #include "engine/tween/Tween.h"
@@ -236,6 +237,32 @@ TEST_F(TweenTest, HandleOfAnEndedTweenNeverReachesItsSlotsNextTween) {
     frames(1);
     EXPECT_TRUE(second.active());
     EXPECT_EQ(v, 0.25f);
+}
+
+// A tween runs in its owner's engine; a handle kept past that engine names nothing, and an
+// object no engine adopted starts none.
+TEST(TweenAcrossEngines, AHandleOutlivingItsEngineNamesNothing) {
+    Log::setEcho(false);
+    TweenHandle kept;
+    {
+        Engine first;
+        kept = Tween::value(first.createObject("Marker"), 0, 1, 1);
+        ASSERT_TRUE(kept.active());
+    }
+    Engine second;
+    SceneObject& obj = second.createObject("Marker");
+    float v = -1;
+    auto fresh = Tween::value(obj, 0, 1, 1).onUpdate([&](float x) { v = x; });
+    EXPECT_FALSE(kept.active());
+    kept.ease(Ease::InCubic).delay(5);
+    Tween::stop(kept);
+    second.frame(0.25);
+    EXPECT_TRUE(fresh.active());
+    EXPECT_EQ(v, 0.25f);
+
+    auto loose = std::make_shared<SceneObject>("Loose");
+    EXPECT_FALSE(Tween::value(*loose, 0, 1, 1)) << "no engine: no tween";
+    Log::setEcho(true);
 }
 
 TEST_F(TweenTest, MoveTweensWorldOrLocalPosition) {
