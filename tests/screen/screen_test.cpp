@@ -38,6 +38,11 @@
 #include <string>
 #include <vector>
 
+// The GL driver's libraries keep dynamic TLS whose range LeakSanitizer can misread at exit and
+// fault on (depending on the binary's layout). Leaving dynamic TLS out of the leak scan can only
+// add reports, never hide one. Read by the sanitizer runtime, when there is one.
+extern "C" const char* __lsan_default_options() { return "intercept_tls_get_addr=0"; }
+
 namespace topbin {
 namespace {
 
