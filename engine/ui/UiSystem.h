@@ -68,7 +68,7 @@ public:
     void removeShortcut(int id);
 
     // ---- canvases and the open list ----
-    /// Canvases register while active and enabled; `order` is their creation order.
+    /// Canvases register while active and enabled.
     void addCanvas(Canvas& canvas);
     void removeCanvas(Canvas& canvas);
     const std::vector<Canvas*>& canvases() const { return canvases_; }
