@@ -4,6 +4,7 @@
 #include "engine/core/Assert.h"
 #include "engine/core/Event.h"
 #include "engine/core/Random.h"
+#include "engine/core/Result.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -525,6 +526,7 @@ TEST(AssertDeathTest, MisuseStopsWithItsMessageInEveryBuild) {
          }},
         {"dereferencing an empty or destroyed Ref", [] { (void)Ref<Transform>()->position(); }},
         {"component type not registered", [] { typeInfoOf<Unregistered>(); }},
+        {"a Result made from a Status holds a failure", [] { Result<int> r{Status()}; }},
         {"arithmetic \\(failed: 1 \\+ 1 == 3\\)", [] { TOPBIN_ASSERT(1 + 1 == 3, "arithmetic"); }},
     };
     for (const Case& c : cases)
