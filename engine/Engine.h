@@ -1,6 +1,9 @@
 #pragma once
 // The engine: owns the live scene objects, the systems and every piece of runtime state the
-// components reach (through Component::engine()), and runs the frame.
+// components reach (through Component::engine()), and runs the frame. Everything it owns is a
+// member below. Process-wide by nature, and so not here: the audio device (AudioSystem), the
+// log, the event trace's sink, the seeded random stream, the component type registry, and the
+// game's own singletons and static events.
 
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"

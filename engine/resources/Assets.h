@@ -13,8 +13,8 @@ class Texture;
 class Material;
 class Mesh;
 class AudioClip;
-class AnimationClip;
-class AnimatorController;
+struct AnimationClip;
+struct AnimatorController;
 struct Prefab;
 
 struct Assets {
