@@ -529,11 +529,10 @@ GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) { impl_->stats = &sta
 GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::init(std::string& error) {
-    for (size_t i = 0; i < size_t(gl::Program::Count); ++i) {
-        GLuint id = gl::buildProgram(gl::Program(i), error);
-        if (!id) return false;
-        impl_->programs[i] = Impl::locate(id);
-    }
+    GLuint ids[size_t(gl::Program::Count)];
+    if (!gl::buildPrograms(ids, error)) return false;
+    for (size_t i = 0; i < size_t(gl::Program::Count); ++i)
+        impl_->programs[i] = Impl::locate(ids[i]);
     impl_->makeDynamicBuffers();
     // A software rasterizer pays for extra texture and coverage samples on the CPU, several
     // times the cost of the whole frame on llvmpipe: only real GPUs get them.

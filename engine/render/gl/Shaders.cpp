@@ -1,6 +1,7 @@
 #include "engine/render/gl/Shaders.h"
 
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace topbin::gl {
@@ -136,37 +137,56 @@ GLuint compile(GLenum type, const char* body, std::string& error) {
 
 } // namespace
 
-GLuint buildProgram(Program which, std::string& error) {
+bool buildPrograms(GLuint (&out)[size_t(Program::Count)], std::string& error) {
     static constexpr std::array<std::pair<const char*, const char*>, size_t(Program::Count)> kSources = {{
         {kMeshVertex, kLitFragment},
         {kMeshVertex, kUnlitFragment},
         {kBlobVertex, kBlobFragment},
         {kTrailVertex, kTrailFragment},
     }};
-    auto [vs, fs] = kSources[size_t(which)];
-    GLuint v = compile(GL_VERTEX_SHADER, vs, error);
-    if (!v) return 0;
-    GLuint f = compile(GL_FRAGMENT_SHADER, fs, error);
-    if (!f) {
-        glDeleteShader(v);
-        return 0;
+    std::vector<std::pair<const char*, GLuint>> compiled; // by source
+    auto shader = [&](GLenum type, const char* source) -> GLuint {
+        for (auto& [src, id] : compiled)
+            if (src == source) return id;
+        GLuint id = compile(type, source, error);
+        if (id) compiled.emplace_back(source, id);
+        return id;
+    };
+    bool ok = true;
+    for (size_t i = 0; i < kSources.size(); ++i) {
+        out[i] = 0;
+        if (!ok) continue;
+        auto [vs, fs] = kSources[i];
+        GLuint v = shader(GL_VERTEX_SHADER, vs);
+        GLuint f = v ? shader(GL_FRAGMENT_SHADER, fs) : 0;
+        if (!v || !f) {
+            ok = false;
+            continue;
+        }
+        GLuint p = glCreateProgram();
+        glAttachShader(p, v);
+        glAttachShader(p, f);
+        glLinkProgram(p);
+        glDetachShader(p, v);
+        glDetachShader(p, f);
+        GLint linked = 0;
+        glGetProgramiv(p, GL_LINK_STATUS, &linked);
+        if (!linked) {
+            char log[1024] = {};
+            glGetProgramInfoLog(p, sizeof log, nullptr, log);
+            error = std::string("shader program does not link: ") + log;
+            glDeleteProgram(p);
+            ok = false;
+            continue;
+        }
+        out[i] = p;
     }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        error = std::string("shader program does not link: ") + log;
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
+    for (auto& [src, id] : compiled)
+        glDeleteShader(id);
+    if (!ok)
+        for (GLuint& p : out)
+            if (p) glDeleteProgram(std::exchange(p, 0));
+    return ok;
 }
 
 } // namespace topbin::gl

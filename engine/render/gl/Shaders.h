@@ -4,14 +4,16 @@
 
 #include "engine/render/gl/Gl.h"
 
+#include <cstddef>
 #include <string>
 
 namespace topbin::gl {
 
 enum class Program { Lit, Unlit, Blob, Trail, Count };
 
-/// Compiles and links one program; 0 and a one-line `error` on failure.
-GLuint buildProgram(Program which, std::string& error);
+/// Compiles every program, each shader once (the mesh programs share their vertex shader), and
+/// links each program once; false and a one-line `error` on failure (nothing is left behind).
+bool buildPrograms(GLuint (&out)[size_t(Program::Count)], std::string& error);
 
 /// Attribute locations shared by every mesh program.
 inline constexpr GLuint kPositionAttribute = 0;
