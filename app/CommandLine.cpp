@@ -7,6 +7,9 @@
 namespace topbin {
 namespace {
 
+constexpr long long kMaxFrames = 100000000;
+constexpr double kMaxSeconds = 1000000; ///< 60 million frames at 60 Hz, under kMaxFrames
+
 bool parseInt(const std::string& s, long long lo, long long hi, long long& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && out >= lo && out <= hi;
@@ -61,15 +64,17 @@ const Option kOptions[] = {
     {"--frames", nullptr, "N", "stop after N frames",
      [](Options& o, const std::string& v) -> Status {
          long long n = 0;
-         if (!parseInt(v, 0, 100000000, n))
+         if (!parseInt(v, 0, kMaxFrames, n))
              return Status::failure("--frames expects a whole number of frames, not '" + v + "'");
          o.frames = int(n);
          return {};
      }},
     {"--seconds", nullptr, "S", "stop after S seconds of frame time",
      [](Options& o, const std::string& v) -> Status {
-         if (!parseDouble(v, o.seconds) || o.seconds < 0)
-             return Status::failure("--seconds expects a number of seconds, not '" + v + "'");
+         // The same bound as --frames, in 60 Hz frames: a headless run counts them in an int.
+         if (!parseDouble(v, o.seconds) || o.seconds < 0 || o.seconds > kMaxSeconds)
+             return Status::failure("--seconds expects a number of seconds from 0 to 1000000, not '" + v +
+                                    "'");
          return {};
      }},
     {"--input", nullptr, "FILE",

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Result.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSource.h"
 #include "engine/platform/FramePacer.h"
@@ -21,7 +22,7 @@ namespace topbin {
 namespace {
 
 int fail(const std::string& message) {
-    std::fprintf(stderr, "topbin: %s\n", message.c_str());
+    std::fprintf(stderr, "topbin: %s\n", oneLine(message).c_str());
     return 2;
 }
 

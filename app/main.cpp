@@ -28,7 +28,7 @@ constexpr double kHeadlessFrame = 1.0 / 60.0; ///< seconds: the deterministic cl
 constexpr int kDefaultHeadlessFrames = 600;   ///< 10 s when neither --frames nor --seconds is given
 
 int fail(const std::string& message) {
-    std::fprintf(stderr, "topbin: %s\n", message.c_str());
+    std::fprintf(stderr, "topbin: %s\n", oneLine(message).c_str());
     return 2;
 }
 

@@ -309,6 +309,7 @@ void Engine::frame(double realDt) {
     time_.time_ += time_.deltaTime_;
     // Input: the frame's events, the UI's hit-testing first (a press on a widget never reaches
     // the game); the widgets hear of their presses at the UI step.
+    input_->setScreenSize(Vec2(float(screen_.width()), float(screen_.height())));
     input_->beginFrame(time_.realTime_);
     startPending();
 

@@ -2,6 +2,7 @@
 // line, never crash. A controller's clips all resolve to one small clip.
 // Seeds: tests/fixtures/animation/clips and tests/fixtures/animation/controllers.
 
+#include "OneLine.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/resources/Assets.h"
@@ -21,11 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return kClip;
     };
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    auto oneLine = [](const Status& s) {
-        return s.ok() || (!s.error().empty() && s.error().find('\n') == std::string::npos);
-    };
+    auto oneLine = [](const Status& s) { return fuzz::isOneLineRefusal(s); };
+    Log::setEcho(false);
+    Log::beginCapture();
     if (!oneLine(loadClipText(text, "fuzz", "fuzz.json").status())) std::abort();
     Assets assets; // a controller that extends another reads it from the assets folder
     if (!oneLine(loadControllerText(assets, text, "fuzz", "fuzz.json", clips).status())) std::abort();
+    if (!fuzz::logLinesAreOneLine()) std::abort();
     return 0;
 }

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the input timeline reader, and plays whatever it accepts.
 
-#include "engine/core/FieldJson.h"
+#include "OneLine.h"
 #include "engine/input/InputSource.h"
 #include "engine/input/ScriptedInput.h"
 
@@ -8,14 +8,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    auto json = nlohmann::json::parse(data, data + size, nullptr, /*allow_exceptions=*/false);
-    if (json.is_discarded()) return 0;
-    auto parsed = topbin::ScriptedInput::parse(topbin::JsonIn(json));
+    // Through the reader a file takes, so that its syntax errors are held to one line too.
+    auto parsed =
+        topbin::ScriptedInput::parseText(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!parsed) {
-        const std::string& error = parsed.error();
-        if (error.empty() || error.find('\n') != std::string::npos) __builtin_trap(); // one line, always
+        if (!topbin::fuzz::isOneLineRefusal(parsed.status())) __builtin_trap();
         return 0;
     }
     auto& input = *parsed;

@@ -1,6 +1,7 @@
 // Arbitrary bytes as the preference database file: opening must never crash, and the store it
 // gives must work.
 
+#include "OneLine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefsStore.h"
 
@@ -21,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
     }
+    topbin::Log::beginCapture(); // what the store says of a damaged file is one line each
     {
         auto store = topbin::PrefsStore::open(path);
         for (const auto& entry : store->list())
@@ -30,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (store->isPersistent() && !store->commit()) std::abort();
         if (store->getInt("score") != 1) std::abort();
     }
+    if (!topbin::fuzz::logLinesAreOneLine()) std::abort();
     std::filesystem::remove_all(dir);
     return 0;
 }

@@ -2,6 +2,7 @@
 // and a scene it accepts must be one the engine can adopt and destroy.
 // Seeds: tests/fixtures/scenes and assets/scenes.
 
+#include "OneLine.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -81,13 +82,15 @@ Engine& engine() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace topbin;
     Engine& e = engine();
+    Log::beginCapture();
     LoadResult r =
         loadSceneText(e.assets(), std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.json");
     if (r.ok()) {
         e.adopt(r->roots);
-    } else if (r.error().empty() || r.error().find('\n') != std::string::npos || !r->objects.empty()) {
+    } else if (!fuzz::isOneLineRefusal(r.status()) || !r->objects.empty()) {
         std::abort(); // a refusal is exactly one line and leaves nothing behind
     }
     e.destroyScene(); // also releases the components of a refused load
+    if (!fuzz::logLinesAreOneLine()) std::abort();
     return 0;
 }

@@ -37,6 +37,7 @@ int16_t toS16(const uint8_t* p, SDL_AudioFormat format) {
     if (SDL_AUDIO_ISFLOAT(format)) {
         float f;
         std::memcpy(&f, &raw, sizeof f);
+        if (f != f) return 0; // NaN: silence, not an undefined conversion
         f = f > 1 ? 1 : (f < -1 ? -1 : f);
         return int16_t(f * 32767.0f);
     }

@@ -1,5 +1,7 @@
 #include "engine/core/Log.h"
 
+#include "engine/core/Result.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -69,8 +71,19 @@ void emitRepeats() {
 
 } // namespace
 
-void Log::write(LogLevel level, std::string_view text) {
+void Log::write(LogLevel level, std::string_view raw) {
     LogState& s = state();
+    // A line quoting a file or a database's report must stay one line of a sane length; the
+    // game's own lines keep their tabs.
+    constexpr size_t kMaxLogLine = 4 * kMaxLineBytes;
+    bool clean = raw.size() <= kMaxLogLine;
+    for (size_t i = 0; clean && i < raw.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(raw[i]);
+        clean = (c >= 0x20 && c != 0x7f) || c == '\t';
+    }
+    std::string escaped;
+    if (!clean) escaped = oneLine(raw, kMaxLogLine);
+    const std::string_view text = clean ? raw : std::string_view(escaped);
     if (s.capturing) s.capture.emplace_back(text);
     if (text == s.last && level == s.lastLevel) {
         ++s.repeats;

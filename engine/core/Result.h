@@ -7,21 +7,25 @@
 #include "engine/core/Assert.h"
 
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
 namespace topbin {
 
+/// How long a message may be: text quoted from a hostile file must not make a line of megabytes.
+constexpr size_t kMaxLineBytes = 1000;
+
+/// `text` as one line of at most about `limit` bytes: control characters escaped as "\x0a", and
+/// a longer text cut at a character boundary with "..." after it.
+std::string oneLine(std::string_view text, size_t limit = kMaxLineBytes);
+
 class [[nodiscard]] Status {
 public:
     /// Success.
     Status() = default;
-    static Status failure(std::string message) {
-        Status s;
-        s.failed_ = true;
-        s.error_ = std::move(message);
-        return s;
-    }
+    /// A refusal; whatever `message` quotes, it becomes one line.
+    static Status failure(std::string message);
 
     bool ok() const { return !failed_; }
     explicit operator bool() const { return ok(); }

@@ -63,6 +63,8 @@ const InputState& Input::state() const { return impl_->state; }
 
 void Input::setRouter(InputRouter* router) { impl_->state.setRouter(router); }
 
+void Input::setScreenSize(Vec2 size) { impl_->state.setBounds(size); }
+
 Vec3 Input::mousePosition() const {
     Vec2 p = state().pointerPosition();
     return Vec3(p, 0);

@@ -57,6 +57,9 @@ public:
     InputSource& source();
     /// Who sees each event before the game does (the UI); nullptr: the game sees everything.
     void setRouter(InputRouter* router);
+    /// The screen in pixels: pointer and touch positions are kept inside it, whatever a window or
+    /// a script reports.
+    void setScreenSize(Vec2 size);
 
     // ---- for game code (all of this frame) ----
     /// Primary pointer position in pixels, z = 0; it keeps its last value after a release.

@@ -1,6 +1,7 @@
 #include "engine/input/InputSource.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace topbin {
 
@@ -25,7 +26,15 @@ void InputState::followThrough() {
     lastStep_ = Vec2(0);
 }
 
-bool InputState::apply(const InputEvent& e) {
+bool InputState::apply(const InputEvent& event) {
+    // A position far off the screen (or not a number) would fling the ball to infinity.
+    InputEvent e = event;
+    if (e.kind != InputEvent::Kind::Key)
+        for (int i = 0; i < 2; ++i) {
+            float& v = e.position[i];
+            if (std::isnan(v)) v = 0;
+            if (bounds_) v = std::clamp(v, 0.0f, (*bounds_)[i]);
+        }
     if (router_ && router_->take(e)) return true;
     switch (e.kind) {
     case InputEvent::Kind::Pointer:

@@ -49,6 +49,9 @@ public:
     /// Who sees events first; nullptr: nobody.
     void setRouter(InputRouter* router) { router_ = router; }
     InputRouter* router() const { return router_; }
+    /// Pointer and touch positions from now on are clamped to [0, size] (a NaN becomes 0); until
+    /// this is called only a NaN is changed.
+    void setBounds(Vec2 size) { bounds_ = size; }
 
     Vec2 pointerPosition() const { return pointer_; }
     Vec2 pointerDelta() const { return pointerDelta_; }
@@ -87,6 +90,7 @@ private:
     Owner owner_ = Owner::None;
     int ownerFinger_ = 0;
     InputRouter* router_ = nullptr;
+    std::optional<Vec2> bounds_;
     std::vector<TouchSlot> touches_;
     std::bitset<kKeyCount> keyHeld_, keyPressed_, keyReleased_, keyChanged_;
 };

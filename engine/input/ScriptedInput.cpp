@@ -2,12 +2,12 @@
 
 #include "engine/core/FieldJson.h"
 #include "engine/core/Log.h"
+#include "engine/scene/AssetPaths.h"
+#include "engine/scene/JsonText.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 namespace topbin {
 namespace {
@@ -187,23 +187,14 @@ Result<std::unique_ptr<ScriptedInput>> ScriptedInput::parse(const JsonIn& in) {
 
 Result<std::unique_ptr<ScriptedInput>> ScriptedInput::parseText(std::string_view text) {
     Json timeline;
-    try {
-        timeline = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        // The library's message names the line and column after a "[json.exception...] " tag.
-        std::string what = e.what();
-        size_t tag = what.find("] ");
-        return Status::failure("not valid JSON: " + (tag == std::string::npos ? what : what.substr(tag + 2)));
-    }
+    if (Status parsed = parseJsonText(text, "not valid JSON", timeline); !parsed) return parsed;
     return parse(JsonIn(timeline));
 }
 
 Result<std::unique_ptr<ScriptedInput>> ScriptedInput::load(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return Status::failure(file + ": cannot open the input timeline");
-    std::stringstream text;
-    text << in.rdbuf();
-    auto input = parseText(text.str());
+    Result<std::string> text = readTextFile(file);
+    if (!text) return Status::failure(file + ": cannot read the input timeline: " + text.error());
+    auto input = parseText(*text);
     if (!input) return Status::failure(file + ": " + input.error());
     (*input)->origin_ = file;
     return input;

@@ -1,9 +1,12 @@
 #include "engine/scene/AssetPaths.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include <sys/stat.h>
 
 namespace topbin {
 
@@ -33,14 +36,28 @@ bool isSafeAssetPath(std::string_view relative) {
     }
 }
 
-Result<std::string> readTextFile(const std::string& file) {
+Result<std::string> readTextFile(const std::string& file, size_t limit) {
+    auto tooLarge = [limit] {
+        return Status::failure("larger than the " + std::to_string(limit >> 20) + " MB a data file may be");
+    };
     std::string out;
     FILE* f = std::fopen(file.c_str(), "rb");
     if (!f) return Status::failure(std::strerror(errno));
+    struct stat st {};
+    if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_size) > limit) {
+        std::fclose(f);
+        return tooLarge();
+    }
     char buffer[16384];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+    // A pipe or a growing file has no size to check up front.
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+        if (out.size() + n > limit) {
+            std::fclose(f);
+            return tooLarge();
+        }
         out.append(buffer, n);
+    }
     bool failed = std::ferror(f) != 0;
     int savedErrno = errno;
     std::fclose(f);

@@ -18,7 +18,12 @@ std::string assetLabel(std::string_view relative);
 /// A relative path that stays inside the asset root: not empty, no leading '/', no '\\',
 /// no empty, "." or ".." segments.
 bool isSafeAssetPath(std::string_view relative);
-/// A whole file, or why it cannot be read ("No such file or directory").
-Result<std::string> readTextFile(const std::string& file);
+/// The largest data file a loader reads: every authored file is far smaller, and a bigger one
+/// is a mistake or hostile, not something to parse into many times its size in memory.
+constexpr size_t kMaxTextFileBytes = size_t(16) << 20;
+
+/// A whole file, or why it cannot be read ("No such file or directory", or that it is larger
+/// than `limit` bytes).
+Result<std::string> readTextFile(const std::string& file, size_t limit = kMaxTextFileBytes);
 
 } // namespace topbin

@@ -3,6 +3,7 @@
 #include "engine/core/FieldJson.h"
 #include "engine/core/Log.h"
 #include "engine/scene/AssetPaths.h"
+#include "engine/scene/JsonText.h"
 #include "engine/scene/SceneLoader.h"
 
 #include <algorithm>
@@ -28,12 +29,9 @@ std::vector<std::string> readBuildList() {
     Result<std::string> text = readTextFile(assetFile(kBuildList));
     if (!text) return refuse(text.error());
     Json list;
-    try {
-        list = Json::parse(*text, nullptr, true, /*ignore_comments=*/true);
-    } catch (const Json::exception& e) {
-        std::string m = e.what();
-        if (size_t at = m.find("parse error at "); at != std::string::npos) m.erase(0, at + 15);
-        return refuse(m);
+    if (Status parsed = parseJsonText(*text, label, list); !parsed) {
+        Log::error(parsed.error() + "; using the scenes Loading, MainMenu, GamePlay");
+        return defaultBuildList();
     }
     if (!list.is_array() || list.empty()) return refuse("/: expected a non-empty array of scene names");
     std::vector<std::string> names;

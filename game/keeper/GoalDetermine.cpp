@@ -14,6 +14,7 @@
 namespace topbin {
 namespace {
 constexpr float kMissAfter = 1.0f;            ///< seconds each miss rule waits
+constexpr float kLongestShot = 10.0f;         ///< seconds: no shot is judged longer than this
 constexpr float kFlashAlpha = 50.0f / 255.0f; ///< starting alpha of the high-score flash
 } // namespace
 
@@ -30,7 +31,7 @@ void GoalDetermine::start() {
 void GoalDetermine::onDestroy() { Shoot::EventShoot.remove(this, &GoalDetermine::eventShoot); }
 
 void GoalDetermine::eventShoot() {
-    _count1 = _count2 = _count3 = 0;
+    _count1 = _count2 = _count3 = _judged = 0;
     _goalCheck = true;
     if (_ball) _posCur = _posPrev = _ball->position();
     _poleArea = Area::None;
@@ -53,6 +54,19 @@ void GoalDetermine::update() {
 
     _posPrev = _posCur;
     _posCur = _ball->position();
+
+    // No rule below decides on a ball that is not a number, or one that never settles.
+    _judged += dt;
+    const bool lost = !std::isfinite(_posCur.x) || !std::isfinite(_posCur.y) || !std::isfinite(_posCur.z) ||
+                      !std::isfinite(sqrSpeed);
+    if (lost || _judged > kLongestShot) {
+        Log::warning(lost
+                         ? "the ball left the world (its position or speed is not a number): a miss"
+                         : "the shot was judged for " + toText(kLongestShot) + " s without a result: a miss");
+        missWithPenalty();
+        if (lost && alive(Shoot::share)) Shoot::share->stopBallOnSpot();
+        return;
+    }
 
     if (_posCur.z >= _pointDown->position().z) {
         bool inside = _posCur.z <= _pointBack->position().z && _pointLeft->position().x < _posCur.x &&

@@ -38,6 +38,7 @@ public:
     Vec3 _posPrev{0}, _posCur{0};
     float _count1 = 0, _count2 = 0, _count3 = 0; ///< seconds of the three miss rules
     float _distance = 0;                         ///< metres of sideways tolerance
+    float _judged = 0;                           ///< seconds since the kick
 
     void awake() override;
     void start() override;

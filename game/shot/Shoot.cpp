@@ -135,6 +135,14 @@ void Shoot::reset(float x, float z) {
     EventDidPrepareNewTurn();
 }
 
+void Shoot::stopBallOnSpot() {
+    if (_ball) {
+        _ball->setVelocity(Vec3(0));
+        _ball->setAngularVelocity(Vec3(0));
+    }
+    _cachedTrans->setPosition(Vec3(_ballPostitionX, kBallHeight, _ballPostitionZ));
+}
+
 void Shoot::enableEffect() {
     if (_effect) _effect->time = 1;
 }

@@ -100,6 +100,8 @@ public:
     virtual void reset();
     /// A new turn with the ball at world (x, 0.16, z), keeping the kicker.
     virtual void reset(float x, float z);
+    /// Puts the ball back at rest on its spot, the turn unchanged (a ball that has left the world).
+    void stopBallOnSpot();
     /// A fresh kicker, ready at his stand behind the ball; the one there goes.
     void spawnKicker();
     /// The animator of this turn's kicker, or nullptr.

@@ -69,6 +69,9 @@ TEST_F(CliTest, BadCommandLinesAreOneLineErrorsWithExitCode2AndWriteNothing) {
         "--headless --fps -1",
         "--headless --fps fast",
         "--headless --input /no/such/file.json",
+        "--headless --input " TOPBIN_FIXTURE_DIR "/input/hostile/number_overflow.json",
+        "--headless --seconds 1e10",
+        "--headless --scene 'a\nb\x1b[2J'",
         "prefs get",
         "prefs set score lots",
         "prefs set score 99999999999",
@@ -136,6 +139,22 @@ TEST_F(CliTest, AScriptedSwipeIsJudgedAndTheTraceRepeats) {
     Outcome c =
         topbin("--headless --scene GamePlay --mode practice --seed 8 --seconds 5 --trace --input " + input);
     EXPECT_NE(a.out, c.out) << "another seed puts the first ball elsewhere";
+}
+
+// A pointer flung far off the screen while the ball flies: the shot still ends, and the next
+// swipe is a shot of its own.
+TEST_F(CliTest, APointerFarOffTheScreenInFlightStillEndsTheTurn) {
+    std::string input = std::string(TOPBIN_FIXTURE_DIR) + "/input/hostile/far_pointer_in_flight.json";
+    Outcome r = topbin("--headless --scene GamePlay --mode practice --seconds 10 --trace --input " + input);
+    ASSERT_EQ(r.code, 0);
+    auto count = [&](const std::string& what) {
+        size_t n = 0;
+        for (size_t at = r.out.find(what); at != std::string::npos; at = r.out.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("event Shoot.EventShoot"), 2u) << r.out;
+    EXPECT_EQ(count("event GoalDetermine.EventFinishShoot"), 2u) << r.out;
 }
 
 TEST_F(CliTest, AScriptedClickPressesTheScenesButtonsAndAHiddenOneIsALoggedError) {

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -219,9 +220,12 @@ protected:
 TEST_F(AudioClipTest, DecodesPcmLayoutsToSixteenBits) {
     // 8-bit unsigned stereo at 22.05 kHz: 4 frames.
     writeWav(root_ / "generated/Sound/u8.wav", 2, 22050, 8, {128, 255, 0, 128, 192, 64, 128, 128});
-    // 32-bit float mono: 1.0, -0.5.
+    // 32-bit float mono: 1.0, -0.5, then values no sample should hold: NaN is silence, the
+    // infinities are full scale.
     std::vector<uint8_t> f32;
-    for (float v : {1.0f, -0.5f}) {
+    for (float v :
+         {1.0f, -0.5f, std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN(),
+          std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()}) {
         uint8_t raw[4];
         std::memcpy(raw, &v, 4);
         f32.insert(f32.end(), raw, raw + 4);
@@ -241,6 +245,10 @@ TEST_F(AudioClipTest, DecodesPcmLayoutsToSixteenBits) {
     ASSERT_FALSE(f->missing());
     EXPECT_EQ(f->samples()[0], 32767);
     EXPECT_EQ(f->samples()[1], -16383);
+    EXPECT_EQ(f->samples()[2], 0);
+    EXPECT_EQ(f->samples()[3], 0);
+    EXPECT_EQ(f->samples()[4], 32767);
+    EXPECT_EQ(f->samples()[5], -32767);
     EXPECT_TRUE(Log::captured().empty());
 }
 

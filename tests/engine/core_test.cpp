@@ -3,11 +3,13 @@
 #include "engine/Engine.h"
 #include "engine/core/Assert.h"
 #include "engine/core/Event.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Result.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/scene/JsonText.h"
 
 #include <gtest/gtest.h>
 
@@ -451,6 +453,49 @@ TEST(LogTest, FormatAndRepeatFolding) {
     auto lines = Log::endCapture();
     Log::setEcho(true);
     EXPECT_EQ(lines.size(), 2u);
+}
+
+// Refusals and log lines quote names and text from files, the command line and SQLite: whatever
+// they hold, the message is one line a terminal shows as text, of a sane length.
+TEST(LogTest, OutsideTextBecomesOneSaneLine) {
+    const std::string utf8Cut = std::string(999, 'a') + "\xc3\xa9" + std::string(10, 'b');
+    struct Case {
+        const char* name;
+        std::string text, line;
+    };
+    const Case cases[] = {
+        {"clean", "scene 'Game': unknown key", "scene 'Game': unknown key"},
+        {"newline and return", "a\nb\r\nc", "a\\x0ab\\x0d\\x0ac"},
+        {"terminal escape", "\x1b[2Jgone", "\\x1b[2Jgone"},
+        {"database report", "integrity check: *** in database main ***\nPage 3: never used",
+         "integrity check: *** in database main ***\\x0aPage 3: never used"},
+        {"long", std::string(50000, 'x'), std::string(kMaxLineBytes, 'x') + "..."},
+        {"cut after a whole character", utf8Cut, utf8Cut.substr(0, 1001) + "..."},
+    };
+    Log::setEcho(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Status::failure(c.text).error(), c.line);
+        Log::beginCapture();
+        Log::warning(c.text);
+        auto lines = Log::endCapture();
+        ASSERT_EQ(lines.size(), 1u);
+        if (c.text.size() <= kMaxLineBytes) {
+            EXPECT_EQ(lines[0], c.line);
+        }
+        EXPECT_LE(lines[0].size(), 4 * kMaxLineBytes + 3);
+        EXPECT_EQ(lines[0].find_first_of("\n\r\x1b"), std::string::npos);
+    }
+    Log::beginCapture();
+    Log::info("Screen height = 960\t factorUp = 1"); // the game's own tabs stay
+    EXPECT_EQ(Log::endCapture(), std::vector<std::string>{"Screen height = 960\t factorUp = 1"});
+    Log::flush();
+    Log::setEcho(true);
+    // The JSON reader's message quotes what it read last: a string left open runs to the end.
+    nlohmann::json j;
+    Status open = parseJsonText("[\"" + std::string(100000, 'q'), "big.json", j);
+    EXPECT_EQ(open.error().rfind("big.json: line 1, column 100003: syntax error", 0), 0u) << open.error();
+    EXPECT_LE(open.error().size(), kMaxLineBytes + 3);
 }
 
 TEST(LogTest, MarkupBecomesTerminalColour) {

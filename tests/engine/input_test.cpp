@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -233,11 +235,12 @@ TEST(ScriptedInputTest, LoadErrorsNameTheFile) {
 
     const std::string broken = write("broken_timeline.json", "[{\"t\": 0,\n \"pointer\": }]");
     EXPECT_EQ(take(ScriptedInput::load(broken), error), nullptr);
-    EXPECT_EQ(error.rfind(broken + ": not valid JSON: parse error at line 2", 0), 0u) << error;
+    EXPECT_EQ(error.rfind(broken + ": not valid JSON: line 2", 0), 0u) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos);
 
     EXPECT_EQ(take(ScriptedInput::load(dir + "no_such_timeline.json"), error), nullptr);
-    EXPECT_EQ(error, dir + "no_such_timeline.json: cannot open the input timeline");
+    EXPECT_EQ(error,
+              dir + "no_such_timeline.json: cannot read the input timeline: No such file or directory");
 
     const std::string good =
         write("good_timeline.json", R"([{"t": 0.25, "pointer": "down", "x": 3, "y": 4}])");
@@ -247,6 +250,60 @@ TEST(ScriptedInputTest, LoadErrorsNameTheFile) {
     std::remove(bad.c_str());
     std::remove(broken.c_str());
     std::remove(good.c_str());
+}
+
+TEST(ScriptedInputTest, HostileFilesAreRefusedInOneLine) {
+    const std::string fixtures = std::string(TOPBIN_FIXTURE_DIR) + "/input/hostile/";
+    // Larger than any timeline: refused by its size, before a byte is parsed (a sparse file).
+    const std::string huge = ::testing::TempDir() + "huge_timeline.json";
+    std::ofstream(huge).put('[');
+    std::filesystem::resize_file(huge, 17u << 20);
+    struct Case {
+        std::string file, error;
+    };
+    const Case cases[] = {
+        {fixtures + "number_overflow.json", "not valid JSON: number overflow parsing '1e400'"},
+        {huge, "cannot read the input timeline: larger than the 16 MB a data file may be"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string error;
+        EXPECT_EQ(take(ScriptedInput::load(c.file), error), nullptr);
+        EXPECT_EQ(error, c.file + ": " + c.error);
+    }
+    std::filesystem::remove(huge);
+}
+
+// A window reports positions on the screen; a script or a driver may not. Off the screen the
+// pointer stops at its edge, so a swipe never reads an infinite distance.
+TEST_F(InputTest, PointerPositionsStayOnTheScreen) {
+    struct Case {
+        const char* json;
+        Vec3 seen;
+    };
+    const Case cases[] = {
+        {R"([{"t": 0, "pointer": "move", "x": 1e39, "y": -1e39}])", {540, 0, 0}},
+        {R"([{"t": 0, "pointer": "move", "x": -3, "y": 1e30}])", {0, 960, 0}},
+        {R"([{"t": 0, "pointer": "down", "x": 270, "y": 480}, {"t": 0.1, "pointer": "move", "x": 1e39, "y": 500}])",
+         {540, 500, 0}},
+        {R"([{"t": 0, "pointer": "move", "x": 270, "y": 480}])", {270, 480, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        engine.input().setSource(timeline(c.json));
+        for (int i = 0; i < 10; ++i)
+            engine.frame(kStep);
+        EXPECT_EQ(engine.input().mousePosition(), c.seen);
+    }
+    // Not a number from a device: the pointer reads 0 on that axis.
+    engine.input().setSource(std::make_unique<EventInput>());
+    engine.input().pushPointer(PointerAction::Up, Vec2(10, 10));
+    engine.frame(kStep);
+    engine.input().pushTouch(1, TouchPhase::Began, Vec2(std::nanf(""), 2000));
+    engine.frame(kStep);
+    ASSERT_EQ(engine.input().touchCount(), 1);
+    EXPECT_EQ(engine.input().getTouch(0).position, Vec2(0, 960));
+    EXPECT_EQ(engine.input().mousePosition(), Vec3(0, 960, 0));
 }
 
 TEST_F(InputTest, FirstFingerDrivesThePointer) {

@@ -13,6 +13,7 @@
 #include "game/shot/Shoot.h"
 #include "game/shot/SlowMotion.h"
 
+#include <limits>
 #include <vector>
 
 namespace topbin::test {
@@ -105,6 +106,8 @@ TEST_F(GoalJudgeTest, MissRules) {
         // M3: advancing, but drifting out or nearly stopped: a miss that costs nothing.
         {"creeping off the centre line", "challenge", {1, 0.11f, -10}, {0, 0, 0.3f}, 58, 4, 0},
         {"fast and wide beyond 10 m", "challenge", {11, 1, -30}, {2, 0, 10}, 58, 4, 0},
+        // No rule fires on a ball creeping straight on: ten seconds end any shot.
+        {"creeping on the centre line for ever", "challenge", {0, 0.11f, -20}, {0, 0, 0.05f}, 598, 4, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,6 +123,39 @@ TEST_F(GoalJudgeTest, MissRules) {
         EXPECT_EQ(GamePlay::instance->totalShots, shots - c.shotsTaken);
         EXPECT_FALSE(judge()._goalCheck);
         engine_->time().setTimeScale(1);
+        GoalDetermine::EventFinishShoot.removeAll(this);
+        results.clear();
+    }
+}
+
+// A ball flung to infinity (or to NaN) by a hostile input fails every comparison the rules make:
+// it is a miss at once, and the ball is back at rest on its spot for the next turn.
+TEST_F(GoalJudgeTest, ABallThatIsNotANumberIsAMissAndGoesBackToItsSpot) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        Vec3 position, velocity;
+    };
+    const Case cases[] = {
+        {"position not a number", {nan, 1, -10}, {0, 0, 5}},
+        {"infinite position", {0, 1, -std::numeric_limits<float>::infinity()}, {0, 0, 5}},
+        {"speed not a number", {0, 1, -10}, {0, nan, 5}},
+        {"speed too large to square", {0, 1, -10}, {3e19f, 0, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start("practice");
+        fly({0, 1, -12}, {0, 0, 5}, 5);
+        EXPECT_TRUE(results.empty());
+        fly(c.position, c.velocity, 1, false);
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_FALSE(results[0].isGoal);
+        EXPECT_FALSE(judge()._goalCheck);
+        const Shoot& shoot = *Shoot::share;
+        const Vec3 spot(shoot.BallPositionX(), 0.16f, shoot.BallPositionZ());
+        EXPECT_LT(glm::length(body().transform().position() - spot), 1e-4f);
+        EXPECT_EQ(body().velocity(), Vec3(0));
+        EXPECT_TRUE(logged("the ball left the world (its position or speed is not a number): a miss"));
         GoalDetermine::EventFinishShoot.removeAll(this);
         results.clear();
     }
