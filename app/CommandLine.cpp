@@ -52,7 +52,11 @@ const Option kOptions[] = {
     {"--prefs", nullptr, "PATH",
      "the saved progress file (default: $XDG_DATA_HOME/topbin/prefs.db;\n"
      "headless runs keep progress in memory unless this is given)",
-     [](Options& o, const std::string& v) -> Status { return text(o.prefsPath, v); }},
+     [](Options& o, const std::string& v) -> Status {
+         // Never the player's own store by accident.
+         if (v.empty()) return Status::failure("--prefs needs a file name");
+         return text(o.prefsPath, v);
+     }},
     {"--seed", nullptr, "N", "seed of the random generator (default 1)",
      [](Options& o, const std::string& v) -> Status {
          long long n = 0;

@@ -15,6 +15,7 @@
 #include "game/common/PrefKeys.h"
 
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -26,11 +27,15 @@ namespace {
 
 constexpr double kHeadlessFrame = 1.0 / 60.0; ///< seconds: the deterministic clock
 constexpr int kDefaultHeadlessFrames = 600;   ///< 10 s when neither --frames nor --seconds is given
+constexpr int kCommandBusyMs = 2000;          ///< `prefs set` waits this long for another writer
 
-int fail(const std::string& message) {
+int fail(const std::string& message, int code = 2) {
     std::fprintf(stderr, "topbin: %s\n", oneLine(message).c_str());
-    return 2;
+    return code;
 }
+
+/// Exit code of a command that could not do its work (as opposed to a bad command line).
+constexpr int kFailed = 1;
 
 std::unique_ptr<PrefsStore> openStore(const Options& o) {
     if (!o.prefsPath.empty()) return PrefsStore::open(o.prefsPath);
@@ -40,7 +45,11 @@ std::unique_ptr<PrefsStore> openStore(const Options& o) {
 
 int runPrefsCommand(const Options& o) {
     auto store = PrefsStore::open(o.prefsPath.empty() ? PrefsStore::defaultPath() : o.prefsPath);
+    // A command line has time to wait for the game's (or another command's) commit.
+    store->setBusyTimeout(kCommandBusyMs);
     const auto& c = o.prefsCommand;
+    if ((c[0] == "list" || c[0] == "get") && !store->hasRead())
+        return fail("cannot read the saved progress: " + store->whyNotSaved(), kFailed);
     if (c[0] == "list") {
         for (const PrefEntry& e : store->list()) {
             if (e.kind == PrefKind::Text)
@@ -70,13 +79,21 @@ int runPrefsCommand(const Options& o) {
             return fail("'" + key + "' holds a whole number (32-bit), not '" + value + "'");
         store->setInt(key, v);
     }
-    if (!store->commit()) return fail("could not save the change");
+    if (!store->commit()) {
+        store->discardPending(); // reported as not saved: closing must not save it after all
+        return fail("the change was not saved: " + (store->whyNotSaved().empty()
+                                                        ? std::string("the database refused it")
+                                                        : store->whyNotSaved()),
+                    kFailed);
+    }
     return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // Past a file size limit, a write fails and is reported, rather than killing the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     auto parsed = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed) return fail(parsed.error());
     const Options& o = *parsed;
@@ -116,7 +133,6 @@ int main(int argc, char** argv) {
         });
         EventTrace::setEnabled(true);
     }
-    engine.setEndOfFrameHook([&engine] { engine.prefs().commit(); });
 
     if (!engine.scenes().loadNow(scene)) {
         engine.prefs().setString(keys::kMode, previousMode); // a refused start changes nothing

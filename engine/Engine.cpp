@@ -16,10 +16,12 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/Notice.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace topbin {
 namespace {
@@ -298,6 +300,7 @@ void Engine::frame(double realDt) {
         time_.unscaledDeltaTime_ = float(realDt);
         time_.deltaTime_ = 0;
         if (renderHook_) renderHook_();
+        commitPrefs();
         if (endHook_) endHook_();
         return;
     }
@@ -346,7 +349,18 @@ void Engine::frame(double realDt) {
     scheduler_->runEndOfFrame();
     finishDestroys();
     scenes_->applyPendingLoad();
+    commitPrefs();
     if (endHook_) endHook_();
+}
+
+void Engine::commitPrefs() {
+    // One transaction for the frame's writes; the player hears once when they cannot be kept.
+    prefs_.commit();
+    if (auto why = prefs_.takeUnsavedNotice()) {
+        std::string text = *why;
+        if (!text.empty()) text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
+        Notice::show(*this, "Progress will not be saved this session\n" + text);
+    }
 }
 
 void Engine::applicationPause(bool paused) {

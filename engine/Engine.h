@@ -99,7 +99,7 @@ public:
     void frame(double realDt);
     /// Called in the render phase of every frame (the window's renderer; nothing when headless).
     void setRenderHook(std::function<void()> hook) { renderHook_ = std::move(hook); }
-    /// Called at the very end of every frame (prefs commit, trace flush).
+    /// Called at the very end of every frame, after the frame's prefs commit (trace flush).
     void setEndOfFrameHook(std::function<void()> hook) { endHook_ = std::move(hook); }
     /// Pause or resume the application (window focus, phone standby). Components hear of it at
     /// once; while paused, frames only show the scene: no time passes for the game, nothing runs.
@@ -123,6 +123,7 @@ private:
     /// The per-frame passes; pass p runs the hook Component::k...Hook == 1 << p.
     enum Pass { kFixedUpdatePass, kUpdatePass, kLateUpdatePass, kPasses };
     template <class F> void forEachActive(int pass, F&& f);
+    void commitPrefs();
 
     Time time_;
     Screen screen_;

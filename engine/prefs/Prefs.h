@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,9 +36,13 @@ public:
         PrefsStore& s = store();
         return !s.hasPendingWrites() || s.commit();
     }
+    /// Why progress will not be saved, once per installed store: when it cannot be written from
+    /// the start, or after the first commit that failed. Empty otherwise.
+    std::optional<std::string> takeUnsavedNotice();
 
 private:
     PrefsStore* installed_ = nullptr;
+    bool noticeGiven_ = false;
     std::unique_ptr<PrefsStore> fallback_;
 };
 

@@ -28,9 +28,12 @@ struct PrefEntry {
 class PrefsStore {
 public:
     /// Opens (or creates, mode 0600, with its parent directories) the database at `path` and loads
-    /// every value. A file that is not a usable preference database is moved aside to
-    /// "<path>.corrupt-<YYYYMMDD-HHMMSS>" and a fresh one is started. Never fails: when no file can
-    /// be used, the error is logged and the store keeps its values in memory only.
+    /// every value. Only a file that is not an SQLite database, or fails SQLite's integrity check,
+    /// is moved aside to "<path>.corrupt-<YYYYMMDD-HHMMSS>" and a fresh one started. A file that is
+    /// intact but cannot be written (read-only, another user's, locked, a full disk, another
+    /// program's tables) is read as far as it can be and left as it is: whyNotSaved() says why,
+    /// and every commit tries to open it again. A symbolic link is refused, not followed. Never
+    /// fails; each problem is one line in the log.
     static std::unique_ptr<PrefsStore> open(const std::string& path);
     /// A store that never touches the disk.
     static std::unique_ptr<PrefsStore> inMemory();
@@ -58,18 +61,31 @@ public:
     void setString(std::string_view key, std::string_view value);
 
     /// Writes every value changed since the last successful commit in one transaction. Returns
-    /// false and logs when the database refuses; the values stay pending for the next commit.
+    /// false, and logs when the reason is new, when the values did not reach the file; they stay
+    /// pending for the next commit, which first opens the file again if it had to let it go. A
+    /// store kept in memory by choice (inMemory()) always succeeds.
     bool commit();
     bool hasPendingWrites() const { return !dirty_.empty(); }
+    /// Forgets that values are pending (they stay readable): for a caller that has reported the
+    /// failed commit and must not have the closing store save them behind its back.
+    void discardPending();
+    /// How long a commit waits for another program's write to finish, in milliseconds.
+    void setBusyTimeout(int ms);
 
     /// Every stored value, sorted by key.
     std::vector<PrefEntry> list() const;
     /// The kind the key holds, or nothing when it was never written.
     std::optional<PrefKind> storedKind(std::string_view key) const;
 
-    /// Whether values reach a file (false for inMemory() and for the fallback after an error).
+    /// Whether values reach a file now (false for inMemory(), and while the file cannot be written).
     bool isPersistent() const { return db_ != nullptr; }
-    /// The database file; empty when memory-only.
+    /// Why values written now would not reach the file, in one line a player can read ("the file
+    /// is read-only"); empty while they do, and for inMemory().
+    const std::string& whyNotSaved() const { return problem_; }
+    /// Whether the file's values were read (false while it cannot be read at all: another user's,
+    /// locked, damaged and stuck in place), so that a 0 read is not taken for a stored 0.
+    bool hasRead() const { return read_ || path_.empty(); }
+    /// The database file asked for; empty for inMemory().
     const std::string& path() const { return path_; }
 
 private:
@@ -87,22 +103,32 @@ private:
     };
     using Map = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
     struct Database;
-    enum class Outcome { Ok, Unusable, Unavailable };
+    /// How far a file could be used: fully, read but not written, not at all for now (busy or
+    /// short of something), or damaged.
+    enum class Outcome { Ok, ReadOnly, Busy, Unavailable, Corrupt };
 
     PrefsStore();
     static const std::string& emptyText();
     Map::iterator slot(std::string_view key);
     void markDirty(Map::value_type& entry);
-    Outcome attach(const std::string& path, std::string& reason);
+    Outcome attach(const std::string& path, Map& values, std::string& reason);
+    Outcome attachWaiting(const std::string& path, Map& values, std::string& reason, int waitMs);
+    Outcome prepareFile(const std::string& path, std::string& why);
+    void openFile();
+    bool reopen();
+    void cannotSave(const std::string& why);
     int writePending(std::string& reason);
     int rescue(std::string& reason);
-    void dropToMemory();
 
     Map values_;
     // Nodes of values_ (never erased, so the pointers stay valid) written since the last commit.
     std::vector<Map::value_type*> dirty_;
     std::unique_ptr<Database> db_;
     std::string path_;
+    std::string problem_;
+    std::string logged_; ///< the last problem logged, so that a frame's retry does not repeat it
+    int busyTimeoutMs_;
+    bool read_ = false;
 };
 
 } // namespace topbin

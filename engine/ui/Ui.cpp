@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Notice.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
@@ -24,6 +25,7 @@ void registerUiComponents() {
     r.add<Toggle>("Toggle");
     r.add<Slider>("Slider");
     r.add<Dropdown>("Dropdown");
+    r.add<Notice>("Notice");
 }
 
 } // namespace topbin

@@ -251,13 +251,6 @@ TEST_F(PrefsFileTest, UnusableFilesAreMovedAsideIntactAndTheStoreStartsFresh) {
              std::fill(bytes.begin() + 4096, bytes.begin() + 8192, '\xff');
              writeFile(p, bytes);
          }},
-        {"another program's database", [](const std::string& p) { sql(p, "CREATE TABLE scores(a, b)"); }},
-        {"wrong columns",
-         [](const std::string& p) { sql(p, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value)"); }},
-        {"keys not unique",
-         [](const std::string& p) {
-             sql(p, "CREATE TABLE prefs(key TEXT, kind INTEGER, ival INTEGER, sval TEXT)");
-         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -290,6 +283,75 @@ TEST_F(PrefsFileTest, UnusableFilesAreMovedAsideIntactAndTheStoreStartsFresh) {
         EXPECT_EQ(PrefsStore::open(path_)->getInt("score"), 12);
         EXPECT_TRUE(again.stop().empty());
         EXPECT_EQ(asideFiles().size(), 1u);
+    }
+}
+
+TEST_F(PrefsFileTest, IntactFilesAreNeverMovedAsideAndWhatOthersAddIsLeftAlone) {
+    struct Case {
+        const char* name;
+        const char* statements;
+        bool ours; ///< the game's table is there: values are read and saved
+    };
+    const Case cases[] = {
+        {"another program's database", "CREATE TABLE scores(a, b); INSERT INTO scores VALUES(1, 2)", false},
+        {"wrong columns", "CREATE TABLE prefs(key TEXT PRIMARY KEY, value)", false},
+        {"keys not unique", "CREATE TABLE prefs(key TEXT, kind INTEGER, ival INTEGER, sval TEXT)", false},
+        {"statistics, an index and a table of the user's",
+         "CREATE INDEX byValue ON prefs(ival); ANALYZE; CREATE TABLE notes(t); INSERT INTO notes VALUES('x')",
+         true},
+        {"a view and a trigger of the user's",
+         "CREATE TABLE log(k); CREATE VIEW ints AS SELECT key FROM prefs WHERE kind = 0;"
+         "CREATE TRIGGER logged AFTER UPDATE ON prefs BEGIN INSERT INTO log VALUES(new.key); END",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+        if (c.ours) {
+            auto store = PrefsStore::open(path_);
+            store->setInt("score", 42);
+            ASSERT_TRUE(store->commit());
+        }
+        sql(path_, c.statements);
+        const std::string original = readFile(path_);
+
+        CapturedLog log;
+        auto store = PrefsStore::open(path_);
+        EXPECT_EQ(store->isPersistent(), c.ours);
+        EXPECT_EQ(store->whyNotSaved().empty(), c.ours) << store->whyNotSaved();
+        EXPECT_EQ(store->getInt("score"), c.ours ? 42 : 0);
+        store->setInt("score", 7);
+        EXPECT_EQ(store->commit(), c.ours);
+        EXPECT_EQ(store->hasPendingWrites(), !c.ours);
+        store.reset();
+        std::vector<std::string> lines = log.stop();
+        // One line says why nothing is saved; a store that saves says nothing.
+        ASSERT_EQ(lines.size(), c.ours ? 0u : 1u);
+        if (!c.ours) {
+            EXPECT_NE(lines[0].find(path_), std::string::npos) << lines[0];
+        }
+
+        EXPECT_TRUE(asideFiles().empty());
+        if (!c.ours) {
+            EXPECT_EQ(readFile(path_), original);
+            continue;
+        }
+        EXPECT_EQ(PrefsStore::open(path_)->getInt("score"), 7);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+        int objects = 0;
+        sqlite3_exec(
+            db,
+            "SELECT count(*) FROM sqlite_master WHERE name IN ('byValue', 'sqlite_stat1', 'notes', 'log', "
+            "'ints')",
+            [](void* n, int, char** v, char**) {
+                *static_cast<int*>(n) = std::atoi(v[0]);
+                return 0;
+            },
+            &objects, nullptr);
+        sqlite3_close(db);
+        EXPECT_EQ(objects, std::string(c.name).find("view") != std::string::npos ? 2 : 3);
     }
 }
 
@@ -429,12 +491,16 @@ TEST_F(PrefsFileTest, APlaceThatCannotHoldADatabaseGivesAMemoryStore) {
         SCOPED_TRACE(c.name);
         CapturedLog log;
         auto store = PrefsStore::open(c.path);
-        EXPECT_EQ(log.stop().size(), 1u);
         EXPECT_FALSE(store->isPersistent());
+        EXPECT_FALSE(store->whyNotSaved().empty());
         store->setInt("score", 3);
         EXPECT_EQ(store->getInt("score"), 3);
-        EXPECT_TRUE(store->commit());
-        EXPECT_FALSE(store->hasPendingWrites());
+        // Never a save that did not happen: the value stays pending for a later try.
+        EXPECT_FALSE(store->commit());
+        EXPECT_TRUE(store->hasPendingWrites());
+        store->discardPending();
+        store.reset();
+        EXPECT_EQ(log.stop().size(), 1u);
     }
     EXPECT_EQ(readFile(dir_ + "/file"), "mine");
     EXPECT_TRUE(fs::is_directory(dir_ + "/folder"));
