@@ -5,7 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSource.h"
-#include "engine/ui/UiPointer.h"
+#include "engine/ui/UiSystem.h"
 #include "game/tuning/TuningPanels.h"
 
 #include <benchmark/benchmark.h>
@@ -56,7 +56,7 @@ void BM_HitTest(benchmark::State& state) {
     long allocations = 0;
     for (auto _ : state) {
         long before = bench::allocations();
-        benchmark::DoNotOptimize(UiPointer::hitTest(sweep(i++)));
+        benchmark::DoNotOptimize(engine->ui().pointer().hitTest(sweep(i++)));
         allocations += bench::allocations() - before;
     }
     state.counters["allocs/test"] = benchmark::Counter(double(allocations) / double(i));

@@ -25,12 +25,13 @@
 
 namespace topbin {
 namespace {
-Engine* gCurrent = nullptr;
-}
+// Events, audio and the GL driver are process-wide: two live engines would share them.
+bool gEngineLives = false;
+} // namespace
 
 Engine::Engine(EngineConfig config) : screen_(config.screenWidth, config.screenHeight) {
-    TOPBIN_ASSERT(!gCurrent, "one engine at a time");
-    gCurrent = this;
+    TOPBIN_ASSERT(!gEngineLives, "one engine at a time");
+    gEngineLives = true;
     EventTrace::setClock(&time_);
     AudioSystem::useEngineTime(&time_);
     registerPhysicsComponents();
@@ -49,7 +50,7 @@ Engine::Engine(EngineConfig config) : screen_(config.screenWidth, config.screenH
         SceneSwap{&assets_, [this] { destroyScene(); },
                   [this](const std::vector<std::shared_ptr<SceneObject>>& roots) { adopt(roots); }});
     render_ = std::make_unique<RenderWorld>();
-    ui_ = std::make_unique<UiSystem>(*this);
+    ui_ = std::make_unique<UiSystem>(*this, screen_, *input_);
     input_->setRouter(ui_.get()); // the UI sees each event first and keeps its presses from the game
 }
 
@@ -68,15 +69,8 @@ Engine::~Engine() {
     scheduler_.reset();
     AudioSystem::useEngineTime(nullptr);
     EventTrace::setClock(nullptr);
-    gCurrent = nullptr;
+    gEngineLives = false;
 }
-
-Engine& Engine::current() {
-    TOPBIN_ASSERT(gCurrent, "no engine");
-    return *gCurrent;
-}
-
-bool Engine::exists() { return gCurrent != nullptr; }
 
 // ---- objects ----
 

@@ -41,11 +41,6 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    /// The running engine (one per process at a time). Components use Component::engine(); only
-    /// the UI's static helpers still reach it this way.
-    static Engine& current();
-    static bool exists();
-
     // ---- objects ----
     /// A new empty object, live at once (its components' awake runs as they are added).
     SceneObject& createObject(std::string name, Transform* parent = nullptr);

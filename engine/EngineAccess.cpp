@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 
 #include "engine/core/Assert.h"
+#include "engine/ui/UiSystem.h"
 
 namespace topbin {
 
@@ -18,6 +19,13 @@ Input& Component::input() const { return engine().input(); }
 Prefs& Component::prefs() const { return engine().prefs(); }
 Scheduler& Component::scheduler() const { return engine().scheduler(); }
 PhysicsWorld& Component::physics() const { return engine().physics(); }
+
+SceneObject* findObject(const Engine& engine, std::string_view path) { return engine.find(path); }
+const std::vector<std::shared_ptr<SceneObject>>& liveObjects(const Engine& engine) {
+    return engine.objects();
+}
+
+UiSystem& UiSystem::of(const Component& c) { return c.engine().ui(); }
 
 namespace detail {
 

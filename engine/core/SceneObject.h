@@ -22,6 +22,11 @@ void wakeComponent(Engine& engine, Component& c);
 void adoptComponent(Engine& engine, const std::shared_ptr<Component>& c);
 } // namespace detail
 
+/// The engine's live root-or-child object at `path` ("Goal/PoleLeft"), active or not; see Engine::find.
+SceneObject* findObject(const Engine& engine, std::string_view path);
+/// The engine's live objects in creation order.
+const std::vector<std::shared_ptr<SceneObject>>& liveObjects(const Engine& engine);
+
 class SceneObject : public std::enable_shared_from_this<SceneObject> {
 public:
     explicit SceneObject(std::string name);

@@ -202,19 +202,21 @@ int Window::fingerIndex(long long sdlFinger, bool allocate) {
 }
 
 void Window::bindShortcuts(Engine& engine) {
-    if (shortcutsOf_ == &engine) return;
+    if (shortcutsOf_ == &engine && !shortcutsUi_.expired()) return;
     unbindShortcuts();
     shortcutsOf_ = &engine;
+    shortcutsUi_ = engine.ui().lifetime();
     shortcuts_[0] = engine.ui().addShortcut(Key::F11, [this] { toggleFullscreen(); });
     shortcuts_[1] = engine.ui().addShortcut(Key::F12, [this] { screenshotRequested_ = true; });
 }
 
 void Window::unbindShortcuts() {
     // An engine that has gone took its shortcuts with it.
-    if (!shortcutsOf_ || !Engine::exists() || &Engine::current() != shortcutsOf_) return;
-    for (int id : shortcuts_)
-        shortcutsOf_->ui().removeShortcut(id);
+    if (shortcutsOf_ && !shortcutsUi_.expired())
+        for (int id : shortcuts_)
+            shortcutsOf_->ui().removeShortcut(id);
     shortcutsOf_ = nullptr;
+    shortcutsUi_.reset();
 }
 
 void Window::waitForEvent(int ms) { SDL_WaitEventTimeout(nullptr, ms); }

@@ -88,7 +88,8 @@ private:
     long long fingers_[10] = {}; ///< SDL finger id in each touch slot
     bool fingerUsed_[10] = {};
     WindowHooks hooks_;
-    Engine* shortcutsOf_ = nullptr; ///< the engine whose UI has the window's shortcuts
+    Engine* shortcutsOf_ = nullptr;         ///< the engine whose UI has the window's shortcuts
+    std::weak_ptr<const bool> shortcutsUi_; ///< expires with that engine's UI
     int shortcuts_[2] = {};
 };
 

@@ -97,11 +97,6 @@ void Canvas::paint(UiPainter& painter, Vec2 screen) const {
     forEachWidget(screen, [&](Widget& w, const WidgetView& view) { w.paint(painter, view); });
 }
 
-std::vector<Canvas*> Canvas::drawOrder() {
-    UiSystem* ui = UiSystem::current();
-    return ui ? ui->drawOrder() : std::vector<Canvas*>();
-}
-
 bool Canvas::drawsBefore(const Canvas& other) const {
     return sortOrder != other.sortOrder ? sortOrder < other.sortOrder : order_ < other.order_;
 }
@@ -121,20 +116,6 @@ std::optional<WidgetView> Canvas::viewOf(const Widget& widget, Vec2 screen) {
     std::optional<ScreenRect> rect = canvas->rectOf(widget.gameObject(), screen);
     if (!rect || scale <= 0) return std::nullopt;
     return WidgetView{*rect, scale, screen};
-}
-
-void Canvas::paintAll(UiPainter& painter, Vec2 screen) {
-    UiSystem* ui = UiSystem::current();
-    if (!ui) return;
-    for (Canvas* c : ui->drawOrder())
-        c->paint(painter, screen);
-    if (Dropdown* d = Dropdown::opened())
-        if (auto view = viewOf(*d, screen)) d->paintList(painter, *view);
-}
-
-Vec2 Canvas::screenSize() {
-    const UiSystem* ui = UiSystem::current();
-    return ui ? ui->screenSize() : Vec2(0);
 }
 
 void Canvas::describe(Fields& f) {

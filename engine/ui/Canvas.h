@@ -74,18 +74,12 @@ public:
     void forEachWidget(Vec2 screen, const std::function<void(Widget&, const WidgetView&)>& visit) const;
     void paint(UiPainter& painter, Vec2 screen) const;
 
-    /// The canvases that draw, in drawing order: active, enabled and not under another canvas.
-    static std::vector<Canvas*> drawOrder();
     /// Draws under `other`: a lower sortOrder, or the same one and made earlier.
     bool drawsBefore(const Canvas& other) const;
     /// The canvas that draws `obj`: its outermost canvas ancestor (or itself), or nullptr.
     static Canvas* of(const SceneObject& obj);
     /// Where `widget` is this frame, when it draws at all.
     static std::optional<WidgetView> viewOf(const Widget& widget, Vec2 screen);
-    /// Every canvas, then the open drop-down's list over everything.
-    static void paintAll(UiPainter& painter, Vec2 screen);
-    /// Screen's size.
-    static Vec2 screenSize();
 
 private:
     uint64_t order_ = 0; ///< creation order among canvases

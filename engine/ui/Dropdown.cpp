@@ -1,18 +1,12 @@
 #include "engine/ui/Dropdown.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
 #include <memory>
 
 namespace topbin {
-namespace {
-std::weak_ptr<Component>* openList() {
-    UiSystem* ui = UiSystem::current();
-    return ui ? &ui->openList() : nullptr;
-}
-} // namespace
-
 int Dropdown::value() const {
     if (options.empty()) return 0;
     return std::clamp(value_, 0, int(options.size()) - 1);
@@ -31,28 +25,23 @@ std::string Dropdown::captionText() const {
 
 void Dropdown::open() {
     if (!isInteractable() || options.empty()) return;
-    if (Dropdown* other = opened(); other && other != this) other->close();
+    if (Dropdown* other = UiSystem::of(*this).openDropdown(); other && other != this) other->close();
     pressedRow_ = -1;
     UiSystem::of(*this).openList() = shared();
 }
 
 void Dropdown::close() {
-    if (auto* list = openList(); list && list->lock().get() == this) list->reset();
     pressedRow_ = -1;
+    if (!gameObject().engine()) return; // never live: its list never opened
+    std::weak_ptr<Component>& list = UiSystem::of(*this).openList();
+    if (list.lock().get() == this) list.reset();
 }
 
-bool Dropdown::isOpen() const { return opened() == this; }
+bool Dropdown::isOpen() const { return gameObject().engine() && UiSystem::of(*this).openDropdown() == this; }
 
 void Dropdown::choose(int index) {
     close();
     setValue(index);
-}
-
-Dropdown* Dropdown::opened() {
-    auto* list = openList();
-    auto c = list ? list->lock() : nullptr;
-    if (!c || !c->isActiveAndEnabled()) return nullptr;
-    return static_cast<Dropdown*>(c.get());
 }
 
 void Dropdown::onDisable() { close(); }

@@ -38,7 +38,6 @@ public:
     /// Chooses an option of the open list and closes it.
     void choose(int index);
     /// The drop-down whose list is open, if it still shows.
-    static Dropdown* opened();
 
     /// Where the open list lies: one row per option, as high as the field, below it or above it
     /// when there is more room there.

@@ -1,6 +1,5 @@
 #include "engine/ui/UiBinding.h"
 
-#include "engine/Engine.h"
 #include "engine/core/FieldJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -111,7 +110,7 @@ Component* componentOf(SceneObject& obj, const TypeInfo& t) {
 }
 
 Component* firstLive(const Engine& engine, const TypeInfo& t) {
-    for (auto& o : engine.objects())
+    for (auto& o : liveObjects(engine))
         if (!o->destroyed())
             if (Component* c = componentOf(*o, t)) return c;
     return nullptr;
@@ -226,7 +225,7 @@ bool run(const UiCall& call, const Component& from, std::string_view event, cons
         target = firstLive(*engine, *type);
         if (!target) return warn("no live " + call.type + " component");
     } else {
-        SceneObject* obj = engine->find(call.target);
+        SceneObject* obj = findObject(*engine, call.target);
         if (!obj) return warn("no object " + inQuotes(call.target));
         target = componentOf(*obj, *type);
         if (!target) return warn("object " + inQuotes(call.target) + " has no " + call.type + " component");

@@ -17,12 +17,10 @@ Widget* widgetOf(const std::weak_ptr<Component>& weak) {
 
 } // namespace
 
-Widget* UiPointer::hitTest(Vec2 position) {
-    if (Dropdown* d = Dropdown::opened()) return d;
-    UiSystem* ui = UiSystem::current();
-    if (!ui) return nullptr;
-    const Vec2 screen = ui->screenSize();
-    const std::vector<Canvas*>& canvases = ui->drawOrder();
+Widget* UiPointer::hitTest(Vec2 position) const {
+    if (Dropdown* d = ui_.openDropdown()) return d;
+    const Vec2 screen = ui_.screenSize();
+    const std::vector<Canvas*>& canvases = ui_.drawOrder();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         Widget* top = nullptr;
         // Later widgets lie on top: the last one that takes the press wins.
@@ -45,7 +43,7 @@ bool UiPointer::take(int64_t pointer, Action action, Vec2 position) {
         }
         Widget* w = hitTest(position);
         if (!w) return false;
-        const bool list = Dropdown::opened() == w;
+        const bool list = ui_.openDropdown() == w;
         owned_.push_back({pointer, w->shared(), list});
         kept_.push_back({Action::Down, pointer, position, w->shared(), list, false});
         return true;
@@ -131,7 +129,7 @@ void UiPointer::pressDown(const Kept& k) {
             {k.pointer, {}, k.list, -1}); // gone since it was pressed: the release does nothing
         return;
     }
-    const Vec2 screen = Canvas::screenSize();
+    const Vec2 screen = ui_.screenSize();
     auto view = Canvas::viewOf(*w, screen);
     if (k.list) {
         auto* d = static_cast<Dropdown*>(w);
@@ -151,7 +149,7 @@ void UiPointer::pressMove(const Kept& k) {
     if (!p) return;
     Widget* w = widgetOf(p->widget);
     if (!w) return;
-    auto view = Canvas::viewOf(*w, Canvas::screenSize());
+    auto view = Canvas::viewOf(*w, ui_.screenSize());
     if (p->list) {
         auto* d = static_cast<Dropdown*>(w);
         d->pressedRow_ = view && d->rowAt(*view, k.position) == p->row ? p->row : -1;
@@ -169,7 +167,7 @@ void UiPointer::pressUp(const Kept& k) {
     drop(k.pointer);
     Widget* w = widgetOf(p.widget);
     if (!w) return;
-    auto view = Canvas::viewOf(*w, Canvas::screenSize());
+    auto view = Canvas::viewOf(*w, ui_.screenSize());
     if (p.list) {
         auto* d = static_cast<Dropdown*>(w);
         const int row = view ? d->rowAt(*view, k.position) : -1;

@@ -19,11 +19,15 @@
 namespace topbin {
 
 class Component;
+class UiSystem;
 class Widget;
 
 class UiPointer {
 public:
     static constexpr int64_t kMouse = INT64_MIN; ///< the mouse's pointer id; fingers use their own
+
+    /// The presses on the canvases of `ui`.
+    explicit UiPointer(UiSystem& ui) : ui_(ui) {}
 
     enum class Action : uint8_t { Down, Move, Up, Cancel };
 
@@ -47,11 +51,12 @@ public:
 
     /// The topmost widget that would take a press there (an open drop-down takes every press),
     /// or nullptr when the press would reach the game.
-    static Widget* hitTest(Vec2 position);
+    Widget* hitTest(Vec2 position) const;
     /// Forgets every press without acting (focus lost, scene changed).
     void reset();
 
 private:
+    UiSystem& ui_;
     struct Owned { ///< a press the UI has taken, as the input reads it
         int64_t pointer;
         std::weak_ptr<Component> widget;

@@ -1,7 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
-#include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
@@ -207,16 +207,27 @@ void applyTheme() {
 
 // ---- the engine's UI ----
 
-UiSystem::UiSystem(Engine& engine) : engine_(engine), overlay_(std::make_unique<Overlay>()) {}
+UiSystem::UiSystem(Engine& engine, const Screen& screen, Input& input)
+    : engine_(engine), screen_(screen), input_(input), overlay_(std::make_unique<Overlay>()),
+      pointer_(*this) {}
 
 UiSystem::~UiSystem() { shutdown(); }
 
-UiSystem& UiSystem::of(const Component& c) { return c.engine().ui(); }
+Dropdown* UiSystem::openDropdown() const {
+    auto c = openList_.lock();
+    if (!c || !c->isActiveAndEnabled()) return nullptr;
+    return static_cast<Dropdown*>(c.get());
+}
 
-UiSystem* UiSystem::current() { return Engine::exists() ? &Engine::current().ui() : nullptr; }
+void UiSystem::paintAll(UiPainter& painter, Vec2 screen) {
+    for (Canvas* c : drawOrder())
+        c->paint(painter, screen);
+    if (Dropdown* d = openDropdown())
+        if (auto view = Canvas::viewOf(*d, screen)) d->paintList(painter, *view);
+}
 
 Vec2 UiSystem::screenSize() const {
-    const Screen& screen = engine_.screen();
+    const Screen& screen = screen_;
     return Vec2(float(screen.width()), float(screen.height()));
 }
 
@@ -249,7 +260,7 @@ bool UiSystem::take(const InputEvent& e) {
 }
 
 std::optional<Vec2> UiSystem::locate(std::string_view path, std::string& why) {
-    SceneObject* obj = engine_.find(path);
+    SceneObject* obj = findObject(engine_, path);
     if (!obj) {
         why = "there is no such object";
         return std::nullopt;
@@ -270,18 +281,18 @@ std::optional<Vec2> UiSystem::locate(std::string_view path, std::string& why) {
         why = "its canvas " + canvas->gameObject().path() + " is disabled";
         return std::nullopt;
     }
-    const Vec2 screen = Canvas::screenSize();
+    const Vec2 screen = screenSize();
     std::optional<ScreenRect> rect = canvas->rectOf(*obj, screen);
     if (!rect) {
         why = "it has no place on the screen";
         return std::nullopt;
     }
     const Vec2 centre = rect->center();
-    Widget* hit = UiPointer::hitTest(centre);
+    Widget* hit = pointer_.hitTest(centre);
     if (hit && &hit->gameObject() == obj) return centre;
     if (!hit) {
         why = "nothing there takes a press (a disabled widget, or none)";
-    } else if (Dropdown* list = Dropdown::opened(); list == hit) {
+    } else if (Dropdown* list = openDropdown(); list == hit) {
         why = "the open list of " + list->gameObject().path() + " covers it";
     } else {
         why = "it is covered by " + hit->gameObject().path();
@@ -294,7 +305,7 @@ void UiSystem::runHandlers() {
     // A shortcut may add or remove shortcuts; those wait for the next frame.
     std::vector<Shortcut> now;
     for (const Shortcut& s : shortcuts_)
-        if (engine_.input().getKeyDown(s.key)) now.push_back(s);
+        if (input_.getKeyDown(s.key)) now.push_back(s);
     for (const Shortcut& s : now)
         if (std::any_of(shortcuts_.begin(), shortcuts_.end(),
                         [&](const Shortcut& o) { return o.id == s.id; }))
@@ -402,12 +413,12 @@ void UiSystem::draw() {
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     const ImGuiIO& io = ImGui::GetIO();
-    const Vec2 screen = Canvas::screenSize();
+    const Vec2 screen = screenSize();
     if (screen.x > 0 && screen.y > 0 && io.DisplaySize.x > 0 && io.DisplaySize.y > 0) {
         // Canvases go under every ImGui window, which stay free for tuning panels.
         ImGuiPainter painter(s, *ImGui::GetBackgroundDrawList(), screen,
                              Vec2(io.DisplaySize.x, io.DisplaySize.y));
-        Canvas::paintAll(painter, screen);
+        paintAll(painter, screen);
     }
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

@@ -34,21 +34,21 @@ namespace topbin {
 
 class Canvas;
 class Component;
+class Dropdown;
 class Engine;
+class Screen;
+class UiPainter;
 
 class UiSystem final : public InputRouter {
 public:
-    /// The UI of that engine (its screen, input and objects).
-    explicit UiSystem(Engine& engine);
+    /// The UI of that engine: it reads its screen and input and finds clicked paths among its objects.
+    UiSystem(Engine& engine, const Screen& screen, Input& input);
     ~UiSystem() override;
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
 
     /// The UI of the engine that adopted `c` (once it is live).
     static UiSystem& of(const Component& c);
-    /// The running engine's UI, or nullptr when no engine runs: for the static entry points
-    /// (hit-testing, painting every canvas) that no component calls.
-    static UiSystem* current();
     /// The engine's screen size in pixels.
     Vec2 screenSize() const;
 
@@ -72,12 +72,19 @@ public:
     void addCanvas(Canvas& canvas);
     void removeCanvas(Canvas& canvas);
     const std::vector<Canvas*>& canvases() const { return canvases_; }
-    /// The canvases that draw, in drawing order (see Canvas::drawOrder); valid until the next call.
+    /// The canvases that draw, in drawing order : active, enabled and not under another canvas; valid until
+    /// the next call.
     const std::vector<Canvas*>& drawOrder();
     /// A number that grows with every call: creation order for canvases.
     uint64_t nextOrder() { return ++order_; }
     /// The drop-down whose list is open (it may since have been hidden).
     std::weak_ptr<Component>& openList() { return openList_; }
+    /// The drop-down whose list is open and showing, or nullptr.
+    Dropdown* openDropdown() const;
+    /// Every canvas in drawing order, then the open drop-down's list over everything.
+    void paintAll(UiPainter& painter, Vec2 screen);
+    /// Expires when this UI goes: for the window, whose shortcuts may outlive an engine.
+    std::weak_ptr<const bool> lifetime() const { return alive_; }
 
     // ---- the window ----
     /// Creates the ImGui context with its SDL2 and OpenGL 3 backends (GLSL "#version 330 core";
@@ -106,6 +113,8 @@ private:
         std::function<void()> action;
     };
     Engine& engine_;
+    const Screen& screen_;
+    Input& input_;
     std::unique_ptr<Overlay> overlay_;
     UiPointer pointer_;
     std::vector<Shortcut> shortcuts_;
@@ -114,6 +123,7 @@ private:
     std::vector<Canvas*> drawOrder_; ///< drawOrder()'s answer, its storage kept between frames
     uint64_t order_ = 0;
     std::weak_ptr<Component> openList_;
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
 } // namespace topbin

@@ -563,7 +563,11 @@ TEST(AssertDeathTest, MisuseStopsWithItsMessageInEveryBuild) {
         void (*misuse)();
     };
     const Case cases[] = {
-        {"no engine", [] { (void)Engine::current(); }},
+        {"one engine at a time",
+         [] {
+             Engine first;
+             Engine second;
+         }},
         {"not in an engine",
          [] {
              Waiter loose;

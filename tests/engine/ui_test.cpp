@@ -458,13 +458,14 @@ TEST_F(UiTest, PressesReachOnlyActiveWidgetsAndTheTopmostTakesThem) {
                    {"type": "Button", "label": "BUY", "onClick": {"call": "Receiver.ping"}}]}]}]})");
     SceneObject& shop = *engine_->find("Canvas/Shop");
     Button& buy = get<Button>("Canvas/Shop/Buy");
-    EXPECT_EQ(UiPointer::hitTest(centre()), &buy);
-    EXPECT_EQ(UiPointer::hitTest({20, 20}), shop.getComponent<Panel>()); // the panel keeps it from the game
+    EXPECT_EQ(engine_->ui().pointer().hitTest(centre()), &buy);
+    EXPECT_EQ(engine_->ui().pointer().hitTest({20, 20}),
+              shop.getComponent<Panel>()); // the panel keeps it from the game
     EXPECT_TRUE(pointer().tap(centre()));
     EXPECT_EQ(gHeard.size(), 1u);
 
     shop.setActive(false);
-    EXPECT_EQ(UiPointer::hitTest(centre()), nullptr);
+    EXPECT_EQ(engine_->ui().pointer().hitTest(centre()), nullptr);
     EXPECT_FALSE(pointer().tap(centre()));
     EXPECT_FALSE(buy.click());
     shop.setActive(true);
@@ -472,7 +473,7 @@ TEST_F(UiTest, PressesReachOnlyActiveWidgetsAndTheTopmostTakesThem) {
     EXPECT_FALSE(pointer().tap(centre()));
     get<Canvas>("Canvas").setEnabled(true);
     buy.setEnabled(false);
-    EXPECT_EQ(UiPointer::hitTest(centre()), shop.getComponent<Panel>());
+    EXPECT_EQ(engine_->ui().pointer().hitTest(centre()), shop.getComponent<Panel>());
     buy.setEnabled(true);
     EXPECT_EQ(gHeard.size(), 1u);
 
@@ -488,9 +489,9 @@ TEST_F(UiTest, PressesReachOnlyActiveWidgetsAndTheTopmostTakesThem) {
     // A later sibling lies on top and takes the press.
     SceneObject& cover = engine_->createObject("Cover", &engine_->find("Canvas")->transform());
     Panel& coverPanel = cover.addComponent<Panel>();
-    EXPECT_EQ(UiPointer::hitTest(centre()), &coverPanel);
+    EXPECT_EQ(engine_->ui().pointer().hitTest(centre()), &coverPanel);
     coverPanel.blocksPointer = false;
-    EXPECT_EQ(UiPointer::hitTest(centre()), &buy);
+    EXPECT_EQ(engine_->ui().pointer().hitTest(centre()), &buy);
 }
 
 // Frame k starts at k/60 s, so t = 0.05 lands in frame 3, 0.1 in frame 6, and so on.
@@ -601,9 +602,9 @@ TEST_F(UiTest, ASmallButtonStillGetsAFingertipSizedTarget) {
     loadOk(R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
                 {"name": "Dot", "components": [{"type": "UiRect", "size": [40, 40]}, {"type": "Button"}]}]})");
     Button& dot = get<Button>("Canvas/Dot");
-    EXPECT_EQ(UiPointer::hitTest(centre() + Vec2(23, 0)), &dot);
-    EXPECT_EQ(UiPointer::hitTest(centre() + Vec2(0, -24)), &dot);
-    EXPECT_EQ(UiPointer::hitTest(centre() + Vec2(25, 0)), nullptr);
+    EXPECT_EQ(engine_->ui().pointer().hitTest(centre() + Vec2(23, 0)), &dot);
+    EXPECT_EQ(engine_->ui().pointer().hitTest(centre() + Vec2(0, -24)), &dot);
+    EXPECT_EQ(engine_->ui().pointer().hitTest(centre() + Vec2(25, 0)), nullptr);
 }
 
 TEST_F(UiTest, ASliderFollowsTheFingerWithinItsRange) {
@@ -638,8 +639,8 @@ TEST_F(UiTest, ADropdownListTakesTheNextPressWhereverItLands) {
     Dropdown& d = get<Dropdown>("Canvas/Level");
     EXPECT_TRUE(pointer().tap(centre()));
     EXPECT_TRUE(d.isOpen());
-    EXPECT_EQ(UiPointer::hitTest({270, 60}), &d); // over the play button, but the list is open
-    EXPECT_TRUE(pointer().tap({270, 300}));       // the third row
+    EXPECT_EQ(engine_->ui().pointer().hitTest({270, 60}), &d); // over the play button, but the list is open
+    EXPECT_TRUE(pointer().tap({270, 300}));                    // the third row
     EXPECT_FALSE(d.isOpen());
     EXPECT_EQ(d.value(), 2);
 
@@ -653,7 +654,7 @@ TEST_F(UiTest, ADropdownListTakesTheNextPressWhereverItLands) {
     // Hidden while open, it closes and no longer takes presses.
     d.open();
     engine_->find("Canvas/Level")->setActive(false);
-    EXPECT_EQ(Dropdown::opened(), nullptr);
+    EXPECT_EQ(engine_->ui().openDropdown(), nullptr);
     engine_->find("Canvas/Level")->setActive(true);
     EXPECT_FALSE(d.isOpen());
 }
@@ -696,7 +697,7 @@ TEST_F(UiTest, CanvasesDrawInSortOrderAndSkipWhatIsHidden) {
               {"name": "Back", "components": [{"type": "Canvas"}], "children": [
                 {"name": "Title", "components": [{"type": "TextLabel", "text": "TOP BIN"}]}]})");
     RecordingPainter p;
-    Canvas::paintAll(p, Canvas::screenSize());
+    engine_->ui().paintAll(p, engine_->ui().screenSize());
     EXPECT_EQ(p.texts, (std::vector<std::string>{"TOP BIN", "GOALS 0", "SHOTS 10"}));
 }
 
@@ -725,7 +726,7 @@ TEST_F(UiTest, TheScoreboardShowsItsCountersAndItsPauseTogglePausesAndResumes) {
     }
 
     engine_->time().setTimeScale(1);
-    ScreenRect r = *canvas.rectOf(pause, Canvas::screenSize());
+    ScreenRect r = *canvas.rectOf(pause, engine_->ui().screenSize());
     EXPECT_TRUE(pointer().tap(r.center()));
     EXPECT_EQ(engine_->time().timeScale(), 0.0f);
     EXPECT_TRUE(pointer().tap(r.center()));

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiSystem.h"
 #include "game/ai/ShootAI.h"
 #include "game/flow/GamePlay.h"
 #include "game/keeper/GoalDetermine.h"
@@ -261,7 +262,7 @@ TEST_F(ShootTest, NoSwipeIsReadWhilePaused) {
         frames(30);
         SceneObject* pause = engine_->find("Scoreboard/TopBar/Pause");
         ASSERT_NE(pause, nullptr);
-        const Vec2 control = Canvas::of(*pause)->rectOf(*pause, Canvas::screenSize())->center();
+        const Vec2 control = Canvas::of(*pause)->rectOf(*pause, engine_->ui().screenSize())->center();
         auto* anim = shoot().playerInstantiated->getComponentInChildren<Animator>();
         const Vec3 spot = ballPosition();
         int shots = 0;
