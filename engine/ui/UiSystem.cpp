@@ -1,8 +1,8 @@
 #include "engine/ui/UiSystem.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Screen.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Theme.h"
