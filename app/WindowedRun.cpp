@@ -5,6 +5,7 @@
 #include "engine/core/Result.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSource.h"
+#include "engine/platform/FileWrite.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/Window.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -13,9 +14,6 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
-
-#include <unistd.h>
 
 namespace topbin {
 
@@ -45,11 +43,8 @@ int runWindowed(Engine& engine, const WindowOptions& o) {
     std::string error;
     if (!o.screenshot.empty()) {
         // Find out now, not after the whole run, that the picture cannot be written.
-        std::filesystem::path dir = std::filesystem::path(o.screenshot).parent_path();
-        if (dir.empty()) dir = ".";
-        if (!std::filesystem::is_directory(dir) || ::access(dir.c_str(), W_OK) != 0)
-            return fail("cannot write the screenshot '" + o.screenshot + "': no writable folder '" +
-                        dir.string() + "'");
+        if (Status writable = checkWritable(o.screenshot); !writable)
+            return fail("cannot write the screenshot '" + o.screenshot + "': " + writable.error());
     }
     WindowConfig config;
     config.width = o.width;
@@ -114,7 +109,7 @@ int runWindowed(Engine& engine, const WindowOptions& o) {
             if (save(name)) Log::info("screenshot " + name);
         }
         if (lastFrame && !o.screenshot.empty()) {
-            if (!save(o.screenshot)) code = 2;
+            if (!save(o.screenshot)) code = 1;
             saved = true;
         }
         window->swap();
@@ -124,7 +119,7 @@ int runWindowed(Engine& engine, const WindowOptions& o) {
     if (!o.screenshot.empty() && !saved) {
         // Closed from outside: the swapped frame is gone, so draw the final state once more.
         draw();
-        if (!save(o.screenshot)) code = 2;
+        if (!save(o.screenshot)) code = 1;
     }
     engine.setRenderHook(nullptr);
     ui.setTextureProvider(nullptr);

@@ -21,8 +21,9 @@ struct WindowOptions {
 };
 
 /// Opens the window, runs frames until the window closes or a limit is reached, and writes the
-/// screenshot if asked. Returns the process exit code: 0, or 2 with a one-line message on stderr
-/// when no window or no OpenGL 3.3 can be had.
+/// screenshot if asked. Returns the process exit code: 0; 2 with a one-line message on stderr
+/// when no window or no OpenGL 3.3 can be had or the screenshot's path cannot be written; 1 when
+/// writing the screenshot failed at the end (the log says why).
 int runWindowed(Engine& engine, const WindowOptions& options);
 
 } // namespace topbin

@@ -43,6 +43,15 @@ std::unique_ptr<PrefsStore> openStore(const Options& o) {
     return PrefsStore::open(PrefsStore::defaultPath());
 }
 
+// The log is the last thing written: a line it could not take turns a run into a failure.
+int withLogWritten(const Options& o, int code) {
+    Log::flush();
+    if (Log::fileError().empty()) return code;
+    std::fprintf(stderr, "topbin: %s\n",
+                 oneLine("cannot write the log file '" + o.log + "': " + Log::fileError()).c_str());
+    return code == 0 ? 1 : code;
+}
+
 int runPrefsCommand(const Options& o) {
     auto store = PrefsStore::open(o.prefsPath.empty() ? PrefsStore::defaultPath() : o.prefsPath);
     // A command line has time to wait for the game's (or another command's) commit.
@@ -102,7 +111,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!o.log.empty() && !Log::setFile(o.log)) return fail("cannot write the log file '" + o.log + "'");
-    if (!o.prefsCommand.empty()) return runPrefsCommand(o);
+    if (!o.prefsCommand.empty()) return withLogWritten(o, runPrefsCommand(o));
     if (!o.mode.empty() && !keys::modes::isPlayable(o.mode))
         return fail("unknown mode '" + o.mode + "' (see --help)");
 
@@ -161,5 +170,5 @@ int main(int argc, char** argv) {
     Log::flush();
     std::fflush(stdout);
     engine.prefs().install(nullptr);
-    return code;
+    return withLogWritten(o, code);
 }

@@ -2,12 +2,15 @@
 
 #include "engine/core/Result.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace topbin {
@@ -20,6 +23,8 @@ bool stderrIsColourTerminal() {
 
 struct LogState {
     FILE* file = nullptr;
+    std::string pendingFile; ///< made at the first line
+    std::string fileError;
     bool echo = true;
     bool colour = stderrIsColourTerminal();
     bool capturing = false;
@@ -55,9 +60,16 @@ void emit(LogLevel level, std::string_view text) {
             std::fprintf(stderr, "%s%.*s\n", prefix(level), int(text.size()), text.data());
         }
     }
-    if (s.file) {
-        std::fprintf(s.file, "%s%.*s\n", prefix(level), int(text.size()), text.data());
-        std::fflush(s.file);
+    if (!s.pendingFile.empty() && s.fileError.empty()) {
+        const int fd = open(s.pendingFile.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        s.file = fd >= 0 ? fdopen(fd, "a") : nullptr;
+        if (!s.file) s.fileError = std::strerror(errno);
+        if (!s.file && fd >= 0) close(fd);
+        s.pendingFile.clear();
+    }
+    if (s.file && s.fileError.empty()) {
+        const int written = std::fprintf(s.file, "%s%.*s\n", prefix(level), int(text.size()), text.data());
+        if (written < 0 || std::fflush(s.file) != 0) s.fileError = std::strerror(errno ? errno : EIO);
     }
 }
 
@@ -99,10 +111,27 @@ bool Log::setFile(const std::string& path) {
     LogState& s = state();
     if (s.file) std::fclose(s.file);
     s.file = nullptr;
+    s.pendingFile.clear();
+    s.fileError.clear();
     if (path.empty()) return true;
-    s.file = std::fopen(path.c_str(), "a");
-    return s.file != nullptr;
+    struct stat st {};
+    if (stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return false;
+        const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        s.file = fd >= 0 ? fdopen(fd, "a") : nullptr;
+        if (!s.file && fd >= 0) close(fd);
+        return s.file != nullptr;
+    }
+    if (errno != ENOENT) return false;
+    const size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || access(dir.c_str(), W_OK | X_OK) != 0)
+        return false;
+    s.pendingFile = path;
+    return true;
 }
+
+const std::string& Log::fileError() { return state().fileError; }
 
 void Log::setEcho(bool echo) { state().echo = echo; }
 void Log::setTerminalColour(bool on) { state().colour = on; }

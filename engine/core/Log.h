@@ -17,8 +17,13 @@ public:
     static void error(std::string_view text) { write(LogLevel::Error, text); }
     static void write(LogLevel level, std::string_view text);
 
-    /// Also append every line to `path` (empty closes the file). Returns false if it cannot be opened.
+    /// Also append every line to `path` (empty closes the file). Returns false if it cannot be
+    /// written (a folder, a read-only file, no such folder). A new file is made at the first
+    /// line, 0644 as the umask allows, so a run that logs nothing leaves nothing.
     static bool setFile(const std::string& path);
+    /// Why a line could not be written to the file (a full disk), or empty; after a failure the
+    /// file gets no more lines. Closing the file clears it.
+    static const std::string& fileError();
     /// Whether lines go to stderr (tests turn this off and capture instead).
     static void setEcho(bool echo);
     /// Whether the stderr echo turns the game's mark-up into ANSI colour. On by default when stderr

@@ -174,6 +174,71 @@ TEST_F(CliTest, AScriptedClickPressesTheScenesButtonsAndAHiddenOneIsALoggedError
     EXPECT_EQ(r.out.rfind("t=0.8", off), r.out.rfind("t=", off)) << r.out.substr(off - 40, 120);
 }
 
+// The log and the screenshot: a write that fails is exit code 1 and one line saying why; a refused
+// command line writes nothing; new files are 0644 under the usual umask.
+TEST_F(CliTest, TheLogAndTheScreenshotAreWrittenWholeOrTheRunFails) {
+    const mode_t oldMask = umask(022);
+    struct Case {
+        const char* name;
+        std::string args;
+        int code;
+        std::string error; ///< the start of stderr's last line
+    };
+    const std::string headless = "--headless --scene GamePlay --mode practice --seconds 0.2 ";
+    const Case cases[] = {
+        {"log on a full disk", headless + "--log /dev/full", 1,
+         "topbin: cannot write the log file '/dev/full': No space left on device"},
+        {"log in a new file", headless + "--log " + path("new.log"), 0, ""},
+        {"log in a folder", headless + "--log " + dir.string(), 2, "topbin: cannot write the log file"},
+        {"refused mode", "--headless --mode football --log " + path("refused.log"), 2,
+         "topbin: unknown mode"},
+        {"refused scene", "--headless --scene Nowhere --log " + path("refused.log"), 2,
+         "topbin: unknown scene"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Outcome r = topbin(c.args, path("err.txt"));
+        EXPECT_EQ(r.code, c.code);
+        std::string err = slurp(path("err.txt"));
+        // The reason is the last line, after the game's own log lines.
+        const size_t lastLine = err.size() < 2 ? 0 : err.rfind('\n', err.size() - 2) + 1;
+        if (!c.error.empty()) {
+            EXPECT_EQ(err.rfind(c.error), lastLine) << err;
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(path("refused.log"))) << "a refused run writes nothing";
+    struct stat st {};
+    ASSERT_EQ(stat(path("new.log").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    EXPECT_NE(slurp(path("new.log")).find("we have reset ball position\n"), std::string::npos);
+    umask(oldMask);
+}
+
+TEST_F(CliTest, AScreenshotReplacesAFileWholeAndAFailedOneIsExitCode1) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::ofstream(path("old.png")) << "not a picture yet";
+    Outcome probe = topbin("--frames 2 --screenshot " + path("old.png"), path("err.txt"));
+    if (probe.code == 2 && slurp(path("old.png")) == "not a picture yet") {
+        unsetenv("SDL_VIDEODRIVER");
+        GTEST_SKIP() << "no window can be opened here: " << slurp(path("err.txt"));
+    }
+    EXPECT_EQ(probe.code, 0) << slurp(path("err.txt"));
+    EXPECT_EQ(slurp(path("old.png")).substr(1, 3), "PNG") << "the existing file was replaced by the picture";
+    Outcome full = topbin("--frames 2 --screenshot /dev/full", path("err.txt"));
+    EXPECT_EQ(full.code, 1);
+    EXPECT_NE(slurp(path("err.txt")).find("cannot write the screenshot '/dev/full': No space left on device"),
+              std::string::npos)
+        << slurp(path("err.txt"));
+    std::filesystem::create_directory(path("folder.png"));
+    Outcome folder = topbin("--frames 2 --screenshot " + path("folder.png"), path("err.txt"));
+    EXPECT_EQ(folder.code, 2);
+    EXPECT_EQ(slurp(path("err.txt")),
+              "topbin: cannot write the screenshot '" + path("folder.png") + "': it is a folder\n");
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("SDL_AUDIODRIVER");
+}
+
 TEST_F(CliTest, HelpListsTheOptions) {
     Outcome r = topbin("--help");
     EXPECT_EQ(r.code, 0);
