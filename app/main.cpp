@@ -52,7 +52,7 @@ int withLogWritten(const Options& o, int code) {
     return code == 0 ? 1 : code;
 }
 
-int runPrefsCommand(const Options& o) {
+int prefsCommand(const Options& o) {
     auto store = PrefsStore::open(o.prefsPath.empty() ? PrefsStore::defaultPath() : o.prefsPath);
     // A command line has time to wait for the game's (or another command's) commit.
     store->setBusyTimeout(kCommandBusyMs);
@@ -96,6 +96,20 @@ int runPrefsCommand(const Options& o) {
                     kFailed);
     }
     return 0;
+}
+
+// The store's own log lines are shown with a command that worked; a command that failed says why
+// in its one line alone.
+int runPrefsCommand(const Options& o) {
+    Log::setEcho(false);
+    Log::beginCapture();
+    const int code = prefsCommand(o);
+    std::vector<std::string> lines = Log::endCapture();
+    Log::setEcho(true);
+    if (code == 0)
+        for (const std::string& line : lines)
+            std::fprintf(stderr, "%s\n", line.c_str());
+    return code;
 }
 
 } // namespace

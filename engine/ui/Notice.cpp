@@ -19,8 +19,10 @@ constexpr float kFontSize = 40; ///< reference pixels: readable on a phone, two 
 void Notice::describe(Fields& f) { f.field("remaining", &Notice::remaining); }
 
 Notice& Notice::show(Engine& engine, const std::string& text, float seconds) {
-    Log::warning("notice: " + text.substr(0, text.find('\n')) +
-                 (text.find('\n') == std::string::npos ? "" : " " + text.substr(text.find('\n') + 1)));
+    std::string logged = text;
+    for (size_t at; (at = logged.find('\n')) != std::string::npos;)
+        logged.replace(at, 1, ": ");
+    Log::warning("notice: " + logged);
     SceneObject* root = engine.find(kObjectName);
     Notice* notice = root ? root->getComponent<Notice>() : nullptr;
     if (!notice) {
