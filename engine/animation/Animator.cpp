@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace topbin {
 namespace {
@@ -115,6 +116,7 @@ void Animator::warnOnce(const std::string& key, const std::string& message) cons
 
 void Animator::rebuildSkeleton() {
     skeleton_.build(gameObject());
+    poseKeyValid_ = false;
     if (controller_) setController(controller_);
 }
 
@@ -150,6 +152,7 @@ bool Animator::setController(std::shared_ptr<const AnimatorController> controlle
                 }
     }
     controller_ = std::move(controller);
+    poseKeyValid_ = false;
     bindings_ = std::move(bindings);
     animated_ = std::move(animated);
     layers_.clear();
@@ -456,36 +459,96 @@ void Animator::addState(const AnimatorState& s, float time, float weight, Pose& 
     }
 }
 
-void Animator::writePose() {
+namespace {
+
+bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+}
+
+} // namespace
+
+bool Animator::samePoseInputs() {
+    std::vector<float>& key = poseKeyScratch_;
+    key.clear();
     for (size_t li = 0; li < layers_.size(); ++li) {
         const AnimatorLayer& layer = controller_->layers[li];
         const LayerRun& run = layers_[li];
-        pose_.sum.assign(skeleton_.size(), Quat(0, 0, 0, 0));
-        pose_.weight.assign(skeleton_.size(), 0.0f);
-        pose_.positionSum.assign(skeleton_.size(), Vec3(0));
-        pose_.positionWeight.assign(skeleton_.size(), 0.0f);
+        key.push_back(float(run.current.state));
+        key.push_back(run.current.time);
+        key.push_back(run.inTransition ? 1.0f : 0.0f);
+        const std::vector<float>& w = blendScratch_;
+        weightsOf(layer.states[size_t(run.current.state)], blendScratch_);
+        key.insert(key.end(), w.begin(), w.end());
+        if (!run.inTransition) continue;
+        key.push_back(float(run.next.state));
+        key.push_back(run.next.time);
+        key.push_back(run.fade);
+        key.push_back(run.fadeDuration);
+        weightsOf(layer.states[size_t(run.next.state)], blendScratch_);
+        key.insert(key.end(), w.begin(), w.end());
+    }
+    return poseKeyValid_ && sameBits(key, poseKey_);
+}
+
+void Animator::setBoneRotation(size_t k, const Quat& q) {
+    skeleton_.bone(k)->setLocalRotation(q);
+    writtenRotation_[k] = q;
+    written_[k] |= kTurned;
+}
+
+void Animator::setBonePosition(size_t k, const Vec3& p) {
+    skeleton_.bone(k)->setLocalPosition(p);
+    writtenPosition_[k] = p;
+    written_[k] |= kMoved;
+}
+
+void Animator::writePose() {
+    const size_t n = skeleton_.size();
+    if (samePoseInputs() && written_.size() == n) {
+        // The same pose again: only bones something else turned since (IK) change.
+        for (size_t k = 0; k < n; ++k) {
+            if (!written_[k]) continue;
+            Transform* bone = skeleton_.bone(k);
+            if (!bone) continue;
+            if (written_[k] & kTurned) bone->setLocalRotation(writtenRotation_[k]);
+            if (written_[k] & kMoved) bone->setLocalPosition(writtenPosition_[k]);
+        }
+        return;
+    }
+    poseKey_.swap(poseKeyScratch_);
+    poseKeyValid_ = true;
+    written_.assign(n, 0);
+    writtenRotation_.resize(n);
+    writtenPosition_.resize(n);
+    for (size_t li = 0; li < layers_.size(); ++li) {
+        const AnimatorLayer& layer = controller_->layers[li];
+        const LayerRun& run = layers_[li];
+        pose_.sum.assign(n, Quat(0, 0, 0, 0));
+        pose_.weight.assign(n, 0.0f);
+        pose_.positionSum.assign(n, Vec3(0));
+        pose_.positionWeight.assign(n, 0.0f);
         float f = run.inTransition ? std::min(run.fade / run.fadeDuration, 1.0f) : 0.0f;
         addState(layer.states[size_t(run.current.state)], run.current.time, 1 - f, pose_);
         if (run.inTransition) addState(layer.states[size_t(run.next.state)], run.next.time, f, pose_);
-        for (size_t k = 0; k < skeleton_.size(); ++k) {
+        for (size_t k = 0; k < n; ++k) {
             if (!animated_[k]) continue;
             Transform* bone = skeleton_.bone(k);
             if (!bone) continue;
             float w = std::min(pose_.weight[k], 1.0f);
             if (li == 0) {
                 Quat q = w > 0 ? glm::normalize(pose_.sum[k]) : skeleton_.rest(k);
-                bone->setLocalRotation(blendRotation(skeleton_.rest(k), q, w));
+                setBoneRotation(k, blendRotation(skeleton_.rest(k), q, w));
             } else if (w > 0 && layer.weight > 0) {
-                bone->setLocalRotation(
-                    blendRotation(bone->localRotation(), glm::normalize(pose_.sum[k]), w * layer.weight));
+                setBoneRotation(
+                    k, blendRotation(bone->localRotation(), glm::normalize(pose_.sum[k]), w * layer.weight));
             }
             if (!(animated_[k] & kMoved)) continue;
             float pw = pose_.positionWeight[k];
             Vec3 p = pw > 0 ? pose_.positionSum[k] / pw : skeleton_.restPosition(k);
             if (li == 0)
-                bone->setLocalPosition(glm::mix(skeleton_.restPosition(k), p, std::min(pw, 1.0f)));
+                setBonePosition(k, glm::mix(skeleton_.restPosition(k), p, std::min(pw, 1.0f)));
             else if (pw > 0 && layer.weight > 0)
-                bone->setLocalPosition(glm::mix(bone->localPosition(), p, std::min(pw, 1.0f) * layer.weight));
+                setBonePosition(k, glm::mix(bone->localPosition(), p, std::min(pw, 1.0f) * layer.weight));
         }
     }
 }

@@ -191,6 +191,10 @@ private:
     void playRecording();
     void advanceLayer(size_t layer, float dt, Vec3& rootStep, float& yawStep);
     void writePose();
+    /// The inputs of writePose in `key`; true when they are the last written pose's, bit for bit.
+    bool samePoseInputs();
+    void setBoneRotation(size_t bone, const Quat& q);
+    void setBonePosition(size_t bone, const Vec3& p);
     void moveByRoot(const Vec3& rootStep, float yawStep);
     void sendEvents();
     void solveArm(AvatarIKGoal goal);
@@ -208,6 +212,13 @@ private:
     std::vector<float> scratch_;
     mutable std::vector<float> blendScratch_; ///< blend weights, reused so a frame allocates nothing
     Pose pose_;
+    // The last written pose and what it was made of: a held pose (a state at a fixed time, the
+    // same blend) is written again from here instead of being sampled again.
+    std::vector<float> poseKey_, poseKeyScratch_;
+    bool poseKeyValid_ = false;
+    std::vector<Quat> writtenRotation_; ///< per bone, the value given to setLocalRotation
+    std::vector<Vec3> writtenPosition_;
+    std::vector<char> written_; ///< per bone: kTurned and kMoved when written
     Vec3 deltaPosition_{0};
     Quat deltaRotation_{1, 0, 0, 0};
     bool rootMotionTakenOver_ = false;

@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace topbin {
 
@@ -19,17 +20,30 @@ void Transform::markDirty() {
         c->markDirty();
 }
 
+namespace {
+
+// Bit for bit, so a -0 or a NaN still counts as a change.
+template <class T> bool same(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+
+} // namespace
+
+// Writing the value a transform already has is no move: the pose, its version and everything
+// below stay clean (an animator writes every bone each frame, most of them unchanged).
 void Transform::setLocalPosition(const Vec3& p) {
+    if (same(p, localPosition_)) return;
     localPosition_ = p;
     markDirty();
 }
 
 void Transform::setLocalRotation(const Quat& q) {
-    localRotation_ = glm::normalize(q);
+    const Quat n = glm::normalize(q);
+    if (same(n, localRotation_)) return;
+    localRotation_ = n;
     markDirty();
 }
 
 void Transform::setLocalScale(const Vec3& s) {
+    if (same(s, localScale_)) return;
     localScale_ = s;
     markDirty();
 }

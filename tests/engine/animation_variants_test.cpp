@@ -176,6 +176,35 @@ TEST_F(AnimationVariantsTest, AHeldStateStaysAtItsTimeWhateverTheClock) {
     EXPECT_EQ(error, "k.json: /layers/0/states/0/hold: a held time is normalised: 0..1");
 }
 
+TEST_F(AnimationVariantsTest, AHeldPoseIsNoMoveButComesBackAfterAnyChangeAndFollowsItsBlend) {
+    use(R"({"parameters": {"w": "float"}, "layers": [{"states": [{"name": "pose", "hold": 0.5, "blend": {
+        "parameters": ["w"], "motions": [{"clip": "Idle", "at": [0]}, {"clip": "Lift", "at": [1]}]}}]}]})");
+    animator_->setFloat("w", 1);
+    step(2);
+    const Vec3 held = hips().localPosition();
+    const Quat turn = hips().localRotation();
+    ASSERT_NEAR(held.x, -0.5f, 1e-5f);
+    const uint64_t still = hips().version();
+    step(3);
+    EXPECT_EQ(hips().version(), still) << "the same pose again moved the hips";
+    struct Case {
+        const char* what;
+        Vec3 moveBy;
+        Vec3 turnBy; ///< degrees
+    };
+    for (Case c : {Case{"moved", Vec3(0, 2, 0), Vec3(0)}, Case{"turned", Vec3(0), Vec3(0, 40, 0)},
+                   Case{"both", Vec3(1, 0, 0), Vec3(30, 0, 0)}}) {
+        hips().setLocalPosition(hips().localPosition() + c.moveBy);
+        hips().rotate(c.turnBy);
+        step(1);
+        EXPECT_EQ(hips().localPosition(), held) << c.what;
+        EXPECT_EQ(hips().localRotation(), turn) << c.what;
+    }
+    animator_->setFloat("w", 0.5f);
+    step(1);
+    EXPECT_NEAR(hips().localPosition().x, -0.25f, 1e-5f) << "a held blend follows its parameters";
+}
+
 TEST_F(AnimationVariantsTest, AVariantIsItsBaseWithStatesSpedUp) {
     std::string error;
     ControllerRef quick = take(loadController(engine_->assets(), "Quick"), error);
