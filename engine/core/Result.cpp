@@ -15,10 +15,9 @@ std::string oneLine(std::string_view text, size_t limit) {
     size_t i = 0;
     for (; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        // Stop at a character boundary: a cut must not leave half a UTF-8 sequence (but a run of
-        // stray continuation bytes is cut anyway).
-        if (out.size() >= limit && ((c & 0xc0) != 0x80 || out.size() >= limit + 3)) break;
-        if (!needsEscape(c)) {
+        const bool escape = needsEscape(c);
+        if (out.size() + (escape ? 4 : 1) > limit) break;
+        if (!escape) {
             out += char(c);
         } else {
             static const char* hex = "0123456789abcdef";
@@ -27,8 +26,16 @@ std::string oneLine(std::string_view text, size_t limit) {
             out += hex[c & 15];
         }
     }
-    if (i < text.size()) out += "...";
-    return out;
+    if (i == text.size()) return out;
+    // A cut must not leave half a UTF-8 character: drop a lead byte whose sequence is cut short.
+    for (size_t back = 1; back <= 3 && back <= out.size(); ++back) {
+        const unsigned char c = static_cast<unsigned char>(out[out.size() - back]);
+        if ((c & 0xc0) == 0x80) continue; // a continuation byte: look further back
+        const size_t length = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : c >= 0xc0 ? 2 : 1;
+        if (length > back) out.resize(out.size() - back);
+        break;
+    }
+    return out + "...";
 }
 
 Status Status::failure(std::string message) {

@@ -16,8 +16,8 @@ namespace topbin {
 /// How long a message may be: text quoted from a hostile file must not make a line of megabytes.
 constexpr size_t kMaxLineBytes = 1000;
 
-/// `text` as one line of at most about `limit` bytes: control characters escaped as "\x0a", and
-/// a longer text cut at a character boundary with "..." after it.
+/// `text` as one line: control characters escaped as "\x0a", and a text longer than `limit`
+/// bytes cut at a character boundary at or before `limit`, with "..." after it.
 std::string oneLine(std::string_view text, size_t limit = kMaxLineBytes);
 
 class [[nodiscard]] Status {

@@ -470,7 +470,8 @@ TEST(LogTest, OutsideTextBecomesOneSaneLine) {
         {"database report", "integrity check: *** in database main ***\nPage 3: never used",
          "integrity check: *** in database main ***\\x0aPage 3: never used"},
         {"long", std::string(50000, 'x'), std::string(kMaxLineBytes, 'x') + "..."},
-        {"cut after a whole character", utf8Cut, utf8Cut.substr(0, 1001) + "..."},
+        {"a character is never split", utf8Cut, utf8Cut.substr(0, 999) + "..."},
+        {"an escape is never split", std::string(998, 'a') + "\n" + "tail", std::string(998, 'a') + "..."},
     };
     Log::setEcho(false);
     for (const Case& c : cases) {

@@ -272,6 +272,13 @@ TEST(ScriptedInputTest, HostileFilesAreRefusedInOneLine) {
         EXPECT_EQ(error, c.file + ": " + c.error);
     }
     std::filesystem::remove(huge);
+    // A name quoted back is one line however many newlines it holds, and cut to a sane length.
+    std::string error;
+    const std::string longName = fixtures + "long_key_name.json";
+    EXPECT_EQ(take(ScriptedInput::load(longName), error), nullptr);
+    EXPECT_EQ(error.rfind(longName + ": /0/key: no key named \"K\\x0aK\\x0a", 0), 0u) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+    EXPECT_LE(error.size(), kMaxLineBytes + 3);
 }
 
 // A window reports positions on the screen; a script or a driver may not. Off the screen the
