@@ -65,7 +65,7 @@ const Option kOptions[] = {
          o.seed = uint32_t(n);
          return {};
      }},
-    {"--frames", nullptr, "N", "stop after N frames",
+    {"--frames", nullptr, "N", "stop after N frames (at most 100000000)",
      [](Options& o, const std::string& v) -> Status {
          long long n = 0;
          if (!parseInt(v, 0, kMaxFrames, n))
@@ -73,7 +73,7 @@ const Option kOptions[] = {
          o.frames = int(n);
          return {};
      }},
-    {"--seconds", nullptr, "S", "stop after S seconds of frame time",
+    {"--seconds", nullptr, "S", "stop after S seconds of frame time (at most 1000000)",
      [](Options& o, const std::string& v) -> Status {
          // The same bound as --frames, in 60 Hz frames: a headless run counts them in an int.
          if (!parseDouble(v, o.seconds) || o.seconds < 0 || o.seconds > kMaxSeconds)

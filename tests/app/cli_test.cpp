@@ -239,6 +239,32 @@ TEST_F(CliTest, AScreenshotReplacesAFileWholeAndAFailedOneIsExitCode1) {
     unsetenv("SDL_AUDIODRIVER");
 }
 
+// SQLite's integrity report runs over several lines; what the player reads of it is one.
+TEST_F(CliTest, ADamagedStoresReportIsOneLine) {
+    const std::string db = path("p.db");
+    ASSERT_EQ(topbin("--prefs " + db + " prefs set score 5").code, 0);
+    {
+        // One more page than the tables use: "*** in database main ***\nPage N is never used".
+        std::fstream f(db, std::ios::in | std::ios::out | std::ios::binary);
+        unsigned char header[32];
+        f.read(reinterpret_cast<char*>(header), sizeof header);
+        const size_t pageSize = size_t(header[16]) << 8 | header[17];
+        const uint32_t pages =
+            uint32_t(header[28]) << 24 | uint32_t(header[29]) << 16 | uint32_t(header[30]) << 8 | header[31];
+        const uint32_t more = pages + 1;
+        const unsigned char count[4] = {uint8_t(more >> 24), uint8_t(more >> 16), uint8_t(more >> 8),
+                                        uint8_t(more)};
+        f.seekp(28);
+        f.write(reinterpret_cast<const char*>(count), 4);
+        f.seekp(0, std::ios::end);
+        f.write(std::string(pageSize, '\0').data(), std::streamsize(pageSize));
+    }
+    topbin("--prefs " + db + " prefs get score", path("err.txt"));
+    const std::string err = slurp(path("err.txt"));
+    EXPECT_NE(err.find("in database main ***\\x0aPage"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
 TEST_F(CliTest, HelpListsTheOptions) {
     Outcome r = topbin("--help");
     EXPECT_EQ(r.code, 0);
