@@ -620,7 +620,7 @@ PrefsStore::Outcome PrefsStore::attach(const std::string& path, Map& values, std
     auto db = std::make_unique<Database>();
     // "./" keeps a relative name such as "file:x" from being read as a URI.
     const std::string name = path.front() == '/' ? path : "./" + path;
-    Outcome outcome = db->connect(name, SQLITE_OPEN_READWRITE, busyTimeoutMs_, path, why);
+    Outcome outcome = db->connect(name, SQLITE_OPEN_READWRITE, waitMs(), path, why);
     if (outcome == Outcome::Ok) outcome = db->load(path, values, why);
     if (outcome == Outcome::Ok) {
         db_ = std::move(db);
@@ -640,8 +640,8 @@ PrefsStore::Outcome PrefsStore::attach(const std::string& path, Map& values, std
     for (const char* way : ways) {
         Database reader;
         std::string ignored;
-        Outcome read = reader.connect(uriOf(path, way), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                                      busyTimeoutMs_, path, ignored);
+        Outcome read =
+            reader.connect(uriOf(path, way), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, waitMs(), path, ignored);
         if (read == Outcome::Ok) read = reader.load(path, values, ignored);
         if (read == Outcome::ReadOnly) {
             why = first;
@@ -734,6 +734,7 @@ bool PrefsStore::commit() {
         if (path_.empty() || !reopen()) return false;
     }
     std::string reason;
+    sqlite3_busy_timeout(db_->db, waitMs());
     int rc = writePending(reason);
     if (rc != SQLITE_DONE && isDamage(rc)) rc = rescue(reason);
     if (rc != SQLITE_DONE) {
@@ -747,6 +748,7 @@ bool PrefsStore::commit() {
     }
     discardPending();
     if (!problem_.empty()) {
+        sqlite3_busy_timeout(db_->db, busyTimeoutMs_);
         Log::info("prefs: saving to " + path_ + " again");
         problem_.clear();
         logged_.clear();

@@ -117,6 +117,9 @@ private:
     void openFile();
     bool reopen();
     void cannotSave(const std::string& why);
+    /// How long SQLite waits for a lock: the full time while all is well, not at all while the
+    /// file is known to be held, so that a frame's retry never stalls the game.
+    int waitMs() const { return problem_.empty() ? busyTimeoutMs_ : 0; }
     int writePending(std::string& reason);
     int rescue(std::string& reason);
 
