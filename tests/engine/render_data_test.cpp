@@ -17,6 +17,7 @@
 #include "../support/MeshChecks.h"
 #include "../support/Take.h"
 
+#include "engine/render/CoveredCells.h"
 #include "engine/render/MipChain.h"
 
 #include <gtest/gtest.h>
@@ -436,6 +437,94 @@ TEST(MipChainTest, EachLevelHalvesTheSizeAndAveragesTheBlockAbove) {
     ImageData odd = nextMipLevel(image(2, 5));
     ASSERT_EQ(odd.height, 2);
     EXPECT_EQ(odd.pixels[size_t(1 * 4 + 1)], 25) << "rows 2 and 3";
+}
+
+TEST(CoveredCellsTest, ABlendedPlaneKeepsTheCellsWhereItsTextureShowsWrappingAndFlipped) {
+    // An 8x8 texture clear but for the texels listed; a plane cut into 4x4 cells, each two
+    // texels wide, widened by one texel for the bilinear footprint (and by the margin).
+    Engine engine;
+    MeshShape plane;
+    plane.kind = MeshKind::Plane;
+    plane.size = Vec3(4, 0, 4);
+    const std::shared_ptr<const Mesh> held = Mesh::get(engine.assets(), plane);
+    const Mesh& flat = *held;
+    auto image = [](std::initializer_list<std::pair<int, int>> shown) {
+        ImageData im{8, 8, std::vector<uint8_t>(8 * 8 * 4, 0), false};
+        for (auto [x, y] : shown)
+            im.pixels[size_t((y * 8 + x) * 4 + 3)] = 1;
+        return im;
+    };
+    struct Case {
+        const char* what;
+        ImageData image;
+        Vec4 uvTransform;
+        int margin;
+        std::vector<std::pair<int, int>> cells; ///< (column, row) of the kept cells, by uv
+    };
+    const Case cases[] = {
+        {"one texel", image({{1, 1}}), {1, 1, 0, 0}, 0, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}},
+        {"the last column wraps onto the first",
+         image({{7, 4}}),
+         {1, 1, 0, 0},
+         0,
+         {{0, 1}, {3, 1}, {0, 2}, {3, 2}}},
+        {"flipped upside down", image({{1, 1}}), {1, -1, 0, 1}, 0, {{0, 2}, {1, 2}, {0, 3}, {1, 3}}},
+        {"a margin keeps the neighbours",
+         image({{4, 4}}),
+         {1, 1, 0, 0},
+         2,
+         {{0, 0},
+          {1, 0},
+          {2, 0},
+          {3, 0},
+          {0, 1},
+          {1, 1},
+          {2, 1},
+          {3, 1},
+          {0, 2},
+          {1, 2},
+          {2, 2},
+          {3, 2},
+          {0, 3},
+          {1, 3},
+          {2, 3},
+          {3, 3}}},
+        {"all clear: nothing left to draw", image({}), {1, 1, 0, 0}, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<Mesh> cut = coveredCells(flat, c.image, c.uvTransform, 4, c.margin);
+        if (c.cells.size() == 16) {
+            EXPECT_FALSE(cut) << "nothing to cut";
+            continue;
+        }
+        ASSERT_TRUE(cut);
+        ASSERT_EQ(cut->indices.size(), c.cells.size() * 6);
+        ASSERT_EQ(cut->vertices.size(), c.cells.size() * 4);
+        std::vector<std::pair<int, int>> kept;
+        for (size_t v = 0; v < cut->uv.size(); v += 4) {
+            const Vec2 mid = (cut->uv[v] + cut->uv[v + 2]) * 0.5f;
+            kept.emplace_back(int(mid.x * 4), int(mid.y * 4));
+            // Where the uv is, the position is the plane's: x = -2 + 4u, z = -2 + 4v.
+            EXPECT_NEAR(cut->vertices[v].x, -2 + 4 * cut->uv[v].x, 1e-5f);
+            EXPECT_NEAR(cut->vertices[v].z, -2 + 4 * cut->uv[v].y, 1e-5f);
+            EXPECT_EQ(cut->normals[v], Vec3(0, 1, 0));
+        }
+        std::sort(kept.begin(), kept.end(),
+                  [](auto a, auto b) { return std::pair(a.second, a.first) < std::pair(b.second, b.first); });
+        EXPECT_EQ(kept, c.cells);
+        // Same winding as the whole plane: the first triangle turns the same way.
+        auto turn = [](const Mesh& m) {
+            return glm::cross(m.vertices[m.indices[1]] - m.vertices[m.indices[0]],
+                              m.vertices[m.indices[2]] - m.vertices[m.indices[0]])
+                .y;
+        };
+        if (!cut->indices.empty()) {
+            EXPECT_GT(turn(*cut) * turn(flat), 0);
+        }
+    }
+    MeshShape box;
+    EXPECT_FALSE(coveredCells(*Mesh::get(engine.assets(), box), image({}), {1, 1, 0, 0})) << "not a quad";
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/FileWrite.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CoveredCells.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
@@ -106,6 +107,13 @@ Vec4 uvTransformOf(const Material& m) {
 struct GlRenderer::Impl {
     std::array<ProgramInfo, size_t(gl::Program::Count)> programs;
     std::vector<std::unique_ptr<GpuMesh>> meshes;
+    struct CoveredMesh {
+        MeshShape shape;
+        std::string texture;
+        Vec4 uvTransform;
+        std::unique_ptr<GpuMesh> mesh; ///< null: nothing to cut, the whole mesh draws
+    };
+    std::vector<CoveredMesh> covered;
     gl::TextureCache textures;
     GLuint blobVao = 0, blobVbo = 0;
     GLuint trailVao = 0, trailVbo = 0;
@@ -163,6 +171,8 @@ struct GlRenderer::Impl {
 
     ~Impl() {
         releaseTarget();
+        for (auto& c : covered)
+            if (c.mesh) meshes.push_back(std::move(c.mesh));
         for (auto& m : meshes) {
             glDeleteVertexArrays(1, &m->vao);
             glDeleteBuffers(1, &m->vbo);
@@ -180,7 +190,27 @@ struct GlRenderer::Impl {
         const MeshShape s = r.shape();
         for (auto& m : meshes)
             if (m->shape == s) return *m;
-        const Mesh& cpu = r.sharedMesh();
+        meshes.push_back(upload(r.sharedMesh(), s));
+        return *meshes.back();
+    }
+
+    /// A blended plane or quad cut down to where its texture shows (see CoveredCells.h).
+    const GpuMesh& blendedMeshFor(Engine& engine, const MeshRenderer& r, const Material& m,
+                                  const GpuMesh& whole) {
+        const MeshShape s = r.shape();
+        if ((s.kind != MeshKind::Plane && s.kind != MeshKind::Quad) || !m.mainTexture.get()) return whole;
+        const std::string& path = m.mainTexture.get()->path();
+        const Vec4 st = uvTransformOf(m);
+        for (auto& c : covered)
+            if (c.shape == s && c.texture == path && c.uvTransform == st) return c.mesh ? *c.mesh : whole;
+        CoveredMesh c{s, path, st, nullptr};
+        if (auto cut = coveredCells(r.sharedMesh(), Resources::loadImage(engine.assets(), path), st))
+            c.mesh = upload(*cut, s);
+        covered.push_back(std::move(c));
+        return covered.back().mesh ? *covered.back().mesh : whole;
+    }
+
+    std::unique_ptr<GpuMesh> upload(const Mesh& cpu, const MeshShape& s) {
         auto g = std::make_unique<GpuMesh>();
         g->shape = s;
         std::vector<Vertex> v(cpu.vertices.size());
@@ -198,8 +228,7 @@ struct GlRenderer::Impl {
         vertexLayout();
         glBindVertexArray(0);
         g->indexCount = GLsizei(cpu.indices.size());
-        meshes.push_back(std::move(g));
-        return *meshes.back();
+        return g;
     }
 
     static void vertexLayout() {
@@ -288,6 +317,7 @@ struct GlRenderer::Impl {
                 Pass pass;
                 Color unused;
                 classify(m, item.program, pass, unused);
+                if (pass == Pass::Blended) item.mesh = &blendedMeshFor(engine, *r, m, mesh);
                 item.queue = m.queue();
                 item.texture = textures.get(engine.assets(), m.mainTexture.get());
                 item.distance = d;
