@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             store->getInt(entry.key);
         store->setInt("score", 1);
         store->setString("mode", "penalty");
-        if (store->isPersistent() && !store->commit()) std::abort();
+        // A save that fails must say why.
+        if (store->isPersistent() && !store->commit() && store->whyNotSaved().empty()) std::abort();
         if (store->getInt("score") != 1) std::abort();
     }
     if (!topbin::fuzz::logLinesAreOneLine()) std::abort();

@@ -32,11 +32,11 @@ Notice& Notice::show(Engine& engine, const std::string& text, float seconds) {
         canvas.sortOrder = kSortOrder;
         SceneObject& box = engine.createObject("Box", &root->transform());
         UiRect& rect = box.addComponent<UiRect>();
-        // A band below the top edge, inset from the sides.
+        // A band over the stands, clear of the score bar and the buttons under it.
         rect.anchorMin = {0, 1};
         rect.anchorMax = {1, 1};
         rect.pivot = {0.5f, 1};
-        rect.offset = {0, -200};
+        rect.offset = {0, -400};
         rect.size = {-80, 150};
         Panel& panel = box.addComponent<Panel>();
         panel.blocksPointer = false;
