@@ -214,16 +214,23 @@ TEST_F(PrefsCliTest, AnEmptyPrefsPathIsRefusedAndNeverReachesTheDefaultStore) {
 TEST_F(PrefsCliTest, ParallelFirstWritersEitherSaveOrSaySo) {
     // Many `prefs set` calls at once on a file none of them finds: each exit 0 means the value is
     // in the file.
-    constexpr int kRounds = 4, kWriters = 16;
+    constexpr int kRounds = 12, kWriters = 24;
     int saved = 0, refused = 0, lost = 0;
     for (int round = 0; round < kRounds; ++round) {
         fs::remove_all(dir_);
         fs::create_directory(dir_);
         std::vector<pid_t> children;
+        // All start at once: each waits for the parent to close the gate.
+        int gate[2];
+        ASSERT_EQ(::pipe(gate), 0);
         for (int i = 0; i < kWriters; ++i) {
             pid_t child = fork();
             ASSERT_GE(child, 0);
             if (child == 0) {
+                ::close(gate[1]);
+                char c;
+                while (::read(gate[0], &c, 1) > 0) {
+                }
                 const std::string key = "k" + std::to_string(i), value = std::to_string(i + 1);
                 ::freopen("/dev/null", "w", stderr);
                 execl(TOPBIN_EXE, TOPBIN_EXE, "--prefs", path_.c_str(), "prefs", "set", key.c_str(),
@@ -232,6 +239,8 @@ TEST_F(PrefsCliTest, ParallelFirstWritersEitherSaveOrSaySo) {
             }
             children.push_back(child);
         }
+        ::close(gate[0]);
+        ::close(gate[1]);
         std::vector<int> statuses(kWriters);
         for (int i = 0; i < kWriters; ++i)
             waitpid(children[size_t(i)], &statuses[size_t(i)], 0);
