@@ -39,11 +39,35 @@ void between(const std::vector<Key>& keys, float time, size_t& lo, size_t& hi, f
 } // namespace
 
 Quat AnimationClip::sample(size_t track, float time) const {
-    const auto& keys = tracks[track].keys;
+    const Track& tr = tracks[track];
+    const auto& keys = tr.keys;
     size_t lo, hi;
     float t;
     between(keys, time, lo, hi, t);
-    return lo == hi ? keys[lo].rotation : slerpBetweenKeys(keys[lo].rotation, keys[hi].rotation, t);
+    if (lo == hi) return keys[lo].rotation;
+    if (tr.spans.size() + 1 != keys.size()) return slerpBetweenKeys(keys[lo].rotation, keys[hi].rotation, t);
+    const Span& s = tr.spans[lo];
+    const Quat& a = keys[lo].rotation;
+    const Quat z = s.flip ? -keys[hi].rotation : keys[hi].rotation;
+    if (s.chord) return glm::normalize(a * (1 - t) + z * t);
+    // glm::slerp's own arithmetic, with its acos and the sine of the whole arc done once.
+    return (std::sin((1.0f - t) * s.angle) * a + std::sin(t * s.angle) * z) / s.sinAngle;
+}
+
+void AnimationClip::prepareSpans() {
+    for (Track& tr : tracks) {
+        tr.spans.assign(tr.keys.empty() ? 0 : tr.keys.size() - 1, Span{});
+        for (size_t i = 0; i < tr.spans.size(); ++i) {
+            const float d = glm::dot(tr.keys[i].rotation, tr.keys[i + 1].rotation);
+            Span& s = tr.spans[i];
+            s.flip = d < 0;
+            s.chord = !(std::abs(d) < kNearKeys);
+            const float cosTheta = s.flip ? -d : d;
+            // glm::slerp lerps (without normalising) above 1 - epsilon; a chord span never gets there.
+            s.angle = std::acos(cosTheta);
+            s.sinAngle = std::sin(s.angle);
+        }
+    }
 }
 
 Vec3 AnimationClip::samplePosition(size_t track, float time) const {
@@ -81,6 +105,7 @@ AnimationClip mirroredClip(const AnimationClip& source) {
         k.position.x = -k.position.x;
         k.yaw = -k.yaw;
     }
+    c.prepareSpans();
     return c;
 }
 
@@ -242,6 +267,7 @@ Result<ClipRef> loadClipText(std::string_view text, const std::string& name, con
     Reader r;
     try {
         readClip(r, j, *clip);
+        clip->prepareSpans();
     } catch (const animjson::Refusal& f) {
         std::string error = fileLabel + ": " + f.path + ": " + f.message;
         std::replace(error.begin(), error.end(), '\n', ' '); // names in the message are the file's own

@@ -38,10 +38,18 @@ struct AnimationClip {
         Quat rotation{1, 0, 0, 0};
         Vec3 position{0};
     };
+    /// What slerping from one key to the next needs that does not depend on the time: worked
+    /// out when the clip is read, so a sample pays no acos.
+    struct Span {
+        float angle = 0, sinAngle = 0; ///< the arc between the keys (the shorter way round)
+        bool flip = false;             ///< the next key is taken negated
+        bool chord = false;            ///< keys this close blend along the chord
+    };
     struct Track {
         std::string bone;
         std::vector<RotationKey> keys; ///< at least one
         bool hasPosition = false;      ///< the keys move the bone too
+        std::vector<Span> spans;       ///< key i to i + 1; empty until prepareSpans()
     };
     struct RootKey {
         float time = 0;
@@ -69,6 +77,8 @@ struct AnimationClip {
     void sampleRoot(float time, Vec3& position, float& yaw) const;
     /// Root offset at an unwrapped normalised time: a loop adds one whole cycle per lap.
     void rootAt(float normalizedTime, Vec3& position, float& yaw) const;
+    /// Fills every track's spans from its keys (again after the keys change).
+    void prepareSpans();
     /// JSON path of a track's bone name, for binding errors.
     static std::string bonePath(size_t track) { return "/tracks/" + std::to_string(track) + "/bone"; }
 };

@@ -6,6 +6,7 @@
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/animation/Blend.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -18,7 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <optional>
+#include <random>
 #include <string>
 
 namespace topbin {
@@ -54,6 +57,49 @@ protected:
         return glm::degrees(glm::angle(keeper_->find("Hips/Spine")->transform().localRotation()));
     }
 };
+
+TEST(AnimationClipTest, ASampleBetweenKeysIsTheSlerpOfItsKeysBitForBit) {
+    // Seeded pairs of keys: far apart, in opposite hemispheres (the arc goes the short way) and a
+    // few degrees apart (the chord). A prepared clip and one whose spans were never worked out
+    // must both give what slerping the two keys gives, to the last bit.
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> unit(-1, 1), fraction(0, 1);
+    auto randomQuat = [&] {
+        return glm::normalize(Quat(unit(random), unit(random), unit(random), unit(random)));
+    };
+    struct Case {
+        const char* what;
+        float turnDegrees; ///< from the first key to the second; 0: a random second key
+        bool negate;       ///< the second key on the other side of the sphere
+    };
+    const Case cases[] = {{"far apart", 0, false},
+                          {"opposite hemispheres", 0, true},
+                          {"near: the chord", 2, false},
+                          {"near, negated", 2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int n = 0; n < 50; ++n) {
+            const Quat a = randomQuat();
+            Quat b = c.turnDegrees > 0
+                         ? glm::normalize(a * angleAxis(c.turnDegrees,
+                                                        glm::normalize(Vec3(unit(random), unit(random), 1))))
+                         : randomQuat();
+            if (c.negate == (glm::dot(a, b) > 0)) b = -b;
+            AnimationClip clip;
+            clip.length = 1;
+            clip.tracks.push_back({"Hips", {{0, a, Vec3(0)}, {1, b, Vec3(0)}}, false, {}});
+            AnimationClip prepared = clip;
+            prepared.prepareSpans();
+            const float t = fraction(random);
+            const Quat want = slerpBetweenKeys(a, b, t);
+            for (const AnimationClip* k : {&clip, &prepared}) {
+                const Quat got = k->sample(0, t);
+                EXPECT_EQ(std::memcmp(&got, &want, sizeof(Quat)), 0)
+                    << (k == &prepared ? "prepared" : "unprepared") << " t=" << t;
+            }
+        }
+    }
+}
 
 TEST(AnimationBlendTest, OneParameterWeighsTheTwoNeighbours) {
     AnimatorState s;
