@@ -226,12 +226,24 @@ bool Animator::isInTransition(int layer) const {
 // ---- evaluation ----
 
 void Animator::weightsOf(const AnimatorState& s, std::vector<float>& out) const {
+    if (memoizeWeights_) {
+        for (size_t i = 0; i < weightsKnown_; ++i)
+            if (weightsMemo_[i].state == &s) {
+                out.assign(weightsMemo_[i].weights.begin(), weightsMemo_[i].weights.end());
+                return;
+            }
+    }
     Vec3 point{0};
     for (size_t i = 0; i < s.blendParameters.size(); ++i) {
         const auto* p = parameters_.find(s.blendParameters[i]);
         point[int(i)] = p ? p->floatValue : 0.0f;
     }
     blendWeights(s, point, out);
+    if (!memoizeWeights_) return;
+    if (weightsKnown_ == weightsMemo_.size()) weightsMemo_.push_back({});
+    Weights& known = weightsMemo_[weightsKnown_++];
+    known.state = &s;
+    known.weights.assign(out.begin(), out.end());
 }
 
 float Animator::stateLength(const AnimatorState& s) const {
@@ -325,9 +337,12 @@ void Animator::advance(float dt) {
 
     Vec3 rootStep{0};
     float yawStep = 0;
+    weightsKnown_ = 0;
+    memoizeWeights_ = true;
     for (size_t li = 0; li < layers_.size(); ++li)
         advanceLayer(li, dt, rootStep, yawStep);
     writePose();
+    memoizeWeights_ = false;
     moveByRoot(rootStep, yawStep);
     // Events last: a method may play another state or swap the controller.
     sendEvents();

@@ -211,6 +211,15 @@ private:
     std::vector<std::string> pendingEvents_;
     std::vector<float> scratch_;
     mutable std::vector<float> blendScratch_; ///< blend weights, reused so a frame allocates nothing
+    // Within one advance() the parameters stand still: each state's blend weights are worked out
+    // once and asked for several times (length, root motion, events, pose).
+    struct Weights {
+        const AnimatorState* state;
+        std::vector<float> weights;
+    };
+    mutable std::vector<Weights> weightsMemo_;
+    mutable size_t weightsKnown_ = 0;
+    bool memoizeWeights_ = false;
     Pose pose_;
     // The last written pose and what it was made of: a held pose (a state at a fixed time, the
     // same blend) is written again from here instead of being sampled again.
