@@ -38,12 +38,17 @@ void between(const std::vector<Key>& keys, float time, size_t& lo, size_t& hi, f
 
 } // namespace
 
-Quat AnimationClip::sample(size_t track, float time) const {
+AnimationClip::KeyPoint AnimationClip::locate(size_t track, float time) const {
+    KeyPoint at;
+    between(tracks[track].keys, time, at.lo, at.hi, at.t);
+    return at;
+}
+
+Quat AnimationClip::sampleAt(size_t track, const KeyPoint& at) const {
     const Track& tr = tracks[track];
     const auto& keys = tr.keys;
-    size_t lo, hi;
-    float t;
-    between(keys, time, lo, hi, t);
+    const size_t lo = at.lo, hi = at.hi;
+    const float t = at.t;
     if (lo == hi) return keys[lo].rotation;
     if (tr.spans.size() + 1 != keys.size()) return slerpBetweenKeys(keys[lo].rotation, keys[hi].rotation, t);
     const Span& s = tr.spans[lo];
@@ -54,7 +59,18 @@ Quat AnimationClip::sample(size_t track, float time) const {
     return (std::sin((1.0f - t) * s.angle) * a + std::sin(t * s.angle) * z) / s.sinAngle;
 }
 
+Vec3 AnimationClip::samplePositionAt(size_t track, const KeyPoint& at) const {
+    const auto& keys = tracks[track].keys;
+    return glm::mix(keys[at.lo].position, keys[at.hi].position, at.t);
+}
+
 void AnimationClip::prepareSpans() {
+    sharedKeyTimes = true;
+    for (const Track& tr : tracks)
+        sharedKeyTimes =
+            sharedKeyTimes && tr.keys.size() == tracks[0].keys.size() &&
+            std::equal(tr.keys.begin(), tr.keys.end(), tracks[0].keys.begin(),
+                       [](const RotationKey& a, const RotationKey& b) { return a.time == b.time; });
     for (Track& tr : tracks) {
         tr.spans.assign(tr.keys.empty() ? 0 : tr.keys.size() - 1, Span{});
         for (size_t i = 0; i < tr.spans.size(); ++i) {
@@ -68,14 +84,6 @@ void AnimationClip::prepareSpans() {
             s.sinAngle = std::sin(s.angle);
         }
     }
-}
-
-Vec3 AnimationClip::samplePosition(size_t track, float time) const {
-    const auto& keys = tracks[track].keys;
-    size_t lo, hi;
-    float t;
-    between(keys, time, lo, hi, t);
-    return glm::mix(keys[lo].position, keys[hi].position, t);
 }
 
 namespace {

@@ -69,10 +69,23 @@ struct AnimationClip {
     std::vector<RootKey> rootMotion;
     std::vector<Event> events;
 
+    /// Every track's keys lie at the same times (set by prepareSpans): one look-up serves all.
+    bool sharedKeyTimes = false;
+
     /// Rotation of track `i` at `time` seconds (clamped to the keys).
-    Quat sample(size_t track, float time) const;
+    Quat sample(size_t track, float time) const { return sampleAt(track, locate(track, time)); }
     /// Local position of track `i` at `time` (only for a track with positions).
-    Vec3 samplePosition(size_t track, float time) const;
+    Vec3 samplePosition(size_t track, float time) const {
+        return samplePositionAt(track, locate(track, time));
+    }
+    /// Where a time falls among a track's keys: between key lo and hi, t of the way.
+    struct KeyPoint {
+        size_t lo = 0, hi = 0;
+        float t = 0;
+    };
+    KeyPoint locate(size_t track, float time) const;
+    Quat sampleAt(size_t track, const KeyPoint& at) const;
+    Vec3 samplePositionAt(size_t track, const KeyPoint& at) const;
     /// Root offset and yaw at `time` seconds since the clip started (no root track: zero).
     void sampleRoot(float time, Vec3& position, float& yaw) const;
     /// Root offset at an unwrapped normalised time: a loop adds one whole cycle per lap.

@@ -460,14 +460,18 @@ void Animator::addState(const AnimatorState& s, float time, float weight, Pose& 
         float mw = weight * w[i];
         if (!b || mw <= 0) continue;
         float local = clip.loop ? time - std::floor(time) : std::clamp(time, 0.0f, 1.0f);
+        const float at = local * clip.length;
+        const AnimationClip::KeyPoint shared =
+            clip.sharedKeyTimes && !clip.tracks.empty() ? clip.locate(0, at) : AnimationClip::KeyPoint{};
         for (size_t t = 0; t < clip.tracks.size(); ++t) {
             size_t bone = size_t(b->bones[t]);
-            Quat q = clip.sample(t, local * clip.length);
+            const AnimationClip::KeyPoint key = clip.sharedKeyTimes ? shared : clip.locate(t, at);
+            Quat q = clip.sampleAt(t, key);
             if (glm::dot(q, skeleton_.rest(bone)) < 0) q = -q;
             pose.sum[bone] += q * mw;
             pose.weight[bone] += mw;
             if (clip.tracks[t].hasPosition) {
-                pose.positionSum[bone] += clip.samplePosition(t, local * clip.length) * mw;
+                pose.positionSum[bone] += clip.samplePositionAt(t, key) * mw;
                 pose.positionWeight[bone] += mw;
             }
         }

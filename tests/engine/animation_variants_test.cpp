@@ -205,6 +205,24 @@ TEST_F(AnimationVariantsTest, AHeldPoseIsNoMoveButComesBackAfterAnyChangeAndFoll
     EXPECT_NEAR(hips().localPosition().x, -0.25f, 1e-5f) << "a held blend follows its parameters";
 }
 
+TEST_F(AnimationVariantsTest, TracksKeyedAtDifferentTimesEachFindTheirOwnKeys) {
+    std::string error;
+    struct Case {
+        const char* clip;
+        bool shared;
+    };
+    for (Case c : {Case{"Staggered", false}, Case{"Idle", true}, Case{"Swing", true}}) {
+        ClipRef clip = take(loadClip(engine_->assets(), c.clip), error);
+        ASSERT_TRUE(clip) << error;
+        EXPECT_EQ(clip->sharedKeyTimes, c.shared) << c.clip;
+    }
+    use(R"({"layers": [{"states": [{"name": "s", "clip": "Staggered"}]}]})");
+    step(2); // 0.25 s: a quarter of the hips' turn, half of the spine's bend
+    Transform& spine = keeper_->find("Hips/Spine")->transform();
+    EXPECT_NEAR(hips().localEulerAngles().y, 20, 0.01f);
+    EXPECT_NEAR(spine.localEulerAngles().x, 40, 0.01f);
+}
+
 TEST_F(AnimationVariantsTest, AVariantIsItsBaseWithStatesSpedUp) {
     std::string error;
     ControllerRef quick = take(loadController(engine_->assets(), "Quick"), error);
