@@ -1,6 +1,8 @@
 // The topbin executable as a user runs it: exit codes, one-line errors, nothing written on a
 // bad command line, a judged shot in the trace, and the same trace for the same seed and input.
 
+#include "../support/RunTopbin.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -14,30 +16,9 @@
 
 namespace {
 
-struct Outcome {
-    int code = -1;
-    std::string out;
-};
-
-// Runs topbin with `args` (a shell-quoted string); stderr goes to `errFile` when given.
-Outcome topbin(const std::string& args, const std::string& errFile = "/dev/null") {
-    std::string cmd = std::string(TOPBIN_EXE) + " " + args + " 2>" + errFile;
-    Outcome r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        r.out.append(buf, n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using topbin::test::Outcome;
+using topbin::test::slurp;
+using topbin::test::topbin;
 
 class CliTest : public ::testing::Test {
 protected:

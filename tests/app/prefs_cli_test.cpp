@@ -3,6 +3,7 @@
 // player is told, and what the file holds afterwards.
 
 #include "../support/AsNobody.h"
+#include "../support/RunTopbin.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -26,30 +27,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Ran {
-    int code = -1;
-    std::string out, err;
-};
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Runs topbin with `args` (shell-quoted); stderr is kept in `errFile`.
-Ran topbin(const std::string& args, const std::string& errFile) {
-    Ran r;
-    FILE* p = popen((std::string(TOPBIN_EXE) + " " + args + " 2>" + errFile).c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        r.out.append(buf, n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.err = slurp(errFile);
-    return r;
-}
+using Ran = topbin::test::Outcome;
+using topbin::test::slurp;
+using topbin::test::topbin;
 
 int lines(const std::string& text) { return int(std::count(text.begin(), text.end(), '\n')); }
 

@@ -6,6 +6,7 @@
 #include "engine/prefs/PrefsStore.h"
 
 #include "../support/AsNobody.h"
+#include "../support/Sql.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -25,14 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void sql(const std::string& path, const char* statements) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, statements, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-}
+using test::sql;
 
 // The score the file holds, read the way any other program would; -1 when it holds none.
 int scoreInFile(const std::string& path) {

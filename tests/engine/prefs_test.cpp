@@ -3,6 +3,8 @@
 
 #include "engine/core/Log.h"
 
+#include "../support/Sql.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -47,15 +49,7 @@ std::string randomBytes(std::size_t count, unsigned seed) {
     return bytes;
 }
 
-// Runs statements on a database file directly, as a hand edit or a second process would.
-void sql(const std::string& path, const char* statements) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, statements, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-}
+using test::sql;
 
 // Collects log lines instead of printing them.
 class CapturedLog {
