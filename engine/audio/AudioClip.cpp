@@ -196,13 +196,10 @@ AudioClipRef AudioClip::fromSamples(std::string name, std::vector<int16_t> sampl
 }
 
 void FieldTraits<AudioClipRef>::read(AudioClipRef& v, const JsonIn& in, FieldContext& c) {
-    const Json& j = in.json();
-    if (j.is_null()) {
-        v = nullptr;
-        return;
-    }
-    if (!j.is_string() || j.get<std::string>().empty()) c.fail("expected a sound path or null");
-    v = AudioClip::load(c.assets(), j.get<std::string>());
+    std::string path;
+    v = detail::readName(in.json(), c, "expected a sound path or null", true, path)
+            ? AudioClip::load(c.assets(), path)
+            : nullptr;
 }
 
 void FieldTraits<AudioClipRef>::write(const AudioClipRef& v, JsonOut& out) {

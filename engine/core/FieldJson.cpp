@@ -41,6 +41,13 @@ void expectArray(const Json& j, size_t n, FieldContext& ctx) {
         }
 }
 
+bool readName(const Json& j, FieldContext& ctx, const char* expectation, bool nonEmpty, std::string& name) {
+    if (j.is_null()) return false;
+    if (!j.is_string() || (nonEmpty && j.get_ref<const std::string&>().empty())) ctx.fail(expectation);
+    name = j.get<std::string>();
+    return true;
+}
+
 int readEnum(const JsonIn& in, std::span<const std::string_view> names, FieldContext& c) {
     const Json& j = in.json();
     if (j.is_number_integer()) {
@@ -66,11 +73,7 @@ void writeEnum(int v, std::span<const std::string_view> names, JsonOut& out) {
 }
 
 bool readRefPath(const JsonIn& in, FieldContext& c, std::string& path) {
-    const Json& j = in.json();
-    if (j.is_null()) return false;
-    if (!j.is_string()) c.fail("expected a reference path or null");
-    path = j.get<std::string>();
-    return true;
+    return detail::readName(in.json(), c, "expected a reference path or null", false, path);
 }
 
 size_t readArraySize(const JsonIn& in, FieldContext& c) {
@@ -160,13 +163,8 @@ void FieldTraits<Color>::write(const Color& v, JsonOut& out) {
 }
 
 void FieldTraits<PrefabRef>::read(PrefabRef& v, const JsonIn& in, FieldContext& c) {
-    const Json& j = in.json();
-    if (j.is_null()) {
-        v = nullptr;
-        return;
-    }
-    if (!j.is_string()) c.fail("expected a template name");
-    v = c.prefab(j.get<std::string>());
+    std::string name;
+    v = detail::readName(in.json(), c, "expected a template name", false, name) ? c.prefab(name) : nullptr;
 }
 void FieldTraits<PrefabRef>::write(const PrefabRef& v, JsonOut& out) {
     out.json() = v ? Json(v->name) : Json(nullptr);

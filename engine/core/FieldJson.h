@@ -56,6 +56,9 @@ namespace detail {
 void expectNumber(const Json& j, FieldContext& ctx);
 void expectInt(const Json& j, FieldContext& ctx);
 void expectArray(const Json& j, size_t n, FieldContext& ctx);
+/// A field that names something (a path, a template, a material) or is null: false for null,
+/// otherwise the name; anything else, or an empty name when `nonEmpty`, fails with `expectation`.
+bool readName(const Json& j, FieldContext& ctx, const char* expectation, bool nonEmpty, std::string& name);
 } // namespace detail
 
 } // namespace topbin

@@ -96,14 +96,13 @@ Status MaterialLibrary::define(Assets& assets, const std::string& name, const Js
 std::vector<std::string> MaterialLibrary::names(Assets& assets) { return assets.materials.keys(); }
 
 void FieldTraits<MaterialRef>::read(MaterialRef& v, const JsonIn& in, FieldContext& c) {
-    const Json& j = in.json();
-    if (j.is_null()) {
+    std::string name;
+    if (!detail::readName(in.json(), c, "expected a material name or null", false, name)) {
         v = nullptr;
         return;
     }
-    if (!j.is_string()) c.fail("expected a material name or null");
-    v = MaterialLibrary::get(c.assets(), j.get<std::string>());
-    if (!v) c.fail("unknown material '" + j.get<std::string>() + "'");
+    v = MaterialLibrary::get(c.assets(), name);
+    if (!v) c.fail("unknown material '" + name + "'");
 }
 
 void FieldTraits<MaterialRef>::write(const MaterialRef& v, JsonOut& out) {

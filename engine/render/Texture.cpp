@@ -15,13 +15,10 @@ std::shared_ptr<Texture> Texture::load(Assets& assets, const std::string& path) 
 }
 
 void FieldTraits<TextureRef>::read(TextureRef& v, const JsonIn& in, FieldContext& c) {
-    const Json& j = in.json();
-    if (j.is_null()) {
-        v = nullptr;
-        return;
-    }
-    if (!j.is_string() || j.get<std::string>().empty()) c.fail("expected a texture path or null");
-    v = Texture::load(c.assets(), j.get<std::string>());
+    std::string path;
+    v = detail::readName(in.json(), c, "expected a texture path or null", true, path)
+            ? Texture::load(c.assets(), path)
+            : nullptr;
 }
 
 void FieldTraits<TextureRef>::write(const TextureRef& v, JsonOut& out) {
