@@ -11,10 +11,15 @@ class menumanager : public Component {
 public:
     /// The menu's singleton; it stays readable after the menu scene is gone.
     static inline std::shared_ptr<menumanager> instance;
+    /// A match has been started in this run of the application.
+    static inline bool GameStarted = false;
+    /// A goalkeeper was picked for this run only (an advert reward), overriding the saved "character".
+    static inline bool characterSelectedOnceGP = false;
     /// A kicker was picked for this run only (an advert reward), overriding the saved "player".
     static inline bool playerSelectedOnceGP = false;
 
-    int playerSelectOnce = 0; ///< kicker index picked for this run
+    int characterSelectOnce = 0; ///< goalkeeper index picked for this run
+    int playerSelectOnce = 0;    ///< kicker index picked for this run
 
     void awake() override;
     static void describe(Fields& f);
