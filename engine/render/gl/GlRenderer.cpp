@@ -7,19 +7,17 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/platform/FileWrite.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CoveredCells.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PngWrite.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/gl/Shaders.h"
 #include "engine/render/gl/Textures.h"
 
 #include <glm/gtc/type_ptr.hpp>
-
-#include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <array>
@@ -643,17 +641,8 @@ bool GlRenderer::saveScreenshot(const std::string& path, int width, int height, 
     // The picture is opaque whatever the blending left in the alpha channel.
     for (size_t i = 3; i < px.size(); i += 4)
         px[i] = 255;
-    // Encoded in memory first: the file is written whole or not at all.
-    std::string png;
-    auto append = [](void* context, void* data, int size) {
-        static_cast<std::string*>(context)->append(static_cast<const char*>(data), size_t(size));
-    };
-    if (!stbi_write_png_to_func(append, &png, width, height, 4, px.data(), width * 4)) {
-        error = oneLine("cannot write the screenshot '" + path + "': the picture could not be encoded");
-        return false;
-    }
-    if (Status written = writeFileReplacing(path, png); !written) {
-        error = oneLine("cannot write the screenshot '" + path + "': " + written.error());
+    if (Status written = writePng(path, width, height, px, "screenshot"); !written) {
+        error = written.error();
         return false;
     }
     return true;
