@@ -2,6 +2,7 @@
 
 #include "engine/core/Reflection.h"
 #include "game/ai/DemoShoot.h"
+#include "game/ai/MyMultiSelection.h"
 #include "game/ai/ShootAI.h"
 #include "game/flow/GamePlay.h"
 #include "game/flow/menumanager.h"
@@ -35,6 +36,7 @@ void registerGameComponents() {
     auto& r = ComponentRegistry::instance();
     r.add<Shoot>("Shoot");
     r.add<ShootAI>("ShootAI");
+    r.add<MyMultiSelection>("MyMultiSelection");
     r.add<CameraManager>("CameraManager");
     r.add<SmoothLookAt>("SmoothLookAt");
     r.add<SwitchCamera>("SwitchCamera");
