@@ -202,6 +202,11 @@ private:
     int readLayer(const Json& j);
     bool readBool(const Json& j, const char* key);
     void defineMaterials(const Json& materials);
+    /// One scene file's objects into the current scope, those named in `leave` left out; returns
+    /// the names it left out.
+    std::vector<std::string> readSceneFile(const Json& root, const std::vector<std::string>& leave);
+    void readBase(const Json& root);
+    void readParts(const Json& parts);
     SceneObject& readEntry(const Json& j, SceneObject* parent, int depth);
     SceneObject& readObject(const Json& j, SceneObject* parent, int depth, const Overrides* ov,
                             bool templateRoot);
@@ -216,6 +221,7 @@ private:
     std::vector<std::string> path_;
     std::vector<std::string> contexts_;  ///< where the current template was instanced, innermost last
     std::vector<std::string> templates_; ///< templates being built, outermost first
+    std::vector<std::string> bases_;     ///< scene files being read as bases, outermost first
     std::deque<Scope> scopes_;           ///< stable addresses for the fixups
     Scope* scope_ = nullptr;
     std::vector<Fixup> fixups_;
@@ -278,19 +284,138 @@ void Loader::defineMaterials(const Json& materials) {
 }
 
 void Loader::readScene(const Json& root) {
-    if (!root.is_object()) fail("a scene file holds a JSON object, not " + aJsonType(root));
-    checkKeys(root, {"materials", "objects"}, "a scene file");
     scope_ = &scopes_.emplace_back(Scope{false, {}});
+    bases_.push_back(file_);
+    readSceneFile(root, {});
+}
+
+std::vector<std::string> Loader::readSceneFile(const Json& root, const std::vector<std::string>& leave) {
+    if (!root.is_object()) fail("a scene file holds a JSON object, not " + aJsonType(root));
+    checkKeys(root, {"base", "leave", "parts", "materials", "objects"}, "a scene file");
+    if (!root.contains("base"))
+        for (const char* key : {"leave", "parts"})
+            if (root.contains(key)) {
+                Key k(*this, key);
+                fail("\"" + std::string(key) + "\" belongs to a scene with a \"base\"");
+            }
+    if (root.contains("base")) readBase(root);
     if (auto m = root.find("materials"); m != root.end()) defineMaterials(*m);
-    auto list = root.find("objects");
-    if (list == root.end()) return;
-    Key k(*this, "objects");
-    if (!list->is_array()) fail("\"objects\" must be an array, not " + aJsonType(*list));
-    for (size_t i = 0; i < list->size(); ++i) {
-        Key e(*this, std::to_string(i));
-        SceneObject& obj = readEntry((*list)[i], nullptr, 0);
-        roots.push_back(obj.shared());
-        scope_->roots.emplace_back(obj.name(), &obj);
+    std::vector<std::string> left;
+    if (auto list = root.find("objects"); list != root.end()) {
+        Key k(*this, "objects");
+        if (!list->is_array()) fail("\"objects\" must be an array, not " + aJsonType(*list));
+        for (size_t i = 0; i < list->size(); ++i) {
+            const Json& e = (*list)[i];
+            // An entry's name as the scope will know it: its own, else its template's.
+            const Json* name = nullptr;
+            if (e.is_object()) {
+                if (auto n = e.find("name"); n != e.end())
+                    name = &*n;
+                else if (auto t = e.find("template"); t != e.end())
+                    name = &*t;
+            }
+            if (name && name->is_string() &&
+                std::find(leave.begin(), leave.end(), name->get<std::string>()) != leave.end()) {
+                left.push_back(name->get<std::string>());
+                continue;
+            }
+            Key at(*this, std::to_string(i));
+            SceneObject& obj = readEntry(e, nullptr, 0);
+            roots.push_back(obj.shared());
+            scope_->roots.emplace_back(obj.name(), &obj);
+        }
+    }
+    if (auto parts = root.find("parts"); parts != root.end()) readParts(*parts);
+    return left;
+}
+
+// The base's objects come first, read in the base's own file (its errors point there); the
+// leaving file's objects can then stand in for the ones it left out, under the same names.
+void Loader::readBase(const Json& root) {
+    std::vector<std::string> leave;
+    if (auto list = root.find("leave"); list != root.end()) {
+        Key k(*this, "leave");
+        if (!list->is_array()) fail("\"leave\" must be an array of object names, not " + aJsonType(*list));
+        for (size_t i = 0; i < list->size(); ++i) {
+            Key e(*this, std::to_string(i));
+            const Json& n = (*list)[i];
+            if (!n.is_string() || n.get_ref<const std::string&>().empty())
+                fail("\"leave\" must name top-level objects of the base");
+            leave.push_back(n.get<std::string>());
+        }
+    }
+    const std::string name = readString(root["base"], "base");
+    const std::string relative = "scenes/" + name + ".json";
+    const std::string label = assetLabel(relative);
+    Json data;
+    std::string at;
+    {
+        Key k(*this, "base");
+        if (!isSafeAssetPath(name)) fail(inQuotes(name) + " is not a scene name");
+        if (std::find(bases_.begin(), bases_.end(), label) != bases_.end()) {
+            std::string chain;
+            for (auto& b : bases_)
+                chain += b + " > ";
+            fail("scene " + inQuotes(name) + " is its own base (" + chain + label + ")");
+        }
+        Result<std::string> text = readTextFile(assetFile(relative));
+        if (!text) fail("no scene " + inQuotes(name) + " (" + label + ": " + text.error() + ")");
+        if (Status parsed = parseJsonText(*text, label, data); !parsed)
+            throw LoadError{parsed.error() + " (the base of " + where() + context() + ")"};
+        at = where();
+    }
+    std::vector<std::string> left;
+    {
+        std::string file = std::exchange(file_, label);
+        std::vector<std::string> path = std::exchange(path_, {});
+        contexts_.push_back("the base of " + at);
+        bases_.push_back(label);
+        // Restores the leaving file also when an error unwinds.
+        struct Back {
+            Loader& l;
+            std::string file;
+            std::vector<std::string> path;
+            ~Back() {
+                l.file_ = std::move(file);
+                l.path_ = std::move(path);
+                l.contexts_.pop_back();
+                l.bases_.pop_back();
+            }
+        } back{*this, std::move(file), std::move(path)};
+        left = readSceneFile(data, leave);
+    }
+    for (size_t i = 0; i < leave.size(); ++i)
+        if (std::find(left.begin(), left.end(), leave[i]) == left.end()) {
+            Key k(*this, "leave");
+            Key e(*this, std::to_string(i));
+            fail("no top-level object " + inQuotes(leave[i]) + " in the base " + inQuotes(name));
+        }
+}
+
+// Objects already read (the base's or this file's own), by path: tag, active, components.
+void Loader::readParts(const Json& parts) {
+    Key k(*this, "parts");
+    if (!parts.is_object()) fail("\"parts\" must be an object of paths, not " + aJsonType(parts));
+    for (auto it = parts.begin(); it != parts.end(); ++it) {
+        Key p(*this, it.key());
+        Fixup probe{"", "", it.key(), scope_, {}};
+        std::string error;
+        SceneObject* part =
+            it.key().find('#') == std::string::npos ? lookup(probe, it.key(), error) : nullptr;
+        if (!part) fail(error.empty() ? "a part is an object path, not " + inQuotes(it.key()) : error);
+        const Json& pj = it.value();
+        if (!pj.is_object()) fail("a part must be a JSON object, not " + aJsonType(pj));
+        checkKeys(pj, {"tag", "active", "components"}, "a part");
+        if (auto t = pj.find("tag"); t != pj.end()) part->setTag(readString(*t, "tag"));
+        if (auto a = pj.find("active"); a != pj.end()) part->setActive(readBool(*a, "active"));
+        if (auto list = pj.find("components"); list != pj.end()) {
+            Key c(*this, "components");
+            if (!list->is_array()) fail("\"components\" must be an array, not " + aJsonType(*list));
+            for (size_t i = 0; i < list->size(); ++i) {
+                Key e(*this, std::to_string(i));
+                readComponent(*part, (*list)[i], true);
+            }
+        }
     }
 }
 

@@ -4,6 +4,17 @@
 // Scene file (assets/scenes/<Name>.json):
 //   { "materials": { "<name>": { ...render material... }, ... },   optional, defined first
 //     "objects": [ <object>, ... ] }                                 optional; file order
+// A scene may build on another:
+//   { "base": "GamePlay",                     scenes/GamePlay.json's objects come first, read
+//                                             (and their errors named) in that file
+//     "leave": ["MatchFlow"],                 top-level objects of the base not taken
+//     "parts": { "KeeperPanels/Panels": { "tag": ..., "active": ..., "components": [ ... ] } },
+//                                             objects already read (the base's or this file's), by
+//                                             path: their tag, whether they are active, components
+//     "materials": ..., "objects": [ ... ] }  as above, after the base's
+//   The base and this file share one set of top-level names, the base's first: this file's
+//   references reach the base's objects, and an object that stands in for a left-out one under
+//   its name takes the base's references to it. A base may have a base, never itself.
 // Object:
 //   { "name": "Goal",                 required, a non-empty string
 //     "tag": "Untagged", "layer": 0,  optional; layer 0..31

@@ -502,6 +502,76 @@ TEST_F(SceneLoaderTest, FilesAreNamedAsAssets) {
     EXPECT_NE(r.error().find("not an asset path"), std::string::npos) << r.error();
 }
 
+// A scene built on another: the base's objects first, some left out and stood in for, some
+// edited, and this file's own reaching into the base.
+TEST_F(SceneLoaderTest, SceneOnABaseTakesItsObjectsLeavesSomeAndEditsParts) {
+    LoadResult r = load(R"({
+      "base": "Stands", "leave": ["Keeper"],
+      "parts": { "Field/Spot": {"tag": "Mark", "active": false},
+                 "Crowd": {"components": [{"type": "LoaderMover", "pace": 5}]} },
+      "objects": [ { "name": "Keeper", "components": [{"type": "LoaderMover", "pace": 7}] },
+                   { "name": "Coach", "components": [{"type": "LoaderProbe", "target": "Field/Spot"}] } ]
+    })");
+    ASSERT_TRUE(r.ok()) << r.error();
+    std::vector<std::string> roots;
+    for (auto& o : r->roots)
+        roots.push_back(o->name());
+    EXPECT_EQ(roots, (std::vector<std::string>{"Field", "Crowd", "Keeper", "Coach"}));
+    SceneObject* field = byName(r, "Field");
+    SceneObject* keeper = byName(r, "Keeper");
+    SceneObject* spot = byName(r, "Spot");
+    ASSERT_TRUE(field && keeper && spot);
+    EXPECT_FLOAT_EQ(keeper->getComponent<Mover>()->pace, 7) << "the stand-in, not the base's keeper";
+    EXPECT_EQ(field->getComponent<Probe>()->target.get(), keeper)
+        << "the base's reference finds the stand-in";
+    EXPECT_EQ(byName(r, "Coach")->getComponent<Probe>()->target.get(), spot);
+    EXPECT_EQ(spot->tag(), "Mark");
+    EXPECT_FALSE(spot->activeSelf());
+    SceneObject* crowd = byName(r, "Crowd");
+    ASSERT_NE(crowd->getComponent<Mover>(), nullptr);
+    EXPECT_FLOAT_EQ(crowd->getComponent<Mover>()->pace, 5);
+    EXPECT_NE(crowd->getComponent<Counter>(), nullptr);
+    EXPECT_EQ(r->objects.size(), 5u) << "the left-out keeper is never built";
+    discardLoad(r);
+}
+
+TEST_F(SceneLoaderTest, BadBasesStopWithOneLineNamingWhere) {
+    const BadCase cases[] = {
+        {"leave without a base", R"({"leave": ["A"]})",
+         "t.json: /leave: \"leave\" belongs to a scene with a \"base\""},
+        {"parts without a base", R"({"parts": {}})",
+         "t.json: /parts: \"parts\" belongs to a scene with a \"base\""},
+        {"no such base", R"({"base": "Nope"})",
+         "t.json: /base: no scene 'Nope' (assets/scenes/Nope.json: No such file or directory)"},
+        {"base type", R"({"base": 2})", "t.json: /base: \"base\" must be a string, not a number"},
+        {"base path", R"({"base": "../x"})", "t.json: /base: '../x' is not a scene name"},
+        {"leave an absent object", R"({"base": "Stands", "leave": ["Keeper", "Goal"],
+                                       "objects": [{"name": "Keeper"}]})",
+         "t.json: /leave/1: no top-level object 'Goal' in the base 'Stands'"},
+        {"leave type", R"({"base": "Stands", "leave": [""]})",
+         "t.json: /leave/0: \"leave\" must name top-level objects of the base"},
+        {"left out but referred to", R"({"base": "Stands", "leave": ["Keeper"]})",
+         "assets/scenes/Stands.json: /objects/0/components/0/target: no object 'Keeper' in this file "
+         "(the base of t.json: /base)"},
+        {"a fault inside the base", R"({"base": "Broken"})",
+         "assets/scenes/Broken.json: /objects/1/components/0/target: no object 'Doomed/Body' in this file "
+         "(the base of t.json: /base)"},
+        {"part path", R"({"base": "Stands", "parts": {"Field/Nope": {}}})",
+         "t.json: /parts/Field~1Nope: no object 'Field/Nope' in this file"},
+        {"part key", R"({"base": "Stands", "parts": {"Field": {"name": "X"}}})",
+         "t.json: /parts/Field/name: unknown key 'name' in a part"},
+    };
+    for (const BadCase& c : cases) {
+        LoadResult r = load(c.text);
+        ASSERT_FALSE(r.ok()) << c.what;
+        EXPECT_EQ(r.error(), c.message) << c.what;
+        EXPECT_TRUE(r->objects.empty()) << c.what;
+    }
+    LoadResult self = loadSceneFile(engine().assets(), "scenes/SelfBase.json");
+    EXPECT_EQ(self.error(), "assets/scenes/SelfBase.json: /base: scene 'SelfBase' is its own base "
+                            "(assets/scenes/SelfBase.json > assets/scenes/SelfBase.json)");
+}
+
 bool gDefinerCalled = false;
 Status testDefiner(Assets&, const std::string& name, const JsonIn& def) {
     gDefinerCalled = true;
