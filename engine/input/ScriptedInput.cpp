@@ -69,7 +69,19 @@ bool readPointer(const Json& e, bool& held, Step& step, Fault& fault) {
     return true;
 }
 
-bool readClick(const Json& e, bool held, Step& step, Fault& fault) {
+// "held": true presses and keeps the press, "held": false lifts it; without it, both at once.
+bool readHeld(const Json& e, std::optional<bool>& out, Fault& fault) {
+    auto it = e.find("held");
+    if (it == e.end()) return true;
+    if (!it->is_boolean()) {
+        fault = {"held", "\"held\" must be true (press and hold) or false (release)"};
+        return false;
+    }
+    out = it->get<bool>();
+    return true;
+}
+
+bool readClick(const Json& e, bool& held, std::string& heldClick, Step& step, Fault& fault) {
     const Json& path = e["click"];
     const std::string* text = path.is_string() ? &path.get_ref<const std::string&>() : nullptr;
     if (!text || text->empty() || text->front() == '/' || text->back() == '/' ||
@@ -77,15 +89,26 @@ bool readClick(const Json& e, bool held, Step& step, Fault& fault) {
         fault = {"click", "\"click\" must be the path of a UI element, such as \"Scoreboard/TopBar/Pause\""};
         return false;
     }
-    if (held) {
+    if (!readHeld(e, step.held, fault)) return false;
+    if (step.held == false) {
+        if (!held || heldClick != *text) {
+            fault = {"held", "a release needs a held click on \"" + *text + "\" before it"};
+            return false;
+        }
+        held = false;
+        heldClick.clear();
+    } else if (held) {
         fault = {"click", "\"click\" while the pointer is down"};
         return false;
+    } else if (step.held) {
+        held = true;
+        heldClick = *text;
     }
     step.target = *text;
     return true;
 }
 
-bool readKey(const Json& e, Step& step, Fault& fault) {
+bool readKey(const Json& e, std::vector<bool>& keysHeld, Step& step, Fault& fault) {
     const Json& name = e["key"];
     if (!name.is_string()) {
         fault = {"key", "\"key\" must be the name of a key, such as \"Escape\" or \"F1\""};
@@ -98,11 +121,28 @@ bool readKey(const Json& e, Step& step, Fault& fault) {
                             "the arrows, ...)"};
         return false;
     }
+    if (!readHeld(e, step.held, fault)) return false;
+    const bool down = keysHeld[size_t(*key)];
+    if (step.held == false && !down) {
+        fault = {"held", "a release of \"" + name.get<std::string>() + "\" while it is not held"};
+        return false;
+    }
+    if (step.held != false && down) {
+        fault = {"key", "\"" + name.get<std::string>() + "\" while it is held"};
+        return false;
+    }
+    if (step.held) keysHeld[size_t(*key)] = *step.held;
     step.key = *key;
     return true;
 }
 
-bool readStep(const Json& e, double previousT, bool& held, Step& step, Fault& fault) {
+struct Held {
+    bool pointer = false;
+    std::string click; ///< the element a held click pressed
+    std::vector<bool> keys = std::vector<bool>(size_t(kKeyCount), false);
+};
+
+bool readStep(const Json& e, double previousT, Held& held, Step& step, Fault& fault) {
     if (!e.is_object()) {
         fault = {"", "expected an object with \"t\" and one of \"pointer\", \"click\" or \"key\""};
         return false;
@@ -119,9 +159,11 @@ bool readStep(const Json& e, double previousT, bool& held, Step& step, Fault& fa
     for (auto it = e.begin(); it != e.end(); ++it) {
         const std::string& k = it.key();
         const bool known = k == "t" || k == "pointer" || k == "click" || k == "key" ||
-                           ((k == "x" || k == "y") && step.kind == Step::Kind::Pointer);
+                           ((k == "x" || k == "y") && step.kind == Step::Kind::Pointer) ||
+                           (k == "held" && step.kind != Step::Kind::Pointer);
         if (!known) {
             fault = {k, (k == "x" || k == "y") ? "\"" + k + "\" belongs to pointer events only"
+                        : k == "held"          ? "\"held\" belongs to clicks and keys only"
                                                : "unknown key \"" + k + "\""};
             return false;
         }
@@ -139,11 +181,13 @@ bool readStep(const Json& e, double previousT, bool& held, Step& step, Fault& fa
     step.t = t;
     switch (step.kind) {
     case Step::Kind::Pointer:
-        return readPointer(e, held, step, fault);
+        if (!readPointer(e, held.pointer, step, fault)) return false;
+        if (!held.pointer) held.click.clear();
+        return true;
     case Step::Kind::Click:
-        return readClick(e, held, step, fault);
+        return readClick(e, held.pointer, held.click, step, fault);
     case Step::Kind::Key:
-        return readKey(e, step, fault);
+        return readKey(e, held.keys, step, fault);
     }
     return true;
 }
@@ -172,7 +216,7 @@ Result<std::unique_ptr<ScriptedInput>> ScriptedInput::parse(const JsonIn& in) {
     auto input = std::make_unique<ScriptedInput>();
     input->steps_.reserve(timeline.size());
     double previousT = 0;
-    bool held = false;
+    Held held;
     for (size_t i = 0; i < timeline.size(); ++i) {
         Step step;
         Fault fault;
@@ -209,10 +253,16 @@ void ScriptedInput::begin(size_t index, InputState& next) {
         pending_.push_back(pointerEvent(s.action, s.position));
         break;
     case Step::Kind::Key:
-        pending_.push_back(keyEvent(s.key, true));
-        pending_.push_back(keyEvent(s.key, false));
+        if (s.held != false) pending_.push_back(keyEvent(s.key, true));
+        if (s.held != true) pending_.push_back(keyEvent(s.key, false));
         break;
     case Step::Kind::Click: {
+        // A release lifts the press where it went down, wherever the element is now.
+        if (s.held == false) {
+            if (heldAt_) pending_.push_back(pointerEvent(PointerAction::Up, *heldAt_));
+            heldAt_.reset();
+            break;
+        }
         std::string why = "there is no UI to click";
         std::optional<Vec2> at = next.router() ? next.router()->locate(s.target, why) : std::nullopt;
         if (!at) {
@@ -221,7 +271,10 @@ void ScriptedInput::begin(size_t index, InputState& next) {
             break;
         }
         pending_.push_back(pointerEvent(PointerAction::Down, *at));
-        pending_.push_back(pointerEvent(PointerAction::Up, *at));
+        if (s.held)
+            heldAt_ = *at;
+        else
+            pending_.push_back(pointerEvent(PointerAction::Up, *at));
         break;
     }
     }

@@ -4,6 +4,8 @@
 //   {"t": seconds, "click": "Scoreboard/TopBar/Pause"}                    a press and release at the
 //                                                                         centre of a UI element
 //   {"t": seconds, "key": "Escape"}                                       a key pressed and released
+//   "held": true on a click or a key presses and holds it; a later "held": false on the same
+//   element or key releases it (a held click lifts where it went down).
 // t is real time since the engine started and never decreases; x, y are pixels from the
 // bottom-left. Each frame applies, in order, the events due by the time the frame starts. A click
 // lands where the element is laid out when it comes due, and goes through the UI's hit-testing as
@@ -14,6 +16,7 @@
 #include "engine/input/InputSource.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +35,7 @@ public:
         Vec2 position{0};                           ///< pointer, pixels
         std::string target;                         ///< click: the UI element's object path
         Key key = Key::Escape;                      ///< key
+        std::optional<bool> held;                   ///< click, key: only the press, or only the release
     };
 
     /// Reads a timeline file, or says in one line, naming the file and the JSON path of the
@@ -57,6 +61,7 @@ private:
     std::vector<Step> steps_;
     size_t next_ = 0;
     std::vector<InputEvent> pending_; ///< what the step begun last expands to, not applied yet
+    std::optional<Vec2> heldAt_;      ///< where a held click went down
     size_t pendingNext_ = 0;
 };
 

@@ -204,6 +204,18 @@ TEST(ScriptedInputTest, MalformedTimelinesNameTheElement) {
         {R"([{"t": 0, "key": "F13"}])",
          "/0/key: no key named \"F13\" (Escape, Return, Space, Tab, F1 to F12, A to Z, Alpha0 to Alpha9, the "
          "arrows, ...)"},
+        {R"([{"t": 0, "key": "F1", "held": 1}])",
+         "/0/held: \"held\" must be true (press and hold) or false (release)"},
+        {R"([{"t": 0, "pointer": "down", "x": 1, "y": 2, "held": true}])",
+         "/0/held: \"held\" belongs to clicks and keys only"},
+        {R"([{"t": 0, "key": "A", "held": false}])", "/0/held: a release of \"A\" while it is not held"},
+        {R"([{"t": 0, "key": "A", "held": true}, {"t": 1, "key": "A"}])", "/1/key: \"A\" while it is held"},
+        {R"([{"t": 0, "click": "Canvas/Buy", "held": false}])",
+         "/0/held: a release needs a held click on \"Canvas/Buy\" before it"},
+        {R"([{"t": 0, "click": "Canvas/Buy", "held": true}, {"t": 1, "click": "Canvas/Sell", "held": false}])",
+         "/1/held: a release needs a held click on \"Canvas/Sell\" before it"},
+        {R"([{"t": 0, "click": "Canvas/Buy", "held": true}, {"t": 1, "pointer": "down", "x": 1, "y": 2}])",
+         "/1/pointer: \"down\" while the pointer is already down"},
         {R"([{"t": 0, "key": "F1", "click": "Canvas/Buy"}])",
          "/0: an event is one of \"pointer\", \"click\" or \"key\", not several"},
     };

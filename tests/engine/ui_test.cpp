@@ -514,6 +514,29 @@ TEST_F(UiTest, ScriptedClicksAndPressesOnAButtonAreTheUisAndItsHandlerRunsAfterT
     EXPECT_TRUE(Log::captured().empty()) << Log::captured().front();
 }
 
+// A held click keeps the button pressed frame after frame and clicks it when it lifts; a held
+// key is held for the game the same way. Neither press reaches the game's pointer.
+TEST_F(UiTest, HeldClicksAndKeysStayDownUntilTheirRelease) {
+    loadOk(R"({"name": "Game", "components": [{"type": "Ticker"}]},
+              {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+                {"name": "Buy", "components": [{"type": "UiRect", "size": [400, 160]},
+                  {"type": "Button", "onClick": {"call": "Ticker.note"}}]}]})");
+    Button& buy = get<Button>("Canvas/Buy");
+    script(R"([{"t": 0.05, "click": "Canvas/Buy", "held": true}, {"t": 0.05, "key": "F1", "held": true},
+               {"t": 0.2, "key": "F1", "held": false}, {"t": 0.25, "click": "Canvas/Buy", "held": false}])");
+    std::vector<int> pressed, keyHeld;
+    for (int i = 1; i <= 20; ++i) {
+        frames(1);
+        if (buy.pressed()) pressed.push_back(i);
+        if (engine_->input().getKey(Key::F1)) keyHeld.push_back(i);
+    }
+    EXPECT_EQ(pressed, (std::vector<int>{3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
+    EXPECT_EQ(keyHeld, (std::vector<int>{3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    EXPECT_EQ(gHeard, (std::vector<std::string>{"Game ticks 15"})) << "one click, when it lifts";
+    EXPECT_EQ(get<Ticker>("Game").seen, (std::vector<std::string>{"3 F1 down", "12 F1 up"}));
+    EXPECT_TRUE(Log::captured().empty()) << Log::captured().front();
+}
+
 TEST_F(UiTest, AFingerOnAButtonIsTheUisWhileAnotherFingerIsTheGames) {
     loadOk(R"({"name": "Game", "components": [{"type": "Ticker"}]},
               {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
