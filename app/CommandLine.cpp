@@ -43,7 +43,7 @@ Status on(bool& flag) {
 const Option kOptions[] = {
     {"--headless", nullptr, nullptr, "no window, no GPU, no audio; a fixed 1/60 s frame clock",
      [](Options& o, const std::string&) -> Status { return on(o.headless); }},
-    {"--scene", nullptr, "NAME|INDEX", "start in this scene (default: GamePlay)",
+    {"--scene", nullptr, "NAME|INDEX", "start in this scene (default: 0, the loading screen)",
      [](Options& o, const std::string& v) -> Status { return text(o.scene, v); }},
     {"--mode", nullptr, "MODE",
      "write the game mode first: kickoff challenge nomiss freekick\n"
@@ -88,7 +88,8 @@ const Option kOptions[] = {
      "{\"t\": s, \"click\": \"Scoreboard/TopBar/Pause\"} (a UI element's centre),\n"
      "{\"t\": s, \"key\": \"Escape\"|\"F1\"|\"F11\"|\"F12\"|...}",
      [](Options& o, const std::string& v) -> Status { return text(o.input, v); }},
-    {"--trace", nullptr, nullptr, "print every event raised, one line each, to stdout",
+    {"--trace", nullptr, nullptr,
+     "print every event raised, scene loaded and UI element pressed,\none line each, to stdout",
      [](Options& o, const std::string&) -> Status { return on(o.trace); }},
     {"--window", nullptr, "WxH", "window size in pixels (default 540x960, portrait)",
      [](Options& o, const std::string& v) -> Status {
@@ -120,6 +121,18 @@ const Option kOptions[] = {
      [](Options& o, const std::string& v) -> Status {
          if (v.empty()) return Status::failure("--screenshot needs a file name");
          return text(o.screenshot, v);
+     }},
+    {"--offline", nullptr, nullptr, "play as if the device had no network connection",
+     [](Options& o, const std::string&) -> Status {
+         o.online = false;
+         return {};
+     }},
+    {"--online", nullptr, nullptr,
+     "play as if the device had a network connection, whatever the\n"
+     "machine's network (headless runs are online unless --offline)",
+     [](Options& o, const std::string&) -> Status {
+         o.online = true;
+         return {};
      }},
     {"--log", nullptr, "FILE", "also append the log to FILE",
      [](Options& o, const std::string& v) -> Status { return text(o.log, v); }},

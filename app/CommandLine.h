@@ -26,6 +26,9 @@ struct Options {
     int fps = -1;           ///< window frame rate cap: -1 the display's refresh rate, 0 none
     std::string screenshot; ///< PNG of the last frame (window runs only)
     std::string log;
+    /// --online / --offline: the connection forced up or down; unset: the network's own state
+    /// in a window, online when headless.
+    std::optional<bool> online;
     std::vector<std::string> prefsCommand; ///< "list" | "get KEY" | "set KEY VALUE"
 };
 

@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/platform/Connectivity.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameComponents.h"
@@ -133,7 +134,7 @@ int main(int argc, char** argv) {
     Engine engine({o.width, o.height});
     Random::seed(o.seed.value_or(1));
 
-    std::string scene = o.scene.empty() ? "GamePlay" : o.scene;
+    std::string scene = o.scene.empty() ? "0" : o.scene; // the application starts at the loading screen
     if (!engine.scenes().exists(scene))
         return fail("unknown scene '" + scene + "' (see assets/scenes/build.json)");
 
@@ -142,6 +143,10 @@ int main(int argc, char** argv) {
         if (!source) return fail(source.error());
         engine.input().setSource(std::move(*source));
     }
+
+    // Headless runs never depend on the machine's network: online unless told otherwise.
+    if (!o.headless) engine.connectivity().setProbe(Connectivity::interfaceProbe());
+    engine.connectivity().force(o.online);
 
     auto store = openStore(o);
     engine.prefs().install(store.get());

@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Connectivity.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Assets.h"
 
@@ -74,6 +75,8 @@ public:
     /// Loaded assets, one cache per kind (templates, materials, textures, images, meshes, sounds,
     /// clips, controllers); they live as long as the engine.
     Assets& assets() { return assets_; }
+    /// Whether the device is online (the advertising controller reads it every frame).
+    Connectivity& connectivity() { return connectivity_; }
 
     // ---- systems ----
     Scheduler& scheduler() { return *scheduler_; }
@@ -124,6 +127,7 @@ private:
     Screen screen_;
     Prefs prefs_;
     Assets assets_;
+    Connectivity connectivity_;
     std::vector<std::shared_ptr<SceneObject>> objects_;  ///< live objects in creation order
     std::vector<std::shared_ptr<Component>> components_; ///< live components in creation order
     std::vector<std::shared_ptr<SceneObject>> pendingObjects_;

@@ -1,11 +1,22 @@
 #include "game/GameComponents.h"
 
 #include "engine/core/Reflection.h"
+#include "game/ads/AdsController.h"
+#include "game/ads/ConnectionPanel.h"
+#include "game/ads/VideoAdsController.h"
 #include "game/ai/DemoShoot.h"
 #include "game/ai/MyMultiSelection.h"
 #include "game/ai/ShootAI.h"
 #include "game/flow/GamePlay.h"
+#include "game/flow/LevelsStars.h"
+#include "game/flow/LoadScene.h"
+#include "game/flow/LoadingBar.h"
+#include "game/flow/MyMultiSelection.h"
+#include "game/flow/Tutorial.h"
+#include "game/flow/loading.h"
 #include "game/flow/menumanager.h"
+#include "game/flow/rotation.h"
+#include "game/flow/test.h"
 #include "game/keeper/GoalDetermine.h"
 #include "game/keeper/GoalKeeper.h"
 #include "game/keeper/GoalKeeperClone.h"
@@ -62,6 +73,17 @@ void registerGameComponents() {
     r.add<GKDebug>("GKDebug");
     r.add<GKHorizontalFlyDebug>("GKHorizontalFlyDebug");
     r.add<TuningPanels>("TuningPanels");
+    r.add<AdsController>("AdsController");
+    r.add<VideoAdsController>("VideoAdsController");
+    r.add<ConnectionPanel>("ConnectionPanel");
+    r.add<loading>("loading");
+    r.add<LoadingBar>("LoadingBar");
+    r.add<LoadScene>("LoadScene");
+    r.add<Tutorial>("Tutorial");
+    r.add<LevelsStars>("LevelsStars");
+    r.add<rotation>("rotation");
+    r.add<MyMultiSelection>("MyMultiSelection");
+    r.add<test>("test");
 }
 
 } // namespace topbin

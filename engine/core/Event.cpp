@@ -20,10 +20,13 @@ void EventTrace::setClock(const Time* time) { gClock = time; }
 void EventTrace::setSink(std::function<void(const std::string&)> s) { sink() = std::move(s); }
 
 void EventTrace::emit(const char* name, const std::string& args) {
+    note("event", args.empty() ? std::string(name) : std::string(name) + " " + args);
+}
+
+void EventTrace::note(const char* kind, const std::string& text) {
     char t[32];
     std::snprintf(t, sizeof t, "%.3f", gClock ? gClock->timeAsDouble() : 0.0);
-    std::string line = std::string("t=") + t + " event " + name;
-    if (!args.empty()) line += " " + args;
+    std::string line = std::string("t=") + t + " " + kind + " " + text;
     if (sink())
         sink()(line);
     else

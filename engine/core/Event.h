@@ -27,6 +27,8 @@ public:
     static void setEnabled(bool on) { enabled_ = on; }
     static void setSink(std::function<void(const std::string&)> sink);
     static void emit(const char* name, const std::string& args);
+    /// A line that is not an event: "t=<scaled time> <kind> <text>" (a scene load, a UI press).
+    static void note(const char* kind, const std::string& text);
     /// Lines are stamped with this clock's scaled time (the running engine's; 0 without one).
     static void setClock(const Time* time);
 

@@ -1,5 +1,6 @@
 #include "engine/scene/SceneManager.h"
 
+#include "engine/core/Event.h"
 #include "engine/core/FieldJson.h"
 #include "engine/core/Log.h"
 #include "engine/scene/AssetPaths.h"
@@ -96,6 +97,7 @@ struct SceneManager::Impl {
         swap.unload();
         activeName = name;
         activeIndex = index;
+        if (EventTrace::enabled()) EventTrace::note("scene", std::to_string(index) + " " + name);
         swap.adopt(next->roots);
         return {};
     }

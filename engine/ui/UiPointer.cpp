@@ -1,5 +1,6 @@
 #include "engine/ui/UiPointer.h"
 
+#include "engine/core/Event.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
@@ -141,6 +142,8 @@ void UiPointer::pressDown(const Kept& k) {
     presses_.push_back({k.pointer, k.widget, false, -1});
     auto* s = dynamic_cast<Selectable*>(w);
     if (s) s->pressed_ = s->isInteractable();
+    if (s && s->isInteractable() && EventTrace::enabled())
+        EventTrace::note("ui click", w->gameObject().path());
     if (view) w->pointerDown(*view, k.position);
 }
 
