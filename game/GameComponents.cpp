@@ -11,7 +11,6 @@
 #include "game/flow/LevelsStars.h"
 #include "game/flow/LoadScene.h"
 #include "game/flow/LoadingBar.h"
-#include "game/flow/MyMultiSelection.h"
 #include "game/flow/Tutorial.h"
 #include "game/flow/loading.h"
 #include "game/flow/menumanager.h"
@@ -82,7 +81,6 @@ void registerGameComponents() {
     r.add<Tutorial>("Tutorial");
     r.add<LevelsStars>("LevelsStars");
     r.add<rotation>("rotation");
-    r.add<MyMultiSelection>("MyMultiSelection");
     r.add<test>("test");
 }
 
