@@ -100,6 +100,7 @@ Touch Input::getTouch(int index) const {
 bool Input::getKeyDown(Key key) const { return state().keyPressed(key); }
 bool Input::getKey(Key key) const { return state().keyHeld(key); }
 bool Input::getKeyUp(Key key) const { return state().keyReleased(key); }
+Vec2 Input::mouseScrollDelta() const { return state().wheel(); }
 
 void Input::pushPointer(PointerAction action, Vec2 position) {
     InputEvent e;
@@ -116,6 +117,14 @@ void Input::pushTouch(int fingerId, TouchPhase phase, Vec2 position) {
     e.phase = phase;
     e.fingerId = fingerId;
     e.position = position;
+    impl_->source->push(e);
+}
+
+void Input::pushWheel(Vec2 position, Vec2 notches) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Wheel;
+    e.position = position;
+    e.wheel = notches;
     impl_->source->push(e);
 }
 

@@ -76,12 +76,16 @@ public:
     bool getKeyDown(Key key) const;
     bool getKey(Key key) const;
     bool getKeyUp(Key key) const;
+    /// The mouse wheel's notches this frame (y positive away from the user) that the UI left.
+    Vec2 mouseScrollDelta() const;
 
     // ---- for the window: events for the event-driven source, dropped by any other source ----
     void pushPointer(PointerAction action, Vec2 position);
     /// Began, Moved, Ended or Canceled (Stationary is implied and ignored).
     void pushTouch(int fingerId, TouchPhase phase, Vec2 position);
     void pushKey(Key key, bool down);
+    /// The wheel turned by `notches` with the mouse at `position`.
+    void pushWheel(Vec2 position, Vec2 notches);
 
 private:
     /// This frame's state.

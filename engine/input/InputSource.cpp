@@ -43,6 +43,9 @@ bool InputState::apply(const InputEvent& event) {
         return applyTouch(e);
     case InputEvent::Kind::Key:
         return applyKey(e);
+    case InputEvent::Kind::Wheel:
+        if (std::isfinite(e.wheel.x) && std::isfinite(e.wheel.y)) wheel_ += e.wheel;
+        return true;
     }
     return true;
 }
@@ -146,7 +149,7 @@ void InputState::beginFrame() {
         t.start = t.touch.position;
         t.changed = false;
     }
-    pointerDelta_ = Vec2(0);
+    pointerDelta_ = wheel_ = Vec2(0);
     pointerPressed_ = pointerReleased_ = pointerChanged_ = false;
     keyPressed_.reset();
     keyReleased_.reset();

@@ -13,14 +13,15 @@
 namespace topbin {
 
 struct InputEvent {
-    enum class Kind : uint8_t { Pointer, Touch, Key };
+    enum class Kind : uint8_t { Pointer, Touch, Key, Wheel };
     Kind kind = Kind::Pointer;
     PointerAction action = PointerAction::Move; ///< pointer
     TouchPhase phase = TouchPhase::Moved;       ///< touch
     Key key = Key::Escape;                      ///< key
     bool down = false;                          ///< key
     int fingerId = 0;                           ///< touch
-    Vec2 position{0};                           ///< pointer and touch, pixels
+    Vec2 position{0};                           ///< pointer, touch and wheel (the mouse's place), pixels
+    Vec2 wheel{0}; ///< wheel: notches, y positive away from the user, x positive to the right
 };
 
 /// What lies over the game (the UI): it sees every event before the game does and takes the
@@ -63,6 +64,8 @@ public:
     bool keyHeld(Key k) const { return keyHeld_[size_t(k)]; }
     bool keyPressed(Key k) const { return keyPressed_[size_t(k)]; }
     bool keyReleased(Key k) const { return keyReleased_[size_t(k)]; }
+    /// The wheel's notches in this frame that no scroll view took.
+    Vec2 wheel() const { return wheel_; }
 
     /// Starts a frame: clears this frame's presses, releases and movement, drops lifted fingers.
     void beginFrame();
@@ -83,7 +86,7 @@ private:
     void movePointer(Vec2 p);
     void followThrough();
 
-    Vec2 pointer_{0}, pointerDelta_{0};
+    Vec2 pointer_{0}, pointerDelta_{0}, wheel_{0};
     Vec2 lastStep_{0}; ///< the last frame's movement of the held pointer
     bool pointerHeld_ = false, pointerPressed_ = false, pointerReleased_ = false;
     bool pointerChanged_ = false; ///< pressed or released this frame

@@ -142,27 +142,41 @@ struct Held {
     std::vector<bool> keys = std::vector<bool>(size_t(kKeyCount), false);
 };
 
+bool readWheel(const Json& e, Step& step, Fault& fault) {
+    double notches, x, y;
+    if (!readNumber(e, "wheel", notches, fault) || !readNumber(e, "x", x, fault) ||
+        !readNumber(e, "y", y, fault))
+        return false;
+    step.notches = float(notches);
+    step.position = Vec2(float(x), float(y));
+    return true;
+}
+
 bool readStep(const Json& e, double previousT, Held& held, Step& step, Fault& fault) {
     if (!e.is_object()) {
-        fault = {"", "expected an object with \"t\" and one of \"pointer\", \"click\" or \"key\""};
+        fault = {"", "expected an object with \"t\" and one of \"pointer\", \"click\", \"key\" or \"wheel\""};
         return false;
     }
-    const int kinds = int(e.contains("pointer")) + int(e.contains("click")) + int(e.contains("key"));
+    const int kinds = int(e.contains("pointer")) + int(e.contains("click")) + int(e.contains("key")) +
+                      int(e.contains("wheel"));
     if (kinds != 1) {
-        fault = {"", kinds == 0 ? "missing \"pointer\", \"click\" or \"key\""
-                                : "an event is one of \"pointer\", \"click\" or \"key\", not several"};
+        fault = {"", kinds == 0
+                         ? "missing \"pointer\", \"click\", \"key\" or \"wheel\""
+                         : "an event is one of \"pointer\", \"click\", \"key\" or \"wheel\", not several"};
         return false;
     }
     step.kind = e.contains("pointer") ? Step::Kind::Pointer
                 : e.contains("click") ? Step::Kind::Click
-                                      : Step::Kind::Key;
+                : e.contains("key")   ? Step::Kind::Key
+                                      : Step::Kind::Wheel;
+    const bool placed = step.kind == Step::Kind::Pointer || step.kind == Step::Kind::Wheel;
     for (auto it = e.begin(); it != e.end(); ++it) {
         const std::string& k = it.key();
-        const bool known = k == "t" || k == "pointer" || k == "click" || k == "key" ||
-                           ((k == "x" || k == "y") && step.kind == Step::Kind::Pointer) ||
-                           (k == "held" && step.kind != Step::Kind::Pointer);
+        const bool known = k == "t" || k == "pointer" || k == "click" || k == "key" || k == "wheel" ||
+                           ((k == "x" || k == "y") && placed) ||
+                           (k == "held" && (step.kind == Step::Kind::Click || step.kind == Step::Kind::Key));
         if (!known) {
-            fault = {k, (k == "x" || k == "y") ? "\"" + k + "\" belongs to pointer events only"
+            fault = {k, (k == "x" || k == "y") ? "\"" + k + "\" belongs to pointer and wheel events only"
                         : k == "held"          ? "\"held\" belongs to clicks and keys only"
                                                : "unknown key \"" + k + "\""};
             return false;
@@ -188,6 +202,8 @@ bool readStep(const Json& e, double previousT, Held& held, Step& step, Fault& fa
         return readClick(e, held.pointer, held.click, step, fault);
     case Step::Kind::Key:
         return readKey(e, held.keys, step, fault);
+    case Step::Kind::Wheel:
+        return readWheel(e, step, fault);
     }
     return true;
 }
@@ -256,6 +272,14 @@ void ScriptedInput::begin(size_t index, InputState& next) {
         if (s.held != false) pending_.push_back(keyEvent(s.key, true));
         if (s.held != true) pending_.push_back(keyEvent(s.key, false));
         break;
+    case Step::Kind::Wheel: {
+        InputEvent e;
+        e.kind = InputEvent::Kind::Wheel;
+        e.position = s.position;
+        e.wheel = Vec2(0, s.notches);
+        pending_.push_back(e);
+        break;
+    }
     case Step::Kind::Click: {
         // A release lifts the press where it went down, wherever the element is now.
         if (s.held == false) {

@@ -4,6 +4,10 @@
 //   {"t": seconds, "click": "Scoreboard/TopBar/Pause"}                    a press and release at the
 //                                                                         centre of a UI element
 //   {"t": seconds, "key": "Escape"}                                       a key pressed and released
+//   {"t": seconds, "wheel": notches, "x": px, "y": px}                    the mouse wheel turned
+//                                                                         (positive: away from
+//                                                                         the user) with the
+//                                                                         mouse at x, y
 //   "held": true on a click or a key presses and holds it; a later "held": false on the same
 //   element or key releases it (a held click lifts where it went down).
 // t is real time since the engine started and never decreases; x, y are pixels from the
@@ -28,7 +32,7 @@ class JsonIn;
 class ScriptedInput : public InputSource {
 public:
     struct Step {
-        enum class Kind : uint8_t { Pointer, Click, Key };
+        enum class Kind : uint8_t { Pointer, Click, Key, Wheel };
         Kind kind = Kind::Pointer;
         double t = 0;                               ///< seconds of real time
         PointerAction action = PointerAction::Move; ///< pointer
@@ -36,6 +40,7 @@ public:
         std::string target;                         ///< click: the UI element's object path
         Key key = Key::Escape;                      ///< key
         std::optional<bool> held;                   ///< click, key: only the press, or only the release
+        float notches = 0;                          ///< wheel
     };
 
     /// Reads a timeline file, or says in one line, naming the file and the JSON path of the

@@ -287,6 +287,13 @@ void Window::handle(Engine& engine, const SDL_Event& e) {
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         engine.input().pushPointer(PointerAction::Move, pixel(float(e.motion.x), float(e.motion.y)));
         break;
+    case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        engine.input().pushWheel(pixel(float(e.wheel.mouseX), float(e.wheel.mouseY)),
+                                 Vec2(e.wheel.preciseX, e.wheel.preciseY) * flip);
+        break;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {

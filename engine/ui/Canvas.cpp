@@ -18,19 +18,35 @@ constexpr Vec2 kDefaultReference{1080, 1920};
 
 bool usable(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y) && v.x > 0 && v.y > 0; }
 
-void visit(const SceneObject& obj, const ScreenRect& parent, bool isCanvas, float scale, Vec2 screen,
-           const std::function<void(Widget&, const WidgetView&)>& fn) {
+using Visit = std::function<void(Widget&, const WidgetView&)>;
+
+// Parents before children; `after` sees a widget again once everything under it has been seen.
+// A widget lying wholly outside its clip is skipped (its children still are looked at).
+void visit(const SceneObject& obj, const ScreenRect& parent, ScreenRect clip, bool isCanvas, float scale,
+           Vec2 screen, const Visit& fn, const Visit* after) {
     ScreenRect rect = parent;
     if (!isCanvas)
         if (const UiRect* r = obj.getComponent<UiRect>()) rect = r->place(parent, scale);
+    const WidgetView view{rect, scale, screen, clip};
+    const bool shown = rect.overlaps(clip) || rect.width() <= 0 || rect.height() <= 0;
+    ScreenRect inner = clip;
     for (auto& c : obj.components())
-        if (auto* w = dynamic_cast<Widget*>(c.get()); w && w->enabled() && !w->destroyed())
-            fn(*w, WidgetView{rect, scale, screen});
+        if (auto* w = dynamic_cast<Widget*>(c.get()); w && w->enabled() && !w->destroyed()) {
+            if (shown) fn(*w, view);
+            if (w->clipsChildren()) inner = inner.intersect(rect);
+        }
     for (Transform* t : obj.transform().children()) {
         const SceneObject& child = t->gameObject();
-        if (child.activeSelf() && !child.destroyed()) visit(child, rect, false, scale, screen, fn);
+        if (child.activeSelf() && !child.destroyed())
+            visit(child, rect, inner, false, scale, screen, fn, after);
     }
+    if (after && shown)
+        for (auto& c : obj.components())
+            if (auto* w = dynamic_cast<Widget*>(c.get()); w && w->enabled() && !w->destroyed())
+                (*after)(*w, view);
 }
+
+const ScreenRect kEverywhere{Vec2(-1e30f), Vec2(1e30f)};
 
 } // namespace
 
@@ -72,7 +88,7 @@ float Canvas::scaleFor(Vec2 screen) const {
     }
 }
 
-std::optional<ScreenRect> Canvas::rectOf(const SceneObject& obj, Vec2 screen) const {
+std::optional<ScreenRect> Canvas::rectOf(const SceneObject& obj, Vec2 screen, ScreenRect* clip) const {
     std::vector<const SceneObject*> chain; // obj up to (not including) the canvas's object
     const SceneObject* o = &obj;
     while (o && o != &gameObject()) {
@@ -82,19 +98,47 @@ std::optional<ScreenRect> Canvas::rectOf(const SceneObject& obj, Vec2 screen) co
     if (!o) return std::nullopt;
     const float scale = scaleFor(screen);
     ScreenRect rect{Vec2(0), screen};
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    if (clip) *clip = kEverywhere;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         if (const UiRect* r = (*it)->getComponent<UiRect>()) rect = r->place(rect, scale);
+        // The clip of `obj` comes from the widgets above it, not from its own.
+        if (clip && *it != &obj)
+            for (auto& c : (*it)->components())
+                if (auto* w = dynamic_cast<Widget*>(c.get()); w && w->enabled() && w->clipsChildren())
+                    *clip = clip->intersect(rect);
+    }
     return rect;
 }
 
 void Canvas::forEachWidget(Vec2 screen, const std::function<void(Widget&, const WidgetView&)>& fn) const {
     const float scale = scaleFor(screen);
     if (scale <= 0) return;
-    visit(gameObject(), ScreenRect{Vec2(0), screen}, true, scale, screen, fn);
+    visit(gameObject(), ScreenRect{Vec2(0), screen}, kEverywhere, true, scale, screen, fn, nullptr);
 }
 
 void Canvas::paint(UiPainter& painter, Vec2 screen) const {
-    forEachWidget(screen, [&](Widget& w, const WidgetView& view) { w.paint(painter, view); });
+    const float scale = scaleFor(screen);
+    if (scale <= 0) return;
+    // The painter hears of the clip only when it changes, and is left with none.
+    ScreenRect current = kEverywhere;
+    auto clipTo = [&](const ScreenRect& clip) {
+        if (clip == current) return;
+        current = clip;
+        if (clip == kEverywhere)
+            painter.clearClip();
+        else
+            painter.setClip(clip);
+    };
+    const Visit draw = [&](Widget& w, const WidgetView& view) {
+        clipTo(view.clip);
+        w.paint(painter, view);
+    };
+    const Visit over = [&](Widget& w, const WidgetView& view) {
+        clipTo(view.clip);
+        w.paintOver(painter, view);
+    };
+    visit(gameObject(), ScreenRect{Vec2(0), screen}, kEverywhere, true, scale, screen, draw, &over);
+    clipTo(kEverywhere);
 }
 
 bool Canvas::drawsBefore(const Canvas& other) const {
@@ -113,9 +157,10 @@ std::optional<WidgetView> Canvas::viewOf(const Widget& widget, Vec2 screen) {
     Canvas* canvas = of(widget.gameObject());
     if (!canvas || !canvas->isActiveAndEnabled()) return std::nullopt;
     const float scale = canvas->scaleFor(screen);
-    std::optional<ScreenRect> rect = canvas->rectOf(widget.gameObject(), screen);
+    ScreenRect clip;
+    std::optional<ScreenRect> rect = canvas->rectOf(widget.gameObject(), screen, &clip);
     if (!rect || scale <= 0) return std::nullopt;
-    return WidgetView{*rect, scale, screen};
+    return WidgetView{*rect, scale, screen, clip};
 }
 
 void Canvas::describe(Fields& f) {

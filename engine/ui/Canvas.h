@@ -3,7 +3,9 @@
 //
 // Layout. A UI object is a scene object under a Canvas object. Its rectangle is placed inside its
 // parent's by its UiRect component; an object without one fills its parent, and the canvas's
-// own object fills the screen. UiRect's fields, in the canvas's reference pixels:
+// own object fills the screen. Under a widget that clips its children (ScrollView), what lies
+// outside its rectangle is neither drawn nor pressed. UiRect's fields, in the canvas's reference
+// pixels:
 //   anchorMin, anchorMax  fractions of the parent's rectangle, [0, 0] its bottom-left corner and
 //                         [1, 1] its top-right. Equal anchors pin a point of the parent; unequal
 //                         ones stretch with it.
@@ -68,8 +70,9 @@ public:
     Vec2 referenceFor(Vec2 screen) const;
     /// Screen pixels per reference pixel on a screen of that size.
     float scaleFor(Vec2 screen) const;
-    /// Where `obj` (this canvas's object or one under it) lies on a screen of that size.
-    std::optional<ScreenRect> rectOf(const SceneObject& obj, Vec2 screen) const;
+    /// Where `obj` (this canvas's object or one under it) lies on a screen of that size; `clip`,
+    /// when given, gets what of the screen the scroll views above it leave it.
+    std::optional<ScreenRect> rectOf(const SceneObject& obj, Vec2 screen, ScreenRect* clip = nullptr) const;
     /// Every widget that draws, in drawing order, with where it is.
     void forEachWidget(Vec2 screen, const std::function<void(Widget&, const WidgetView&)>& visit) const;
     void paint(UiPainter& painter, Vec2 screen) const;

@@ -32,6 +32,7 @@ public:
     void paint(UiPainter& painter, const WidgetView& view) const override;
     void pointerDown(const WidgetView& view, Vec2 position) override;
     void pointerDrag(const WidgetView& view, Vec2 position) override;
+    bool dragsItself() const override { return true; }
 
 private:
     float constrain(float v) const;

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Notice.h"
 #include "engine/ui/Panel.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/Toggle.h"
@@ -26,6 +27,7 @@ void registerUiComponents() {
     r.add<Slider>("Slider");
     r.add<Dropdown>("Dropdown");
     r.add<Notice>("Notice");
+    r.add<ScrollView>("ScrollView");
 }
 
 } // namespace topbin

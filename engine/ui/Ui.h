@@ -3,7 +3,7 @@
 
 namespace topbin {
 
-/// Registers Canvas, UiRect, Panel, Image, TextLabel, Button, Toggle, Slider and Dropdown with
+/// Registers Canvas, UiRect, Panel, Image, TextLabel, Button, Toggle, Slider, Dropdown and ScrollView with
 /// the scene loader (idempotent).
 void registerUiComponents();
 

@@ -34,6 +34,9 @@ public:
     virtual void fillTriangle(Vec2 a, Vec2 b, Vec2 c, Color color) = 0;
     /// Text of `size` pixels (line height), one line per '\n', placed in `r` by `anchor`.
     virtual void text(const ScreenRect& r, std::string_view text, float size, Color c, TextAnchor anchor) = 0;
+    /// What follows is drawn only inside `r`, until the next setClip or clearClip.
+    virtual void setClip(const ScreenRect& /*r*/) {}
+    virtual void clearClip() {}
 };
 
 } // namespace topbin

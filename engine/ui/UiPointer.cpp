@@ -26,7 +26,8 @@ Widget* UiPointer::hitTest(Vec2 position) const {
         Widget* top = nullptr;
         // Later widgets lie on top: the last one that takes the press wins.
         (*it)->forEachWidget(screen, [&](Widget& w, const WidgetView& view) {
-            if (w.takesPointer() && w.hitRect(view).contains(position)) top = &w;
+            if (w.takesPointer() && view.clip.contains(position) && w.hitRect(view).contains(position))
+                top = &w;
         });
         if (top) return top;
     }
@@ -139,7 +140,7 @@ void UiPointer::pressDown(const Kept& k) {
         presses_.push_back({k.pointer, k.widget, true, row});
         return;
     }
-    presses_.push_back({k.pointer, k.widget, false, -1});
+    presses_.push_back({k.pointer, k.widget, false, -1, k.position});
     auto* s = dynamic_cast<Selectable*>(w);
     if (s) s->pressed_ = s->isInteractable();
     if (s && s->isInteractable() && EventTrace::enabled())
@@ -158,9 +159,32 @@ void UiPointer::pressMove(const Kept& k) {
         d->pressedRow_ = view && d->rowAt(*view, k.position) == p->row ? p->row : -1;
         return;
     }
+    if (handOver(*p, *w, k.position)) return;
     auto* s = dynamic_cast<Selectable*>(w);
     if (s) s->pressed_ = view && s->isInteractable() && w->hitRect(*view).contains(k.position);
     if (view) w->pointerDrag(*view, k.position);
+}
+
+bool UiPointer::handOver(Press& p, Widget& w, Vec2 position) {
+    if (w.dragsItself()) return false;
+    const Vec2 screen = ui_.screenSize();
+    for (const SceneObject* o = w.gameObject().parent(); o; o = o->parent())
+        for (auto& c : o->components()) {
+            auto* taker = dynamic_cast<Widget*>(c.get());
+            if (!taker || !taker->isActiveAndEnabled()) continue;
+            auto view = Canvas::viewOf(*taker, screen);
+            if (!view) continue;
+            const float slop = taker->dragSlopPixels(*view);
+            if (slop <= 0) continue;
+            if (glm::length(position - p.start) <= slop) return false;
+            // The press was a drag all along: the button it began on does nothing.
+            if (auto* s = dynamic_cast<Selectable*>(&w)) s->pressed_ = false;
+            p.widget = taker->shared();
+            taker->pointerDown(*view, p.start);
+            taker->pointerDrag(*view, position);
+            return true;
+        }
+    return false;
 }
 
 void UiPointer::pressUp(const Kept& k) {

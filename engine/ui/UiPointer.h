@@ -74,7 +74,8 @@ private:
         int64_t pointer;
         std::weak_ptr<Component> widget;
         bool list = false;
-        int row = -1; ///< list row pressed, -1 outside the rows
+        int row = -1;  ///< list row pressed, -1 outside the rows
+        Vec2 start{0}; ///< where it went down
     };
     Press* find(int64_t pointer);
     void drop(int64_t pointer);
@@ -82,6 +83,8 @@ private:
     void pressMove(const Kept& k);
     void pressUp(const Kept& k);
     void hover(Vec2 position);
+    /// Hands a press that has moved far enough to the scroll view it lies in; true when it did.
+    bool handOver(Press& p, Widget& w, Vec2 position);
     void run(const std::vector<Kept>& events);
 
     std::vector<Owned> owned_;

@@ -20,6 +20,11 @@ struct ScreenRect {
     bool contains(Vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x < max.x && p.y < max.y; }
     /// The same centre, each side at least `minSide` pixels.
     ScreenRect grownTo(float minSide) const;
+    /// The part both cover (empty, min ≥ max on some axis, when they do not meet).
+    ScreenRect intersect(const ScreenRect& o) const { return {glm::max(min, o.min), glm::min(max, o.max)}; }
+    bool overlaps(const ScreenRect& o) const {
+        return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y;
+    }
     bool operator==(const ScreenRect&) const = default;
 };
 

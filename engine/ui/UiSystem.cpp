@@ -5,6 +5,7 @@
 #include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Theme.h"
 #include "engine/ui/UiPainter.h"
 #include "engine/ui/UiPointer.h"
@@ -117,6 +118,16 @@ public:
         }
     }
 
+    void setClip(const ScreenRect& r) override {
+        clearClip();
+        list_.PushClipRect(topLeft(r), bottomRight(r), true);
+        clipped_ = true;
+    }
+    void clearClip() override {
+        if (clipped_) list_.PopClipRect();
+        clipped_ = false;
+    }
+
 private:
     ImVec2 at(Vec2 p) const { return ImVec2(p.x * k_.x, (screen_.y - p.y) * k_.y); }
     ImVec2 topLeft(const ScreenRect& r) const { return at({r.min.x, r.max.y}); }
@@ -132,6 +143,7 @@ private:
     ImDrawList& list_;
     Vec2 screen_;
     Vec2 k_; ///< ImGui units per screen pixel
+    bool clipped_ = false;
 };
 
 bool readable(const char* path) { return std::ifstream(path, std::ios::binary).good(); }
@@ -254,6 +266,15 @@ bool UiSystem::take(const InputEvent& e) {
         }
         return false;
     case InputEvent::Kind::Key:
+        return false;
+    case InputEvent::Kind::Wheel:
+        // The scroll view under the mouse, or the one around the widget there, takes the turn.
+        if (Widget* w = pointer_.hitTest(e.position))
+            for (const SceneObject* o = &w->gameObject(); o; o = o->parent())
+                if (auto* view = o->getComponent<ScrollView>(); view && view->isActiveAndEnabled()) {
+                    view->wheel(e.wheel, screenSize());
+                    return true;
+                }
         return false;
     }
     return false;

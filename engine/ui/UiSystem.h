@@ -2,10 +2,11 @@
 // The engine's UI: the presses on widgets (UiPointer), the canvases that draw, the open drop-down
 // list, key shortcuts, and the link to the window. The engine owns one (Engine::ui()).
 //
-// Input. The UI sees every pointer, touch and key event before the game does, as the frame's
-// input is read (it is the input's router): presses that land on a widget are the UI's and never
-// reach the game. The widgets' handlers, and the shortcuts of keys pressed in the frame, run at the
-// frame's UI step (runHandlers), after the updates. Window and script go through this same path.
+// Input. The UI sees every pointer, touch, wheel and key event before the game does, as the
+// frame's input is read (it is the input's router): presses that land on a widget are the UI's and
+// never reach the game; a wheel turned over a scroll view scrolls it there and then. The widgets' handlers,
+// and the shortcuts of keys pressed in the frame, run at the frame's UI step (runHandlers), after the
+// updates. Window and script go through this same path.
 //
 // The window. Dear ImGui draws on the window's GL context; the window calls:
 //   init(window, glContext)  once, with the GL context current

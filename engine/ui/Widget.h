@@ -14,6 +14,8 @@ struct WidgetView {
     ScreenRect rect; ///< pixels, origin bottom-left
     float scale = 1; ///< screen pixels per reference pixel
     Vec2 screen{0};  ///< screen size, pixels
+    /// What of the screen it may draw on and be pressed in: the screen, or less under a scroll view.
+    ScreenRect clip{Vec2(-1e30f), Vec2(1e30f)};
 };
 
 class Widget : public Component {
@@ -29,6 +31,16 @@ public:
     virtual void pointerDrag(const WidgetView&, Vec2 /*position*/) {}
     /// `inside`: released over the widget it was pressed on.
     virtual void pointerUp(const WidgetView&, Vec2 /*position*/, bool /*inside*/) {}
+
+    /// Drawn after the widgets under this one's object (a scroll view's bar over its content).
+    virtual void paintOver(UiPainter&, const WidgetView&) const {}
+    /// What lies under this object is drawn and pressed only inside this widget's rectangle.
+    virtual bool clipsChildren() const { return false; }
+    /// More than 0: a press on a widget under this object that moves further than this many screen
+    /// pixels becomes this widget's drag (a scroll view).
+    virtual float dragSlopPixels(const WidgetView&) const { return 0; }
+    /// Follows a drag itself (a slider): such a press stays its own however far it moves.
+    virtual bool dragsItself() const { return false; }
 };
 
 /// A widget one presses: it can be made non-interactable (greyed, and presses do nothing, though

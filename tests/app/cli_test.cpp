@@ -76,7 +76,7 @@ TEST_F(CliTest, BadCommandLinesAreOneLineErrorsWithExitCode2AndWriteNothing) {
     const std::pair<const char*, const char*> entries[] = {
         {R"([{"t": 0.1, "click": ""}])", "/0/click: \"click\" must be the path of a UI element"},
         {R"([{"t": 0.1, "key": "F1"}, {"t": 0.2, "key": "Esc"}])", "/1/key: no key named \"Esc\""},
-        {R"([{"t": 0.1, "key": "F1", "x": 3}])", "/0/x: \"x\" belongs to pointer events only"},
+        {R"([{"t": 0.1, "key": "F1", "x": 3}])", "/0/x: \"x\" belongs to pointer and wheel events only"},
     };
     for (auto [json, error] : entries) {
         SCOPED_TRACE(json);

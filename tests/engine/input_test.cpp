@@ -172,7 +172,7 @@ TEST(ScriptedInputTest, MalformedTimelinesNameTheElement) {
     const Case cases[] = {
         {R"({"t": 0})", "the timeline must be a JSON array of input events"},
         {R"([[0, "down", 1, 2]])",
-         "/0: expected an object with \"t\" and one of \"pointer\", \"click\" or \"key\""},
+         "/0: expected an object with \"t\" and one of \"pointer\", \"click\", \"key\" or \"wheel\""},
         {R"([{"pointer": "down", "x": 1, "y": 2}])", "/0: missing \"t\""},
         {R"([{"t": "0", "pointer": "down", "x": 1, "y": 2}])", "/0/t: \"t\" must be a finite number"},
         {R"([{"t": 0, "pointer": "down", "x": 1}])", "/0: missing \"y\""},
@@ -181,7 +181,7 @@ TEST(ScriptedInputTest, MalformedTimelinesNameTheElement) {
          "/0/pointer: unknown pointer \"drag\" (expected \"down\", \"move\" or \"up\")"},
         {R"([{"t": 0, "pointer": true, "x": 1, "y": 2}])",
          "/0/pointer: \"pointer\" must be \"down\", \"move\" or \"up\""},
-        {R"([{"t": 0, "x": 1, "y": 2}])", "/0: missing \"pointer\", \"click\" or \"key\""},
+        {R"([{"t": 0, "x": 1, "y": 2}])", "/0: missing \"pointer\", \"click\", \"key\" or \"wheel\""},
         {R"([{"t": 0, "pointer": "move", "x": 1, "y": 2, "button": 0}])",
          "/0/button: unknown key \"button\""},
         {R"([{"t": -0.5, "pointer": "move", "x": 1, "y": 2}])", "/0/t: \"t\" is negative (-0.5)"},
@@ -196,7 +196,8 @@ TEST(ScriptedInputTest, MalformedTimelinesNameTheElement) {
          "/0/click: \"click\" must be the path of a UI element, such as \"Scoreboard/TopBar/Pause\""},
         {R"([{"t": 0, "click": "Canvas//Buy"}])",
          "/0/click: \"click\" must be the path of a UI element, such as \"Scoreboard/TopBar/Pause\""},
-        {R"([{"t": 0, "click": "Canvas/Buy", "x": 1}])", "/0/x: \"x\" belongs to pointer events only"},
+        {R"([{"t": 0, "click": "Canvas/Buy", "x": 1}])",
+         "/0/x: \"x\" belongs to pointer and wheel events only"},
         {R"([{"t": 0, "pointer": "down", "x": 1, "y": 2}, {"t": 1, "click": "Canvas/Buy"}])",
          "/1/click: \"click\" while the pointer is down"},
         {R"([{"t": 0, "key": 112}])",
@@ -216,8 +217,10 @@ TEST(ScriptedInputTest, MalformedTimelinesNameTheElement) {
          "/1/held: a release needs a held click on \"Canvas/Sell\" before it"},
         {R"([{"t": 0, "click": "Canvas/Buy", "held": true}, {"t": 1, "pointer": "down", "x": 1, "y": 2}])",
          "/1/pointer: \"down\" while the pointer is already down"},
+        {R"([{"t": 0, "wheel": "up", "x": 1, "y": 2}])", "/0/wheel: \"wheel\" must be a finite number"},
+        {R"([{"t": 0, "wheel": -1, "x": 1}])", "/0: missing \"y\""},
         {R"([{"t": 0, "key": "F1", "click": "Canvas/Buy"}])",
-         "/0: an event is one of \"pointer\", \"click\" or \"key\", not several"},
+         "/0: an event is one of \"pointer\", \"click\", \"key\" or \"wheel\", not several"},
     };
     for (const Case& c : cases) {
         std::string error;
