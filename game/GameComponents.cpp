@@ -29,11 +29,13 @@
 #include "game/shot/AutoResetAfterShootFinish.h"
 #include "game/shot/BallTarget.h"
 #include "game/shot/CameraManager.h"
+#include "game/shot/DefenderKit.h"
 #include "game/shot/RunAfter.h"
 #include "game/shot/Shoot.h"
 #include "game/shot/SlowMotion.h"
 #include "game/shot/SmoothLookAt.h"
 #include "game/shot/SwitchCamera.h"
+#include "game/shot/Wall.h"
 #include "game/sound/SimpleSoundLogic.h"
 #include "game/sound/SoundManager.h"
 #include "game/tuning/GKDebug.h"
@@ -82,6 +84,8 @@ void registerGameComponents() {
     r.add<LevelsStars>("LevelsStars");
     r.add<rotation>("rotation");
     r.add<test>("test");
+    r.add<Wall>("Wall");
+    r.add<DefenderKit>("DefenderKit");
 }
 
 } // namespace topbin

@@ -9,6 +9,7 @@
 #include "game/keeper/GoalKeeperLevel.h"
 #include "game/shot/CameraManager.h"
 #include "game/shot/SlowMotion.h"
+#include "game/shot/Wall.h"
 
 namespace topbin {
 
@@ -21,8 +22,16 @@ Routine DemoShoot::applyInitialLevel() {
     if (alive(GoalKeeperLevel::share)) GoalKeeperLevel::share->setLevel(initialGKLevel);
 }
 
-// The defensive wall joins the scenes later; until then the flag is only remembered.
-void DemoShoot::IsWallKick(bool value) { _isWallKick = value; }
+void DemoShoot::IsWallKick(bool value) {
+    _isWallKick = value;
+    if (!alive(Wall::share)) return;
+    Wall::share->IsWall(value);
+    if (value) placeWall();
+}
+
+void DemoShoot::placeWall() {
+    if (alive(Shoot::share) && Shoot::share->_ball) Wall::share->setWall(Shoot::share->_ball->position());
+}
 
 void DemoShoot::Reset(bool shouldRandomNewPos) {
     if (ShootAI* ai = ShootAI::shareAI.get()) {
@@ -40,6 +49,10 @@ void DemoShoot::Reset(bool shouldRandomNewPos) {
     }
     if (alive(GoalKeeper::share)) GoalKeeper::share->reset();
     if (alive(GoalDetermine::share)) GoalDetermine::share->_goalCheck = false;
+    if (alive(Wall::share)) {
+        Wall::share->IsWall(_isWallKick);
+        if (_isWallKick) placeWall();
+    }
     if (alive(CameraManager::share)) CameraManager::share->reset();
 }
 

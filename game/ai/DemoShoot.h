@@ -19,7 +19,7 @@ public:
 
     void awake() override;
     void start() override;
-    /// Prepares the next turn: ball (new or same spot), slow motion, keeper, judge, camera.
+    /// Prepares the next turn: ball (new or same spot), slow motion, keeper, judge, wall, camera.
     void Reset(bool shouldRandomNewPos);
     void OnClick_NewTurnRandomPosition() { Reset(true); }
     void OnClick_NewTurnSamePosition() { Reset(false); }
@@ -28,6 +28,7 @@ public:
 
 private:
     Routine applyInitialLevel();
+    void placeWall(); ///< for the ball where it stands now
     bool _isWallKick = false;
 };
 

@@ -1,5 +1,7 @@
 #include "game/shot/SwitchCamera.h"
 
+#include "game/shot/Wall.h"
+
 namespace topbin {
 
 void SwitchCamera::awake() { share = std::static_pointer_cast<SwitchCamera>(shared()); }
@@ -15,7 +17,7 @@ void SwitchCamera::IsFront(bool value) {
     }
     for (auto* m : {&_matGK1, &_matGK2, &_matGK3, &_matNetGoal})
         if (*m) (*m)->color.a = a;
-    // The defensive wall fades with them once the scene has one.
+    if (alive(Wall::share)) Wall::share->setWallAlpha(value);
 }
 
 void SwitchCamera::describe(Fields& f) {
