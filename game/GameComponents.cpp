@@ -30,6 +30,7 @@
 #include "game/shot/BallTarget.h"
 #include "game/shot/CameraManager.h"
 #include "game/shot/DefenderKit.h"
+#include "game/shot/EventTouch.h"
 #include "game/shot/RunAfter.h"
 #include "game/shot/Shoot.h"
 #include "game/shot/SlowMotion.h"
@@ -50,6 +51,7 @@ void registerGameComponents() {
     r.add<ShootAI>("ShootAI");
     r.add<MyMultiSelection>("MyMultiSelection");
     r.add<CameraManager>("CameraManager");
+    r.add<EventTouch>("EventTouch");
     r.add<SmoothLookAt>("SmoothLookAt");
     r.add<SwitchCamera>("SwitchCamera");
     r.add<BallTarget>("BallTarget");

@@ -67,8 +67,9 @@ TEST_F(ShootAIPathTest, TheEndPointLiesOnTheChosenSideAsNearThePostAsTheDifficul
         float difficulty;
         float minAbsX; ///< the nearest to the centre it may lie
     };
-    const Case cases[] = {{Direction::Right, 1, 3.3f}, {Direction::Left, 1, 3.3f}, {Direction::Right, 0, 0},
-                          {Direction::Left, 0, 0},     {Direction::Right, 0.5f, 1.65f}, {Direction::Left, 2, 3.3f},
+    const Case cases[] = {{Direction::Right, 1, 3.3f},     {Direction::Left, 1, 3.3f},
+                          {Direction::Right, 0, 0},        {Direction::Left, 0, 0},
+                          {Direction::Right, 0.5f, 1.65f}, {Direction::Left, 2, 3.3f},
                           {Direction::Right, -1, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.side) << " at " << c.difficulty);
@@ -98,9 +99,10 @@ TEST_F(ShootAIPathTest, HeightsComeFromTheTableRowOfTheBallsDistance) {
         Vec3 ball;
         Row row;
     };
-    const Case cases[] = {{{0, 0.16f, -16.5f}, first},  {{0, 0.16f, -10}, first}, {{-9.9f, 0.16f, -13.2f}, first},
-                          {{0, 0.16f, -35.5f}, last},   {{0, 0.16f, -60}, last},  {{-20, 0.16f, -30}, last},
-                          {{15, 0.16f, -20}, between}, {{0, 0.16f, -25}, between}};
+    const Case cases[] = {{{0, 0.16f, -16.5f}, first},     {{0, 0.16f, -10}, first},
+                          {{-9.9f, 0.16f, -13.2f}, first}, {{0, 0.16f, -35.5f}, last},
+                          {{0, 0.16f, -60}, last},         {{-20, 0.16f, -30}, last},
+                          {{15, 0.16f, -20}, between},     {{0, 0.16f, -25}, between}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.ball.x << ", " << c.ball.z);
         float lowestMid = 9, highestMid = 0;
