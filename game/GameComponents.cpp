@@ -41,6 +41,8 @@
 #include "game/sound/SoundManager.h"
 #include "game/tuning/GKDebug.h"
 #include "game/tuning/GKHorizontalFlyDebug.h"
+#include "game/tuning/ShootAIDebug.h"
+#include "game/tuning/ShootDebug.h"
 #include "game/tuning/TuningPanels.h"
 
 namespace topbin {
@@ -88,6 +90,8 @@ void registerGameComponents() {
     r.add<test>("test");
     r.add<Wall>("Wall");
     r.add<DefenderKit>("DefenderKit");
+    r.add<ShootDebug>("ShootDebug");
+    r.add<ShootAIDebug>("ShootAIDebug");
 }
 
 } // namespace topbin

@@ -4,6 +4,7 @@
 #include "GameSceneFixture.h"
 
 #include "engine/physics/RigidBody.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/ai/MyMultiSelection.h"
 #include "game/ai/ShootAI.h"
 #include "game/keeper/GoalDetermine.h"
@@ -126,10 +127,12 @@ TEST_F(ShootAISceneTest, ABallWithinTheControlLimitGetsNoAutomaticShot) {
     EXPECT_TRUE(ai().createPath(Direction::Both, 0.5f, 0.5f, Vec3(0, 0.16f, -6)).empty());
 }
 
-TEST_F(ShootAISceneTest, MarkersFollowTheLastPathAndShowOnlyWhenAsked) {
+TEST_F(ShootAISceneTest, MarkersFollowTheLastPathAndShowWhileTheShooterPanelIs) {
     MyMultiSelection& holder = *ai().multiSelection();
     ai().willBeShootByUser = false;
+    SceneObject& panel = *engine_->find("ShotPanels/Panels");
     for (int shot = 0; shot < 3; ++shot) {
+        SCOPED_TRACE(shot);
         prepare(0, -25);
         frames(1);
         ai().shoot(Direction::Both, 0.5f, 0.5f);
@@ -142,12 +145,19 @@ TEST_F(ShootAISceneTest, MarkersFollowTheLastPathAndShowOnlyWhenAsked) {
         ASSERT_EQ(holder._gos.size(), ai().ballPath().size());
         for (size_t i = 0; i < holder._gos.size(); ++i) {
             EXPECT_EQ(holder._gos[i]->transform().position(), ai().ballPath()[i]);
-            EXPECT_EQ(holder._gos[i]->activeSelf(), shot == 2);
+            EXPECT_EQ(holder._gos[i]->activeSelf(), shot == 2) << "shown while the panel is";
+            EXPECT_NE(holder._gos[i]->getComponent<MeshRenderer>(), nullptr);
         }
-        if (shot == 1) holder.setVisible(true);
+        if (shot == 1) {
+            script(R"([{"t": 0, "key": "F1"}])");
+            frames(2);
+            ASSERT_TRUE(panel.activeInHierarchy());
+        }
         GoalDetermine::EventFinishShoot(false, Area::None);
     }
-    holder.setVisible(false);
+    script(R"([{"t": 0, "key": "F1"}])");
+    frames(2);
+    EXPECT_FALSE(panel.activeInHierarchy());
     for (auto& go : holder._gos)
         EXPECT_FALSE(go->activeSelf());
 }
