@@ -7,10 +7,12 @@
 #include "game/ai/DemoShoot.h"
 #include "game/ai/MyMultiSelection.h"
 #include "game/ai/ShootAI.h"
+#include "game/flow/CounterPop.h"
 #include "game/flow/GamePlay.h"
 #include "game/flow/LevelsStars.h"
 #include "game/flow/LoadScene.h"
 #include "game/flow/LoadingBar.h"
+#include "game/flow/ResultBanner.h"
 #include "game/flow/Tutorial.h"
 #include "game/flow/loading.h"
 #include "game/flow/menumanager.h"
@@ -67,6 +69,8 @@ void registerGameComponents() {
     r.add<GoalKeeperRootMotion>("GoalKeeperRootMotion");
     r.add<GoalKeeperClone>("GoalKeeperClone");
     r.add<GamePlay>("GamePlay");
+    r.add<CounterPop>("CounterPop");
+    r.add<ResultBanner>("ResultBanner");
     r.add<menumanager>("menumanager");
     r.add<SoundManager>("SoundManager");
     r.add<SimpleSoundLogic>("SimpleSoundLogic");

@@ -21,6 +21,17 @@ enum class ShotCost {
     Miss,  ///< every miss that is the player's fault (over the line wide, or stopped short)
 };
 
+/// How a match of the mode ends.
+enum class MatchEnd {
+    Never,    ///< it goes on until the player leaves
+    Career,   ///< won at the level's goal target; lost when the shots left cannot reach it
+    ShotsOut, ///< over when no shot is left
+    Clock,    ///< over when the time-attack clock runs out
+};
+
+/// The panel a match that is over shows.
+enum class EndPanel { None, Complete, Finish };
+
 struct GameMode {
     std::string_view name;
     bool playable = true; ///< false for a mode that can be unlocked but not played
@@ -44,6 +55,13 @@ struct GameMode {
     /// Its "modeUnlock" index, or -1 when the mode is always open.
     int lockIndex = -1;
     int price = 0; ///< coins that unlock it without the career
+
+    MatchEnd matchEnd = MatchEnd::Never;
+    EndPanel endPanel = EndPanel::None;
+    /// The match start writes its start shots into "target" (the goal target on show).
+    bool writesTarget = false;
+    /// The end of a match earns one more fortune-wheel spin.
+    bool earnsWheelChance = false;
 };
 
 /// Every named mode, in the order of the mode list; the lock indices run 0..kModeLockCount-1.

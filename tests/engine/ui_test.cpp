@@ -732,8 +732,8 @@ TEST_F(UiTest, TheScoreboardShowsItsCountersAndItsPauseTogglePausesAndResumes) {
     PrefabRef board = take(loadPrefab(engine_->assets(), "Scoreboard"), error);
     ASSERT_TRUE(board) << error;
     ASSERT_TRUE(engine_->instantiate(board, Vec3(0), Quat(1, 0, 0, 0)));
-    SceneObject& slow = engine_->createObject("SlowMotion");
-    slow.addComponent(*ComponentRegistry::instance().find("SlowMotion"));
+    SceneObject& flow = engine_->createObject("MatchFlow");
+    flow.addComponent(*ComponentRegistry::instance().find("GamePlay"));
     EXPECT_EQ(get<TextLabel>("Scoreboard/TopBar/Goals").text, "GOALS 0");
     EXPECT_EQ(get<TextLabel>("Scoreboard/TopBar/Shots").text, "SHOTS 10");
     EXPECT_EQ(get<TextLabel>("Scoreboard/TopBar/Score").text, "SCORE 0");
