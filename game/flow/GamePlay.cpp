@@ -10,6 +10,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/common/GameModes.h"
 #include "game/flow/CounterPop.h"
+#include "game/flow/menumanager.h"
 #include "game/keeper/GoalKeeperLevel.h"
 #include "game/shot/Shoot.h"
 #include "game/tuning/GKDebug.h"
@@ -63,7 +64,12 @@ void GamePlay::awake() {
         show(Tutorial, true);
         p.setInt(keys::kGameplay, 1);
     }
-    selectOne(CharacterSelected, p.getInt(keys::kCharacter), "goalkeeper");
+    // A goalkeeper granted for this run by an advert stands in for the saved one; the menu that
+    // granted it is gone by now, and its last values are still read.
+    const bool runOnly = menumanager::characterSelectedOnceGP && menumanager::instance;
+    selectOne(CharacterSelected,
+              runOnly ? menumanager::instance->characterSelectOnce : p.getInt(keys::kCharacter),
+              "goalkeeper");
     selectOne(StadiumSelected, p.getInt(keys::kStadium), "stadium");
     const int ball = p.getInt(keys::kBall);
     selectOne(BallSelected, ball, "ball");
@@ -75,6 +81,7 @@ void GamePlay::awake() {
 
 void GamePlay::start() {
     instance = std::static_pointer_cast<GamePlay>(shared());
+    menumanager::GameStarted = true;
     show(levelSelectionStartPanel, true);
     Prefs& p = prefs();
     // Said here rather than at the selection, so that a refused command line prints only its error.
