@@ -33,9 +33,11 @@ protected:
         while (now() < t - 1e-9)
             frames(1);
     }
+    /// A match panel, by its path under the heads-up or the modal layer, is showing.
     bool showing(const char* path) {
-        SceneObject* o = engine_->find(std::string("MatchPanels/") + path);
-        return o && o->activeInHierarchy();
+        for (const char* layer : {"MatchPanels/Hud/", "MatchPanels/Modals/"})
+            if (SceneObject* o = engine_->find(std::string(layer) + path)) return o->activeInHierarchy();
+        return false;
     }
     std::string text(const std::string& path) {
         SceneObject* o = engine_->find(path);
@@ -61,7 +63,7 @@ protected:
     void begin(const std::string& mode, bool keeper = false) {
         load(mode);
         frames(2);
-        click("MatchPanels/Start/Play");
+        click("MatchPanels/Hud/Start/Play");
         ASSERT_FALSE(showing("Start"));
         if (!keeper) keeperAside();
     }
@@ -149,7 +151,7 @@ TEST_F(MatchFlowTest, EachModeCountsItsShotsEndsByItsRuleAndShowsItsPanel) {
         EXPECT_EQ(store_->getInt(keys::kCurrentScore), 20);
         EXPECT_EQ(store_->getInt(c.best), 20);
         EXPECT_EQ(store_->getInt(keys::kChance), c.chanceGain);
-        EXPECT_EQ(text("MatchPanels/Finish/Card/Best/Value"), "20");
+        EXPECT_EQ(text("MatchPanels/Modals/Finish/Card/Best/Value"), "20");
         frames(120);
         EXPECT_EQ(store_->getInt(keys::kScore), 20) << "later frames pay nothing more";
         EXPECT_EQ(store_->getInt(keys::kChance), c.chanceGain);
@@ -163,7 +165,7 @@ TEST_F(MatchFlowTest, CareerLevelZeroIsThreeGoalsInSixShotsWonOneSecondAfterTheT
     begin("kickoff");
     EXPECT_EQ(gp().totalShots, 6);
     EXPECT_EQ(gp().totalGoals, 3);
-    EXPECT_EQ(text("MatchPanels/Start/Sentence"), "Score 3 Goals");
+    EXPECT_EQ(text("MatchPanels/Hud/Start/Sentence"), "Score 3 Goals");
     EXPECT_EQ(text("Scoreboard/TopBar/Target"), "TARGET 3");
     EXPECT_EQ(text("Scoreboard/TopBar/Shots"), "SHOTS 6");
     EXPECT_TRUE(showing("KickoffHints/Hint0"));
@@ -200,22 +202,22 @@ TEST_F(MatchFlowTest, CareerLevelZeroIsThreeGoalsInSixShotsWonOneSecondAfterTheT
     EXPECT_TRUE(showing("Complete"));
     EXPECT_TRUE(showing("Complete/Card/Next"));
     EXPECT_FALSE(showing("Complete/Card/Retry"));
-    EXPECT_EQ(text("MatchPanels/Complete/Card/ScoreRow/Value"), "60");
+    EXPECT_EQ(text("MatchPanels/Modals/Complete/Card/ScoreRow/Value"), "60");
     EXPECT_TRUE(showing("Figures")) << "the won panel shows the match's figures";
     frames(300);
     EXPECT_FALSE(showing("Fail")) << "a won level never shows the lost panel";
     EXPECT_EQ(store_->getInt(keys::kScore), 60) << "paid once";
     EXPECT_EQ(store_->storedKind("levelselectedstar0"), PrefKind::Int);
 
-    click("MatchPanels/Complete/Card/Next");
+    click("MatchPanels/Modals/Complete/Card/Next");
     frames(2);
     EXPECT_EQ(store_->getInt(keys::kLevelSelected), 1);
     EXPECT_EQ(store_->getInt(keys::kTarget), 4);
     EXPECT_EQ(store_->getInt(keys::kShots), 7);
     EXPECT_EQ(engine_->scenes().activeSceneName(), "GamePlay");
     EXPECT_EQ(GamePlay::instance->totalShots, 7);
-    EXPECT_EQ(text("MatchPanels/Start/Sentence"), "Score 4 Goals");
-    EXPECT_EQ(text("MatchPanels/Start/Title"), "CAREER  LEVEL 2");
+    EXPECT_EQ(text("MatchPanels/Hud/Start/Sentence"), "Score 4 Goals");
+    EXPECT_EQ(text("MatchPanels/Hud/Start/Title"), "CAREER  LEVEL 2");
     EXPECT_TRUE(showing("KickoffHints/Hint1"));
     EXPECT_FALSE(showing("KickoffHints/Hint0"));
 }
@@ -244,10 +246,10 @@ TEST_F(MatchFlowTest, ALostLevelOffersThreeMoreShotsForSixSecondsThenShowsTheLos
     ASSERT_EQ(gp().totalShots, 1);
     const float shownAt = engine_->time().time();
     EXPECT_TRUE(showing("Reward")) << "at once";
-    EXPECT_EQ(text("MatchPanels/Reward/Card/Countdown"), "6");
+    EXPECT_EQ(text("MatchPanels/Modals/Reward/Card/Countdown"), "6");
     while (engine_->time().time() < shownAt + 2.5f)
         frames(1);
-    EXPECT_EQ(text("MatchPanels/Reward/Card/Countdown"), "4") << "the offer counts down";
+    EXPECT_EQ(text("MatchPanels/Modals/Reward/Card/Countdown"), "4") << "the offer counts down";
     while (engine_->time().time() < shownAt + 5.9f)
         frames(1);
     EXPECT_TRUE(showing("Reward"));
@@ -273,7 +275,7 @@ TEST_F(MatchFlowTest, ThreeMoreShotsReopenTheLevelAndKeepTheLostPanelAway) {
     frames(2);
     ASSERT_TRUE(showing("Reward"));
     frames(60);
-    click("MatchPanels/Reward/Card/Free");
+    click("MatchPanels/Modals/Reward/Card/Free");
     EXPECT_EQ(gp().totalShots, 4);
     EXPECT_TRUE(gp().isFail);
     EXPECT_FALSE(showing("Reward"));
@@ -355,8 +357,8 @@ TEST_F(MatchFlowTest, TheEndPaysTheMatchScoreAndKeepsOnlyABetterBest) {
         EXPECT_EQ(store_->getInt(keys::kCurrentScore), c.score);
         EXPECT_EQ(store_->getInt(keys::kHighScorePenalty), c.bestAfter);
         EXPECT_EQ(store_->storedKind(keys::kHighScorePenalty).has_value(), had || c.bestWritten);
-        EXPECT_EQ(text("MatchPanels/Finish/Card/Best/Value"), c.shown);
-        EXPECT_EQ(text("MatchPanels/Finish/Card/Goals/Value"), std::to_string(c.score / 20));
+        EXPECT_EQ(text("MatchPanels/Modals/Finish/Card/Best/Value"), c.shown);
+        EXPECT_EQ(text("MatchPanels/Modals/Finish/Card/Goals/Value"), std::to_string(c.score / 20));
     }
 }
 
@@ -374,11 +376,11 @@ TEST_F(MatchFlowTest, TheTimeAttackClockStandsStillUnderTheStartPanelAndEndsTheM
     frames(60);
     EXPECT_TRUE(showing("Start"));
     EXPECT_FLOAT_EQ(gp().timer, 60);
-    EXPECT_EQ(text("MatchPanels/Clock"), "00:60");
-    EXPECT_TRUE(engine_->find("MatchPanels/Clock")->getComponent<TextLabel>()->enabled());
-    click("MatchPanels/Start/Play");
+    EXPECT_EQ(text("MatchPanels/Hud/Clock"), "00:60");
+    EXPECT_TRUE(engine_->find("MatchPanels/Hud/Clock")->getComponent<TextLabel>()->enabled());
+    click("MatchPanels/Hud/Start/Play");
     frames(60);
-    EXPECT_EQ(text("MatchPanels/Clock"), "00:59");
+    EXPECT_EQ(text("MatchPanels/Hud/Clock"), "00:59");
     EXPECT_EQ(gp().totalShots, 60);
     EXPECT_EQ(store_->getInt(keys::kTarget), 60);
     frames(59 * 60 + 10);
@@ -387,7 +389,7 @@ TEST_F(MatchFlowTest, TheTimeAttackClockStandsStillUnderTheStartPanelAndEndsTheM
     for (const char* mode : {"penalty", "kickoff"}) {
         load(mode);
         frames(2);
-        EXPECT_FALSE(engine_->find("MatchPanels/Clock")->getComponent<TextLabel>()->enabled()) << mode;
+        EXPECT_FALSE(engine_->find("MatchPanels/Hud/Clock")->getComponent<TextLabel>()->enabled()) << mode;
     }
 }
 
@@ -400,11 +402,12 @@ TEST_F(MatchFlowTest, EscAndThePauseSwitchPauseWithThePanelAndItsFiguresAndResum
     EXPECT_TRUE(showing("Pause"));
     EXPECT_EQ(engine_->time().timeScale(), 0.0f);
     EXPECT_TRUE(showing("Figures"));
-    EXPECT_TRUE(engine_->find("MatchPanels/Figures/Shots/Value")->getComponent<TextLabel>()->enabled());
-    EXPECT_EQ(text("MatchPanels/Figures/Shots/Value"), "6");
+    EXPECT_TRUE(
+        engine_->find("MatchPanels/Modals/Figures/Shots/Value")->getComponent<TextLabel>()->enabled());
+    EXPECT_EQ(text("MatchPanels/Modals/Figures/Shots/Value"), "6");
     frames(120);
     EXPECT_EQ(engine_->time().timeScale(), 0.0f) << "the pause holds";
-    click("MatchPanels/Pause/Card/Resume");
+    click("MatchPanels/Modals/Pause/Card/Resume");
     EXPECT_FALSE(showing("Pause"));
     EXPECT_FALSE(showing("Figures"));
     EXPECT_EQ(engine_->time().timeScale(), 1.0f);
@@ -458,8 +461,8 @@ TEST_F(MatchFlowTest, EveryShotEndsWithABannerClearOfTheBallAndTheCountersPop) {
         while (!done && now() < t + 8)
             frames(1);
         frames(2);
-        title = text("MatchPanels/Banner/Box/Title");
-        detail = text("MatchPanels/Banner/Box/Detail");
+        title = text("MatchPanels/Hud/Banner/Box/Title");
+        detail = text("MatchPanels/Hud/Banner/Box/Detail");
         pop = engine_->find("Scoreboard/TopBar/Goals")->getComponent<CounterPop>()->strength();
         EXPECT_TRUE(showing("Banner/Box"));
         return gp().goals > goalsBefore;
@@ -485,7 +488,7 @@ TEST_F(MatchFlowTest, EveryShotEndsWithABannerClearOfTheBallAndTheCountersPop) {
         frames(100); // the next turn is set up and the camera is back behind the ball
         prepare(0, -20);
         frames(30);
-        SceneObject& box = *engine_->find("MatchPanels/Banner/Box");
+        SceneObject& box = *engine_->find("MatchPanels/Hud/Banner/Box");
         ScreenRect r = *Canvas::of(box)->rectOf(box, size);
         const Vec3 ball = CameraManager::share->_cameraMainComponent->worldToScreenPoint(
             Shoot::share->transform().position());
@@ -514,11 +517,10 @@ TEST_F(MatchFlowTest, EveryMatchButtonIsTouchSizedAndOnScreen) {
     std::vector<Button*> buttons;
     engine_->find("MatchPanels")->getComponentsInChildren(buttons, true);
     ASSERT_GE(buttons.size(), 15u);
-    Canvas& canvas = *engine_->find("MatchPanels")->getComponent<Canvas>();
     for (Vec2 size : {Vec2(540, 960), Vec2(960, 540)})
         for (Button* b : buttons) {
             SCOPED_TRACE(b->gameObject().name());
-            ScreenRect r = *canvas.rectOf(b->gameObject(), size);
+            ScreenRect r = *Canvas::of(b->gameObject())->rectOf(b->gameObject(), size);
             EXPECT_GE(std::min(r.width(), r.height()), 44.0f);
             EXPECT_GE(r.min.x, 0);
             EXPECT_GE(r.min.y, 0);
@@ -533,7 +535,7 @@ TEST_F(MatchFlowTest, RetryReloadsTheMatchAndMenuAsksForTheMenuScene) {
     frames(2);
     ASSERT_TRUE(showing("Finish"));
     GamePlay* first = GamePlay::instance.get();
-    click("MatchPanels/Finish/Card/Retry");
+    click("MatchPanels/Modals/Finish/Card/Retry");
     frames(2);
     EXPECT_NE(GamePlay::instance.get(), first) << "a fresh match";
     EXPECT_EQ(GamePlay::instance->totalShots, 10);
@@ -543,7 +545,7 @@ TEST_F(MatchFlowTest, RetryReloadsTheMatchAndMenuAsksForTheMenuScene) {
     GamePlay::instance->totalShots = 0;
     frames(2);
     first = GamePlay::instance.get();
-    click("MatchPanels/Finish/Card/Menu");
+    click("MatchPanels/Modals/Finish/Card/Menu");
     frames(2);
     EXPECT_EQ(engine_->scenes().activeSceneIndex(), 1);
     EXPECT_NE(GamePlay::instance.get(), first);
