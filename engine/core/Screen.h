@@ -20,11 +20,12 @@ public:
         return o == ScreenOrientation::Portrait ? "Portrait" : "LandscapeLeft";
     }
     void setSize(int w, int h) { width_ = w, height_ = h; }
+    /// The graphics quality level: 0 Low, 1 Medium (the start), 2 High (engine/render/Quality.h).
     int qualityLevel() const { return quality_; }
-    void setQualityLevel(int q) { quality_ = q; }
+    void setQualityLevel(int q) { quality_ = q < 0 ? 0 : q > 2 ? 2 : q; }
 
 private:
-    int width_, height_, quality_ = 0;
+    int width_, height_, quality_ = 1;
 };
 
 } // namespace topbin

@@ -12,6 +12,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PngWrite.h"
+#include "engine/render/Quality.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/gl/Shaders.h"
@@ -67,6 +68,24 @@ struct Blob {
     float strength = 0;
 };
 
+/// A mesh that throws its shape on the ground under the sun.
+struct Caster {
+    const MeshRenderer* renderer = nullptr;
+    float strength = 0;
+};
+
+/// Flattens world points onto the ground plane y = `height` along the sun's rays (`toLight`
+/// points at the sun). A low sun is taken a little higher, so shadows stay on the pitch.
+Mat4 groundProjection(Vec3 toLight, float height) {
+    Vec3 ray = -toLight;
+    if (ray.y > -0.35f) ray.y = -0.35f;
+    const float kx = ray.x / ray.y, kz = ray.z / ray.y;
+    Mat4 m(1.0f);
+    m[1][0] = -kx, m[1][1] = 0, m[1][2] = -kz;
+    m[3][0] = kx * height, m[3][1] = height, m[3][2] = kz * height;
+    return m;
+}
+
 // The scene's ambient light: a sky above and a sunlit pitch below.
 constexpr Vec3 kSkyAmbient{0.44f, 0.49f, 0.58f};
 constexpr Vec3 kGroundAmbient{0.30f, 0.33f, 0.27f};
@@ -74,6 +93,7 @@ constexpr Vec3 kFogColor{0.74f, 0.84f, 0.93f};
 constexpr Vec2 kFogRange{90.0f, 420.0f}; ///< metres: no haze before, all haze after
 constexpr float kBlobLift = 0.012f;      ///< metres above the ground
 constexpr float kBlobStrength = 0.55f;
+constexpr float kSunShadowStrength = 0.42f;
 
 /// Frustum planes (a, b, c, d) with normals pointing inside, from a view-projection matrix.
 std::array<Vec4, 6> frustumPlanes(const Mat4& m) {
@@ -125,10 +145,64 @@ struct GlRenderer::Impl {
     std::vector<Animator*> animators;
     std::vector<MeshRenderer*> parts;
     std::vector<std::pair<Vec3, float>> line; ///< a trail's points and ages
+    std::vector<Caster> casters;
     // The multisampled target and its size.
     int samples = 4;
     GLuint msFbo = 0, msColor = 0, msDepth = 0;
     int msWidth = 0, msHeight = 0, msSamples = 0;
+    // The smaller target of a resolution scale below 1, scaled up into the screen's.
+    GLuint lowFbo = 0, lowColor = 0, lowDepth = 0;
+    int lowWidth = 0, lowHeight = 0;
+    // The quality level in force, and what it asks for.
+    bool software = false;
+    int maxSamples = 1;
+    int quality = -1;
+    ShadowMode shadows = ShadowMode::Blobs;
+    float resolutionScale = 1;
+
+    void applyQuality(int level) {
+        if (level == quality) return;
+        quality = level;
+        const QualitySettings& q = qualitySettings(level);
+        samples = software && !q.samplesInSoftware ? 1 : std::clamp(q.samples, 1, std::max(maxSamples, 1));
+        shadows = q.shadows;
+        resolutionScale = q.resolutionScale;
+    }
+
+    void releaseLowTarget() {
+        if (lowFbo) glDeleteFramebuffers(1, &lowFbo);
+        if (lowColor) glDeleteRenderbuffers(1, &lowColor);
+        if (lowDepth) glDeleteRenderbuffers(1, &lowDepth);
+        lowFbo = lowColor = lowDepth = 0;
+        lowWidth = lowHeight = 0;
+    }
+
+    /// Binds the single-sampled target of that size, making it first; false when it cannot be had.
+    bool bindLowTarget(int w, int h) {
+        if (lowFbo && lowWidth == w && lowHeight == h) {
+            glBindFramebuffer(GL_FRAMEBUFFER, lowFbo);
+            return true;
+        }
+        releaseLowTarget();
+        glGenRenderbuffers(1, &lowColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, lowColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glGenRenderbuffers(1, &lowDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, lowDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+        glGenFramebuffers(1, &lowFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, lowFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, lowColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, lowDepth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::warning("a smaller drawing buffer is not available here; drawing at full resolution");
+            releaseLowTarget();
+            resolutionScale = 1;
+            return false;
+        }
+        lowWidth = w, lowHeight = h;
+        return true;
+    }
 
     void releaseTarget() {
         if (msFbo) glDeleteFramebuffers(1, &msFbo);
@@ -169,6 +243,7 @@ struct GlRenderer::Impl {
 
     ~Impl() {
         releaseTarget();
+        releaseLowTarget();
         for (auto& c : covered)
             if (c.mesh) meshes.push_back(std::move(c.mesh));
         for (auto& m : meshes) {
@@ -388,6 +463,61 @@ struct GlRenderer::Impl {
         }
     }
 
+    /// The figures' parts and the free bodies: what the sun's shadows are made of.
+    void collectCasters(const Engine& engine) {
+        casters.clear();
+        animators.clear();
+        engine.animation().enabledAnimators(animators);
+        for (Animator* a : animators) {
+            SceneObject& o = a->gameObject();
+            if (!o.activeInHierarchy()) continue;
+            parts.clear();
+            o.getComponentsInChildren(parts);
+            for (MeshRenderer* p : parts)
+                if (p->isActiveAndEnabled()) casters.push_back({p, kSunShadowStrength});
+        }
+        for (MeshRenderer* r : engine.render().meshRenderers.items()) {
+            auto* body = r->gameObject().getComponent<RigidBody>();
+            if (!body || body->isKinematic() || !body->isActiveAndEnabled()) continue;
+            if (r->gameObject().getComponent<MeshRenderer>() != r || !r->isActiveAndEnabled()) continue;
+            // A ball in the air throws a fainter shadow.
+            const float height = std::max(r->bounds().min().y, 0.0f);
+            casters.push_back({r, kSunShadowStrength / (1.0f + height * 0.4f)});
+        }
+    }
+
+    /// Each caster flattened on the ground along the sun's rays, darkening each pixel once.
+    void drawSunShadows(const Vec3& toLight, Assets& assets) {
+        if (casters.empty()) return;
+        const ProgramInfo& p = programs[size_t(gl::Program::Unlit)];
+        glUseProgram(p.id);
+        glBindTexture(GL_TEXTURE_2D, textures.get(assets, static_cast<const Texture*>(nullptr)));
+        const Vec4 st(1, 1, 0, 0);
+        glUniform4fv(p.uvTransform, 1, glm::value_ptr(st));
+        const Mat4 flatten = groundProjection(toLight, kBlobLift);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_EQUAL, 0, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1, -4);
+        glDisable(GL_CULL_FACE);
+        for (const Caster& c : casters) {
+            const GpuMesh& mesh = meshFor(*c.renderer);
+            if (mesh.indexCount == 0) continue;
+            const Mat4 model = flatten * c.renderer->transform().localToWorldMatrix();
+            glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(model));
+            glUniform4f(p.color, 0.0f, 0.02f, 0.0f, c.strength);
+            glBindVertexArray(mesh.vao);
+            glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+            ++stats->drawCalls;
+            stats->triangles += mesh.indexCount / 3;
+        }
+        glEnable(GL_CULL_FACE);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glDisable(GL_STENCIL_TEST);
+    }
+
     void frameUniforms(const ProgramInfo& p, const Mat4& viewProj, const Vec3& eye, const Vec3& toLight,
                        const Vec3& lightColor) {
         glUseProgram(p.id);
@@ -533,11 +663,20 @@ struct GlRenderer::Impl {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         // Ground shadows go over the pitch and its markings, under everything else that blends.
-        collectBlobs(engine);
+        blobs.clear();
+        casters.clear();
+        if (shadows == ShadowMode::Blobs) collectBlobs(engine);
+        if (shadows == ShadowMode::Sun) collectCasters(engine);
+        auto drawShadows = [&] {
+            drawBlobs(viewProj);
+            drawSunShadows(toLight, engine.assets());
+            boundTexture = 0;
+            glBindTexture(GL_TEXTURE_2D, 0);
+        };
         bool blobsDrawn = false;
         for (const DrawItem& item : blended) {
             if (!blobsDrawn && item.queue >= Material::kQueueTransparent) {
-                drawBlobs(viewProj);
+                drawShadows();
                 blobsDrawn = true;
                 bound = gl::Program::Count;
             }
@@ -546,7 +685,7 @@ struct GlRenderer::Impl {
             else
                 drawMesh(item, boundTexture, bound);
         }
-        if (!blobsDrawn) drawBlobs(viewProj);
+        if (!blobsDrawn) drawShadows();
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         glBindVertexArray(0);
@@ -570,6 +709,10 @@ bool GlRenderer::init(std::string& error) {
     const bool software = gpu.find("llvmpipe") != gpu.npos || gpu.find("softpipe") != gpu.npos ||
                           gpu.find("SwiftShader") != gpu.npos;
     impl_->textures.init(!software);
+    impl_->software = software;
+    GLint most = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    impl_->maxSamples = int(most);
     if (software) impl_->samples = 1;
     return true;
 }
@@ -578,7 +721,16 @@ void GlRenderer::setSamples(int samples) {
     GLint most = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &most);
     impl_->samples = std::clamp(samples, 1, std::max(int(most), 1));
+    useQuality_ = false;
 }
+
+void GlRenderer::followQuality(bool on) {
+    useQuality_ = on;
+    impl_->quality = -1;
+}
+
+ShadowMode GlRenderer::shadowMode() const { return impl_->shadows; }
+float GlRenderer::resolutionScale() const { return impl_->resolutionScale; }
 
 int GlRenderer::samples() const { return impl_->samples; }
 
@@ -591,8 +743,20 @@ void GlRenderer::render(Engine& engine, int width, int height) {
     if (width <= 0 || height <= 0) return;
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
-    const bool multisampled = impl_->samples > 1 && impl_->bindTarget(width, height);
-    glViewport(0, 0, width, height);
+    if (useQuality_) impl_->applyQuality(engine.screen().qualityLevel());
+    // A resolution scale below 1 draws the 3D picture into a smaller buffer, scaled up at the end.
+    int drawWidth = width, drawHeight = height;
+    if (impl_->resolutionScale < 1) {
+        drawWidth = std::max(1, int(std::lround(width * impl_->resolutionScale)));
+        drawHeight = std::max(1, int(std::lround(height * impl_->resolutionScale)));
+    }
+    const bool scaled =
+        (drawWidth != width || drawHeight != height) && impl_->bindLowTarget(drawWidth, drawHeight);
+    if (!scaled) drawWidth = width, drawHeight = height;
+    const GLuint resolveTo = scaled ? impl_->lowFbo : GLuint(target);
+    const bool multisampled = impl_->samples > 1 && impl_->bindTarget(drawWidth, drawHeight);
+    if (!multisampled) glBindFramebuffer(GL_FRAMEBUFFER, resolveTo);
+    glViewport(0, 0, drawWidth, drawHeight);
     // World triangles wind so their outward cross product faces the viewer; the view's
     // handedness flip makes that clockwise on screen.
     glFrontFace(GL_CW);
@@ -613,10 +777,17 @@ void GlRenderer::render(Engine& engine, int width, int height) {
     stats_.cameras = int(cams.size());
     if (multisampled) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->msFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(target));
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveTo);
+        glBlitFramebuffer(0, 0, drawWidth, drawHeight, 0, 0, drawWidth, drawHeight, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
     }
+    if (scaled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->lowFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(target));
+        glBlitFramebuffer(0, 0, drawWidth, drawHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+    glViewport(0, 0, width, height);
 }
 
 std::vector<uint8_t> GlRenderer::readPixels(int width, int height) {

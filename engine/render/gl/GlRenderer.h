@@ -6,6 +6,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Quality.h"
 #include "engine/render/gl/Gl.h"
 
 #include <cstdint>
@@ -39,8 +40,15 @@ public:
     const RenderStats& stats() const { return stats_; }
     /// Multisampling: the scene is drawn at `samples` per pixel (1: off) into a buffer of the
     /// renderer's own, then resolved into the bound framebuffer. Clamped to what the driver offers.
+    /// Setting it stops the renderer following the quality level.
     void setSamples(int samples);
     int samples() const;
+    /// Whether each frame takes its multisampling, shadows and resolution scale from the screen's
+    /// quality level (engine/render/Quality.h); on from the start.
+    void followQuality(bool on);
+    ShadowMode shadowMode() const;
+    /// The fraction of the screen's width and height the 3D picture is drawn at.
+    float resolutionScale() const;
     /// The GL texture of a resource path, uploaded on first use (the UI draws its images with it).
     unsigned texture(Assets& assets, const std::string& path);
 
@@ -53,6 +61,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     RenderStats stats_;
+    bool useQuality_ = true;
 };
 
 } // namespace topbin
