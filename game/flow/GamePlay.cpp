@@ -8,6 +8,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiSystem.h"
+#include "game/ads/AdsController.h"
 #include "game/common/GameModes.h"
 #include "game/flow/CounterPop.h"
 #include "game/flow/menumanager.h"
@@ -150,7 +151,7 @@ void GamePlay::StartMatch() { show(levelSelectionStartPanel, false); }
 void GamePlay::connectionGate() {
     // Offline the game stands still behind the connection panel. Back online it runs again; the
     // time scale is given back only when the gate took it, so the pause and slow motion hold.
-    const bool online = true;
+    const bool online = !alive(AdsController::_instance) || AdsController::_instance->ConnectionAvailable;
     show(ConnectionPanel, !online);
     if (!online) {
         engine().time().setTimeScale(0);
@@ -358,6 +359,7 @@ void GamePlay::PauseFtn() {
     isPause = !isPause;
     if (isPause) {
         show(pausePanel, true);
+        if (alive(AdsController::_instance)) AdsController::_instance->ShowInterstitialAd();
         engine().time().setTimeScale(0);
     } else {
         show(pausePanel, false);
@@ -378,11 +380,24 @@ void GamePlay::NextBtn() {
     engine().scenes().loadScene(kGamePlayScene);
 }
 
-void GamePlay::DoubleReward() { isDouble = true; }
+void GamePlay::askForReward() {
+    if (alive(AdsController::_instance))
+        AdsController::_instance->ShowRewardedWithFallback();
+    else
+        Log::warning("no advertising controller in this scene: the rewarded advert is not shown");
+}
+
+void GamePlay::DoubleReward() {
+    isDouble = true;
+    askForReward();
+}
 
 void GamePlay::ShowDoubleReward() { DoubleReward(); }
 
-void GamePlay::ShotsReward() { shots3 = true; }
+void GamePlay::ShotsReward() {
+    shots3 = true;
+    askForReward();
+}
 
 void GamePlay::ShootGameAd() {}
 

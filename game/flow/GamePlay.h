@@ -106,6 +106,7 @@ private:
     void bestScore(const GameMode& mode);
     Routine wonCheck();
     Routine lostDisplay();
+    void askForReward();
     void setLabel(const Ref<TextLabel>& label, const std::string& text, bool pop);
 
     int shownGoals_ = INT_MIN, shownShots_ = INT_MIN, shownScore_ = INT_MIN, shownTarget_ = INT_MIN;

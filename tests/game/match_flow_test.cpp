@@ -433,6 +433,59 @@ TEST_F(MatchFlowTest, TheKeeperPlaysAtTheModesLevel) {
     }
 }
 
+// ---- the connection gate ----
+
+// Offline the match stands still behind the connection panel, flight and clock alike, and goes on
+// by itself when the connection is back; the pause and slow motion keep their own time scale.
+TEST_F(MatchFlowTest, WithoutAConnectionTheMatchWaitsBehindThePanelAndGoesOnWhenItReturns) {
+    begin("timeattack");
+    frames(30);
+    const float clock = gp().timer;
+    engine_->connectivity().force(false);
+    frames(3);
+    SceneObject& panel = *engine_->find("ConnectionPanel");
+    EXPECT_TRUE(panel.activeSelf());
+    EXPECT_EQ(engine_->time().timeScale(), 0.0f);
+    frames(300);
+    EXPECT_NEAR(gp().timer, clock, 0.05f) << "the clock stands still";
+    engine_->time().setTimeScale(1); // another writer (the turn driver's reset) cannot undo the wait
+    frames(2);
+    EXPECT_EQ(engine_->time().timeScale(), 0.0f);
+    engine_->connectivity().force(std::nullopt);
+    frames(2);
+    EXPECT_FALSE(panel.activeSelf());
+    EXPECT_EQ(engine_->time().timeScale(), 1.0f);
+    frames(60);
+    EXPECT_LT(gp().timer, clock - 0.9f) << "and runs again";
+    key("Escape");
+    engine_->connectivity().force(false);
+    frames(3);
+    engine_->connectivity().force(std::nullopt);
+    frames(3);
+    EXPECT_EQ(engine_->time().timeScale(), 0.0f) << "back online, a paused match stays paused";
+}
+
+TEST_F(MatchFlowTest, TheRewardButtonsAskForARewardedAdvertWithTheirFlagSet) {
+    chooseLevel(0);
+    begin("kickoff");
+    gp().goals = 3;
+    frames(70);
+    ASSERT_TRUE(showing("Complete"));
+    click("MatchPanels/Modals/Complete/Card/Double");
+    EXPECT_TRUE(gp().isDouble);
+    EXPECT_TRUE(logged("Rewarded ad is not ready yet."));
+    load("kickoff");
+    frames(2);
+    click("MatchPanels/Hud/Start/Play");
+    gp().goals = 1;
+    gp().totalShots = 1;
+    frames(2);
+    ASSERT_TRUE(showing("Reward"));
+    click("MatchPanels/Modals/Reward/Card/Watch");
+    EXPECT_TRUE(gp().shots3);
+    EXPECT_EQ(gp().totalShots, 1) << "no advert, no shots";
+}
+
 // ---- the word on every shot ----
 
 TEST_F(MatchFlowTest, EveryShotEndsWithABannerClearOfTheBallAndTheCountersPop) {
