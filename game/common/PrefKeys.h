@@ -87,6 +87,9 @@ constexpr auto kFixedKeys = std::to_array<std::string_view>({
     kStadiumSelected, kCharacter, kPlayer, kBall, kMusic, kSound, kQuality, kRank});
 // clang-format on
 
+/// Beyond the catalogue, the desktop game's own: 1 once the human keeper's controls were shown.
+constexpr std::string_view kKeeperHint = "keeperhint";
+
 // Prefixes of the indexed keys; indexed() appends the index.
 /// 1 = the mode with that lock index is unlocked (see GameMode::lockIndex).
 constexpr std::string_view kModeUnlockPrefix = "modeUnlock";

@@ -62,6 +62,22 @@ void GoalKeeperHorizontalFly::MoveGKToRight() {
     if (_animator) _animator->setInteger("move", 1);
 }
 
+void GoalKeeperHorizontalFly::holdSidestep(int move) {
+    if (move == 0) return;
+    heldMove_ = move;
+    heldFrame_ = time().frameCount();
+    if (_animator) _animator->setInteger("move", move);
+}
+
+int GoalKeeperHorizontalFly::heldSidestep() const {
+    const Input& in = input();
+    const bool left = in.getKey(Key::LeftArrow) || in.getKey(Key::A);
+    const bool right = in.getKey(Key::RightArrow) || in.getKey(Key::D);
+    if (left != right) return left ? -1 : 1;
+    // A button's holder may run its update before or after this one in a frame.
+    return time().frameCount() - heldFrame_ <= 1 ? heldMove_ : 0;
+}
+
 void GoalKeeperHorizontalFly::eventShoot() {
     _isShoot = true;
     planned_ = false;
@@ -136,9 +152,13 @@ void GoalKeeperHorizontalFly::update() {
         _animator->setInteger("move", 0);
     }
     if (justFinishSaving) moveAfterSave();
-    // A human's sidestep lasts only while the screen is touched.
-    if (!_isAIControl && standing && input().touchCount() == 0 && _animator->enabled())
-        _animator->setInteger("move", 0);
+    // A human's sidestep lasts only while the screen is touched, or a move button or key is held.
+    if (!_isAIControl && standing && _animator->enabled()) {
+        if (const int held = heldSidestep())
+            _animator->setInteger("move", held);
+        else if (input().touchCount() == 0)
+            _animator->setInteger("move", 0);
+    }
 }
 
 void GoalKeeperHorizontalFly::describe(Fields& f) {

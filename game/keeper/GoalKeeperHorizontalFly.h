@@ -44,6 +44,12 @@ public:
     void setFlyDistance(float distance);
     void MoveGKToLeft();
     void MoveGKToRight();
+    /// A human's sidestep held this frame by an on-screen button: -1 towards the keeper's left
+    /// (as MoveGKToLeft), +1 towards his right; it lasts while it is held again every frame.
+    /// The arrow keys and A/D are read here.
+    void holdSidestep(int move);
+    /// The sidestep a human holds now (buttons of this or the last frame, or keys), or 0.
+    int heldSidestep() const;
     void eventShoot();
     void finishShoot(bool isGoal, Area area);
     void reset();
@@ -60,6 +66,8 @@ private:
     void calculateFlyingDistance();
     void moveAfterSave();
     bool planned_ = false; ///< the slide has been planned for this shot
+    int heldMove_ = 0;
+    int64_t heldFrame_ = -2; ///< the frame a button last held heldMove_
 };
 
 } // namespace topbin

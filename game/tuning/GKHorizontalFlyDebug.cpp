@@ -1,6 +1,7 @@
 #include "game/tuning/GKHorizontalFlyDebug.h"
 
 #include "engine/core/Log.h"
+#include "engine/ui/Widget.h"
 #include "game/keeper/GoalKeeperHorizontalFly.h"
 
 #include <algorithm>
@@ -16,6 +17,21 @@ void GKHorizontalFlyDebug::awake() {
 void GKHorizontalFlyDebug::onDestroy() {
     GoalKeeperHorizontalFly::EventChangeFlyDistance.remove(this, &GKHorizontalFlyDebug::OnChangeFlyDistance);
     GoalKeeperHorizontalFly::EventChangeIsAIControl.remove(this, &GKHorizontalFlyDebug::OnChangeIsAIControl);
+}
+
+namespace {
+bool held(const Ref<SceneObject>& button) {
+    const Selectable* s = button ? button->getComponent<Selectable>() : nullptr;
+    return s && s->pressed();
+}
+} // namespace
+
+// A move button held down keeps the human keeper stepping; its click alone is one frame's step.
+void GKHorizontalFlyDebug::update() {
+    auto* fly = GoalKeeperHorizontalFly::share.get();
+    if (!fly || fly->destroyed() || fly->IsAIControl()) return;
+    const bool left = held(_buttonGKLeft), right = held(_buttonGKRight);
+    if (left != right) fly->holdSidestep(left ? -1 : 1);
 }
 
 void GKHorizontalFlyDebug::onValueChange_GKDeltaDistance(float val) {

@@ -21,6 +21,7 @@ public:
 
     void awake() override;
     void onDestroy() override;
+    void update() override;
 
     void onValueChange_GKDeltaDistance(float val);
     void OnToggle_BeGoalKeeper(bool val);
