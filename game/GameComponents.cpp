@@ -4,10 +4,13 @@
 #include "game/ads/AdsController.h"
 #include "game/ads/ConnectionPanel.h"
 #include "game/ads/VideoAdsController.h"
+#include "game/ai/DemoGoalKeeper.h"
 #include "game/ai/DemoShoot.h"
+#include "game/ai/DemoShootAI.h"
 #include "game/ai/MyMultiSelection.h"
 #include "game/ai/ShootAI.h"
 #include "game/flow/CounterPop.h"
+#include "game/ai/SimpleMatchLogic.h"
 #include "game/flow/GamePlay.h"
 #include "game/flow/LevelsStars.h"
 #include "game/flow/LoadScene.h"
@@ -24,6 +27,7 @@
 #include "game/keeper/GoalKeeperHorizontalFly.h"
 #include "game/keeper/GoalKeeperLevel.h"
 #include "game/keeper/GoalKeeperRootMotion.h"
+#include "game/keeper/KeeperControls.h"
 #include "game/keeper/Pole.h"
 #include "game/replay/GoalKeeperRecord.h"
 #include "game/replay/RecordDebug.h"
@@ -45,6 +49,7 @@
 #include "game/tuning/GKHorizontalFlyDebug.h"
 #include "game/tuning/ShootAIDebug.h"
 #include "game/tuning/ShootDebug.h"
+#include "game/tuning/SceneSwitch.h"
 #include "game/tuning/TuningPanels.h"
 
 namespace topbin {
@@ -96,6 +101,11 @@ void registerGameComponents() {
     r.add<DefenderKit>("DefenderKit");
     r.add<ShootDebug>("ShootDebug");
     r.add<ShootAIDebug>("ShootAIDebug");
+    r.add<SimpleMatchLogic>("SimpleMatchLogic");
+    r.add<DemoGoalKeeper>("DemoGoalKeeper");
+    r.add<DemoShootAI>("DemoShootAI");
+    r.add<KeeperControls>("KeeperControls");
+    r.add<SceneSwitch>("SceneSwitch");
 }
 
 } // namespace topbin
