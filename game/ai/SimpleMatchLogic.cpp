@@ -11,6 +11,7 @@
 #include "game/shot/RunAfter.h"
 #include "game/shot/SlowMotion.h"
 #include "game/shot/SwitchCamera.h"
+#include "game/shot/Wall.h"
 
 #include <algorithm>
 
@@ -88,7 +89,11 @@ void SimpleMatchLogic::Reset() {
         else
             shoot->reset();
     }
-    _wallTurn = (_count / 2) % 2 == 1;
+    if (alive(Wall::share)) {
+        Wall::share->IsWall((_count / 2) % 2 == 1);
+        if (Wall::share->IsWall() && alive(Shoot::share) && Shoot::share->_ball)
+            Wall::share->setWall(Shoot::share->_ball->position());
+    }
     if (auto* fly = GoalKeeperHorizontalFly::share.get(); fly && !fly->destroyed()) fly->reset();
     if (alive(GoalKeeper::share)) GoalKeeper::share->reset();
     if (alive(GoalDetermine::share)) GoalDetermine::share->_goalCheck = false;

@@ -27,7 +27,6 @@ private:
     float _curveLevel = 0, _difficultyShootLevel = 0;
     std::vector<float> _curveLevels{0, 0.4f, 0.8f, 1}, _difficultyShootLevels{0, 0.4f, 0.8f, 1};
     int _countGoalMe = 0, _countGoalAI = 0;
-    bool _wallTurn = false; ///< this turn is played with the wall
 
 public:
     int CountGoalMe() const { return _countGoalMe; }
@@ -37,7 +36,6 @@ public:
     int count() const { return _count; }
     float curveLevel() const { return _curveLevel; }
     float difficultyShootLevel() const { return _difficultyShootLevel; }
-    bool wallTurn() const { return _wallTurn; }
 
     void start() override;
     void onDestroy() override;

@@ -14,6 +14,7 @@
 #include "game/keeper/GoalKeeperHorizontalFly.h"
 #include "game/keeper/GoalKeeperLevel.h"
 #include "game/shot/SwitchCamera.h"
+#include "game/shot/Wall.h"
 
 #include <cmath>
 #include <cstdio>
@@ -96,16 +97,29 @@ TEST_F(DuelTest, AFullDuelAlternatesTheShotsWithTheWallOnTurnsTwoAndFour) {
 
     struct Shot {
         int count;
-        bool wall, keeperAuto, front;
+        bool wall;
+        int standing; ///< defenders shown
+        bool ahead;   ///< every one of them 11 m ahead of the ball
+        bool keeperAuto, front;
         float x, z;
         std::string turn;
     };
     std::vector<Shot> shots;
     for (int shot = 0; shot < 10; ++shot) {
         ASSERT_EQ(duel.count(), shot);
-        shots.push_back({duel.count(), duel.wallTurn(), GoalKeeperHorizontalFly::share->IsAIControl(),
-                         SwitchCamera::share->IsFront(), Shoot::share->BallPositionX(),
-                         Shoot::share->BallPositionZ(), text("Board/Turn/Value")});
+        int standing = 0;
+        bool ahead = true;
+        const Vec3 ball = Shoot::share->_ball->position();
+        for (const auto* list : {&Wall::share->_bodies, &Wall::share->_bodiesEditor})
+            for (const auto& body : *list)
+                if (body && body->activeSelf()) {
+                    ++standing;
+                    ahead = ahead && std::abs(body->transform().position().z - (ball.z + 11)) < 0.01f;
+                }
+        shots.push_back({duel.count(), Wall::share->IsWall(), standing, ahead,
+                         GoalKeeperHorizontalFly::share->IsAIControl(), SwitchCamera::share->IsFront(),
+                         Shoot::share->BallPositionX(), Shoot::share->BallPositionZ(),
+                         text("Board/Turn/Value")});
         const size_t kicks = heard_.kicked.size(), results = heard_.finished.size();
         const float prepared = heard_.prepared.back();
         if (shot % 2 == 0)
@@ -129,6 +143,8 @@ TEST_F(DuelTest, AFullDuelAlternatesTheShotsWithTheWallOnTurnsTwoAndFour) {
     for (const Shot& s : shots) {
         SCOPED_TRACE("shot " + std::to_string(s.count));
         EXPECT_EQ(s.wall, s.count / 2 % 2 == 1);
+        EXPECT_EQ(s.standing > 0, s.wall) << s.standing << " defenders standing";
+        EXPECT_TRUE(s.ahead) << "the wall stands 11 m ahead of the ball";
         EXPECT_EQ(s.keeperAuto, s.count % 2 == 0);
         EXPECT_EQ(s.front, s.count % 2 == 0);
         EXPECT_EQ(s.turn, std::to_string(s.count / 2 + 1));
