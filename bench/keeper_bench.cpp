@@ -64,6 +64,10 @@ std::unique_ptr<Engine> startDive() {
     return engine;
 }
 
+// The timed frame, never inlined, so that a profile can count it alone:
+// valgrind --tool=callgrind --toggle-collect='*timedFrame*' keeper_bench --benchmark_filter=MidDive
+[[gnu::noinline]] void timedFrame(Engine& engine) { engine.frame(kFrame); }
+
 // Every 20 frames, untimed, back to early in the dive, so every timed frame is mid-dive.
 void keepDiving(benchmark::State& state, Engine& engine, int& frames) {
     if (++frames % 20 != 0) return;
@@ -93,7 +97,7 @@ void BM_GamePlayFrameKeeperMidDive(benchmark::State& state) {
     for (auto _ : state) {
         keepDiving(state, *engine, frames);
         long before = bench::allocations();
-        engine->frame(kFrame);
+        timedFrame(*engine);
         allocations += bench::allocations() - before;
     }
     state.counters["allocs/frame"] = benchmark::Counter(double(allocations) / double(frames));
@@ -115,7 +119,7 @@ void BM_GamePlayFrameOverBulletStep(benchmark::State& state) {
         keepDiving(state, *engine, frames);
         physics.setTimingSimulation(true);
         auto start = std::chrono::steady_clock::now();
-        engine->frame(kFrame);
+        timedFrame(*engine);
         frameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         physics.setTimingSimulation(false);
     }
