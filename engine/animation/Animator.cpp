@@ -132,7 +132,8 @@ bool Animator::setController(std::shared_ptr<const AnimatorController> controlle
                     if (std::any_of(bindings.begin(), bindings.end(),
                                     [&](auto& b) { return b.clip == clip; }))
                         continue;
-                    Binding b{clip, {}};
+                    Binding b;
+                    b.clip = clip;
                     for (size_t t = 0; t < clip->tracks.size(); ++t) {
                         int bone = skeleton_.find(clip->tracks[t].bone);
                         if (bone < 0) {
@@ -145,16 +146,30 @@ bool Animator::setController(std::shared_ptr<const AnimatorController> controlle
                                 Log::error(line);
                             return false;
                         }
-                        b.bones.push_back(bone);
+                        b.slots.push_back(bone); // a skeleton index until the slots are known
                         animated[size_t(bone)] |= char(kTurned | (clip->tracks[t].hasPosition ? kMoved : 0));
                     }
+                    b.rotation.resize(clip->tracks.size());
+                    b.position.resize(clip->tracks.size());
                     bindings.push_back(std::move(b));
                 }
     }
+    std::vector<int> slotOf(skeleton_.size(), -1);
+    slotBone_.clear();
+    animated_.clear();
+    for (size_t k = 0; k < animated.size(); ++k)
+        if (animated[k]) {
+            slotOf[k] = int(slotBone_.size());
+            slotBone_.push_back(k);
+            animated_.push_back(animated[k]);
+        }
+    for (Binding& b : bindings)
+        for (int& slot : b.slots)
+            slot = slotOf[size_t(slot)];
     controller_ = std::move(controller);
     poseKeyValid_ = false;
+    written_.clear();
     bindings_ = std::move(bindings);
-    animated_ = std::move(animated);
     layers_.clear();
     pendingEvents_.clear();
     if (!controller_) return true;
@@ -170,8 +185,8 @@ bool Animator::setController(std::shared_ptr<const AnimatorController> controlle
     return true;
 }
 
-const Animator::Binding* Animator::binding(const AnimationClip* clip) const {
-    for (const auto& b : bindings_)
+Animator::Binding* Animator::binding(const AnimationClip* clip) {
+    for (auto& b : bindings_)
         if (b.clip == clip) return &b;
     return nullptr;
 }
@@ -450,41 +465,54 @@ void Animator::addRoot(const AnimatorState& s, float from, float to, float weigh
     }
 }
 
-void Animator::addState(const AnimatorState& s, float time, float weight, Pose& pose) {
-    if (weight <= 0) return;
-    std::vector<float>& w = blendScratch_;
-    weightsOf(s, w);
-    for (size_t i = 0; i < s.motions.size(); ++i) {
-        const AnimationClip& clip = *s.motions[i].clip;
-        const Binding* b = binding(&clip);
-        float mw = weight * w[i];
-        if (!b || mw <= 0) continue;
-        float local = clip.loop ? time - std::floor(time) : std::clamp(time, 0.0f, 1.0f);
-        const float at = local * clip.length;
-        const AnimationClip::KeyPoint shared =
-            clip.sharedKeyTimes && !clip.tracks.empty() ? clip.locate(0, at) : AnimationClip::KeyPoint{};
-        for (size_t t = 0; t < clip.tracks.size(); ++t) {
-            size_t bone = size_t(b->bones[t]);
-            const AnimationClip::KeyPoint key = clip.sharedKeyTimes ? shared : clip.locate(t, at);
-            Quat q = clip.sampleAt(t, key);
-            if (glm::dot(q, skeleton_.rest(bone)) < 0) q = -q;
-            pose.sum[bone] += q * mw;
-            pose.weight[bone] += mw;
-            if (clip.tracks[t].hasPosition) {
-                pose.positionSum[bone] += clip.samplePositionAt(t, key) * mw;
-                pose.positionWeight[bone] += mw;
-            }
-        }
-    }
-}
-
 namespace {
 
 bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
 }
 
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
 } // namespace
+
+void Animator::sample(Binding& b, float at) {
+    const AnimationClip& clip = *b.clip;
+    const AnimationClip::KeyPoint shared =
+        clip.sharedKeyTimes && !clip.tracks.empty() ? clip.locate(0, at) : AnimationClip::KeyPoint{};
+    for (size_t t = 0; t < clip.tracks.size(); ++t) {
+        const AnimationClip::KeyPoint key = clip.sharedKeyTimes ? shared : clip.locate(t, at);
+        Quat q = clip.sampleAt(t, key);
+        if (glm::dot(q, skeleton_.rest(slotBone_[size_t(b.slots[t])])) < 0) q = -q;
+        b.rotation[t] = q;
+        if (clip.tracks[t].hasPosition) b.position[t] = clip.samplePositionAt(t, key);
+    }
+    b.sampledAt = at;
+    b.sampled = true;
+}
+
+void Animator::addState(const AnimatorState& s, float time, float weight, Pose& pose) {
+    if (weight <= 0) return;
+    std::vector<float>& w = blendScratch_;
+    weightsOf(s, w);
+    for (size_t i = 0; i < s.motions.size(); ++i) {
+        const AnimationClip& clip = *s.motions[i].clip;
+        Binding* b = binding(&clip);
+        float mw = weight * w[i];
+        if (!b || mw <= 0) continue;
+        float local = clip.loop ? time - std::floor(time) : std::clamp(time, 0.0f, 1.0f);
+        const float at = local * clip.length;
+        if (!b->sampled || !sameBits(b->sampledAt, at)) sample(*b, at);
+        for (size_t t = 0; t < clip.tracks.size(); ++t) {
+            const size_t slot = size_t(b->slots[t]);
+            pose.sum[slot] += b->rotation[t] * mw;
+            pose.weight[slot] += mw;
+            if (clip.tracks[t].hasPosition) {
+                pose.positionSum[slot] += b->position[t] * mw;
+                pose.positionWeight[slot] += mw;
+            }
+        }
+    }
+}
 
 bool Animator::samePoseInputs() {
     std::vector<float>& key = poseKeyScratch_;
@@ -509,28 +537,28 @@ bool Animator::samePoseInputs() {
     return poseKeyValid_ && sameBits(key, poseKey_);
 }
 
-void Animator::setBoneRotation(size_t k, const Quat& q) {
-    skeleton_.bone(k)->setLocalRotation(q);
-    writtenRotation_[k] = q;
-    written_[k] |= kTurned;
+void Animator::setBoneRotation(size_t s, const Quat& q) {
+    skeleton_.bone(slotBone_[s])->setLocalRotation(q);
+    writtenRotation_[s] = q;
+    written_[s] |= kTurned;
 }
 
-void Animator::setBonePosition(size_t k, const Vec3& p) {
-    skeleton_.bone(k)->setLocalPosition(p);
-    writtenPosition_[k] = p;
-    written_[k] |= kMoved;
+void Animator::setBonePosition(size_t s, const Vec3& p) {
+    skeleton_.bone(slotBone_[s])->setLocalPosition(p);
+    writtenPosition_[s] = p;
+    written_[s] |= kMoved;
 }
 
 void Animator::writePose() {
-    const size_t n = skeleton_.size();
+    const size_t n = slotBone_.size();
     if (samePoseInputs() && written_.size() == n) {
         // The same pose again: only bones something else turned since (IK) change.
-        for (size_t k = 0; k < n; ++k) {
-            if (!written_[k]) continue;
-            Transform* bone = skeleton_.bone(k);
+        for (size_t s = 0; s < n; ++s) {
+            if (!written_[s]) continue;
+            Transform* bone = skeleton_.bone(slotBone_[s]);
             if (!bone) continue;
-            if (written_[k] & kTurned) bone->setLocalRotation(writtenRotation_[k]);
-            if (written_[k] & kMoved) bone->setLocalPosition(writtenPosition_[k]);
+            if (written_[s] & kTurned) bone->setLocalRotation(writtenRotation_[s]);
+            if (written_[s] & kMoved) bone->setLocalPosition(writtenPosition_[s]);
         }
         return;
     }
@@ -549,25 +577,25 @@ void Animator::writePose() {
         float f = run.inTransition ? std::min(run.fade / run.fadeDuration, 1.0f) : 0.0f;
         addState(layer.states[size_t(run.current.state)], run.current.time, 1 - f, pose_);
         if (run.inTransition) addState(layer.states[size_t(run.next.state)], run.next.time, f, pose_);
-        for (size_t k = 0; k < n; ++k) {
-            if (!animated_[k]) continue;
+        for (size_t s = 0; s < n; ++s) {
+            const size_t k = slotBone_[s];
             Transform* bone = skeleton_.bone(k);
             if (!bone) continue;
-            float w = std::min(pose_.weight[k], 1.0f);
+            float w = std::min(pose_.weight[s], 1.0f);
             if (li == 0) {
-                Quat q = w > 0 ? glm::normalize(pose_.sum[k]) : skeleton_.rest(k);
-                setBoneRotation(k, blendRotation(skeleton_.rest(k), q, w));
+                Quat q = w > 0 ? glm::normalize(pose_.sum[s]) : skeleton_.rest(k);
+                setBoneRotation(s, blendRotation(skeleton_.rest(k), q, w));
             } else if (w > 0 && layer.weight > 0) {
                 setBoneRotation(
-                    k, blendRotation(bone->localRotation(), glm::normalize(pose_.sum[k]), w * layer.weight));
+                    s, blendRotation(bone->localRotation(), glm::normalize(pose_.sum[s]), w * layer.weight));
             }
-            if (!(animated_[k] & kMoved)) continue;
-            float pw = pose_.positionWeight[k];
-            Vec3 p = pw > 0 ? pose_.positionSum[k] / pw : skeleton_.restPosition(k);
+            if (!(animated_[s] & kMoved)) continue;
+            float pw = pose_.positionWeight[s];
+            Vec3 p = pw > 0 ? pose_.positionSum[s] / pw : skeleton_.restPosition(k);
             if (li == 0)
-                setBonePosition(k, glm::mix(skeleton_.restPosition(k), p, std::min(pw, 1.0f)));
+                setBonePosition(s, glm::mix(skeleton_.restPosition(k), p, std::min(pw, 1.0f)));
             else if (pw > 0 && layer.weight > 0)
-                setBonePosition(k, glm::mix(bone->localPosition(), p, std::min(pw, 1.0f) * layer.weight));
+                setBonePosition(s, glm::mix(bone->localPosition(), p, std::min(pw, 1.0f) * layer.weight));
         }
     }
 }

@@ -168,8 +168,13 @@ private:
         Vec3 position;
     };
     struct Binding {
-        const AnimationClip* clip;
-        std::vector<int> bones; ///< per track
+        const AnimationClip* clip = nullptr;
+        std::vector<int> slots; ///< per track, its bone's index among the animated bones
+        // The clip's last sample: read again at the same time (a held pose), it is not sampled again.
+        float sampledAt = 0;
+        bool sampled = false;
+        std::vector<Quat> rotation; ///< per track, on the rest rotation's side
+        std::vector<Vec3> position; ///< per track with positions
     };
     struct Pose {
         std::vector<Quat> sum;
@@ -186,15 +191,16 @@ private:
     void addState(const AnimatorState& s, float time, float weight, Pose& pose);
     void addRoot(const AnimatorState& s, float from, float to, float weight, Vec3& dp, float& yaw) const;
     void collectEvents(const AnimatorState& s, float from, float to);
-    const Binding* binding(const AnimationClip* clip) const;
+    Binding* binding(const AnimationClip* clip);
+    void sample(Binding& b, float at);
     // The steps of advance(), in order.
     void playRecording();
     void advanceLayer(size_t layer, float dt, Vec3& rootStep, float& yawStep);
     void writePose();
     /// The inputs of writePose in `key`; true when they are the last written pose's, bit for bit.
     bool samePoseInputs();
-    void setBoneRotation(size_t bone, const Quat& q);
-    void setBonePosition(size_t bone, const Vec3& p);
+    void setBoneRotation(size_t slot, const Quat& q);
+    void setBonePosition(size_t slot, const Vec3& p);
     void moveByRoot(const Vec3& rootStep, float yawStep);
     void sendEvents();
     void solveArm(AvatarIKGoal goal);
@@ -206,7 +212,10 @@ private:
     std::shared_ptr<const AnimatorController> controller_;
     Skeleton skeleton_;
     std::vector<Binding> bindings_;
-    std::vector<char> animated_; ///< per bone: kTurned and kMoved when some clip turns or moves it
+    // The bones some clip turns or moves, in skeleton order: poses and written values are kept
+    // per animated bone, not per object of the rig.
+    std::vector<size_t> slotBone_; ///< per animated bone, its skeleton index
+    std::vector<char> animated_;   ///< per animated bone: kTurned, and kMoved when some clip moves it
     std::vector<LayerRun> layers_;
     std::vector<std::string> pendingEvents_;
     std::vector<float> scratch_;
@@ -225,9 +234,9 @@ private:
     // same blend) is written again from here instead of being sampled again.
     std::vector<float> poseKey_, poseKeyScratch_;
     bool poseKeyValid_ = false;
-    std::vector<Quat> writtenRotation_; ///< per bone, the value given to setLocalRotation
+    std::vector<Quat> writtenRotation_; ///< per animated bone, the value given to setLocalRotation
     std::vector<Vec3> writtenPosition_;
-    std::vector<char> written_; ///< per bone: kTurned and kMoved when written
+    std::vector<char> written_; ///< per animated bone: kTurned and kMoved when written
     Vec3 deltaPosition_{0};
     Quat deltaRotation_{1, 0, 0, 0};
     bool rootMotionTakenOver_ = false;
