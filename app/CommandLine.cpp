@@ -9,6 +9,7 @@ namespace {
 
 constexpr long long kMaxFrames = 100000000;
 constexpr double kMaxSeconds = 1000000; ///< 60 million frames at 60 Hz, under kMaxFrames
+constexpr long long kMaxShots = 1000000;
 
 bool parseInt(const std::string& s, long long lo, long long hi, long long& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -136,6 +137,43 @@ const Option kOptions[] = {
      }},
     {"--log", nullptr, "FILE", "also append the log to FILE",
      [](Options& o, const std::string& v) -> Status { return text(o.log, v); }},
+    {"--autoplay", nullptr, "N",
+     "the balance lab (with --headless and --report): N automatic shots\n"
+     "against the automatic keeper for each keeper level 0-12 and shooter\n"
+     "difficulty 0, 0.4, 0.8, 1; writes balance.csv and endpoints.png",
+     [](Options& o, const std::string& v) -> Status {
+         long long n = 0;
+         if (!parseInt(v, 1, kMaxShots, n))
+             return Status::failure("--autoplay expects a number of shots from 1 to 1000000, not '" + v +
+                                    "'");
+         o.autoplay = int(n);
+         return {};
+     }},
+    {"--report", nullptr, "DIR", "the balance lab's folder (made if missing)",
+     [](Options& o, const std::string& v) -> Status {
+         if (v.empty()) return Status::failure("--report needs a folder name");
+         return text(o.report, v);
+     }},
+    {"--soak", nullptr, nullptr,
+     "with --autoplay N: N shots in one run, the turn reset automatic, the\n"
+     "keeper level and the difficulty cycling, every other block over the\n"
+     "wall; checks for stuck turns, growing memory and balls through bodies\n"
+     "(writes soak.csv; exit code 1 if a check fails)",
+     [](Options& o, const std::string&) -> Status { return on(o.soak); }},
+    {"--jobs", nullptr, "N", "the balance lab's worker processes (default: one per core)",
+     [](Options& o, const std::string& v) -> Status {
+         long long n = 0;
+         if (!parseInt(v, 1, 1024, n))
+             return Status::failure("--jobs expects a number of processes from 1 to 1024, not '" + v + "'");
+         o.jobs = int(n);
+         return {};
+     }},
+    {"--curve", nullptr, "C", "the balance lab's curve level, 0 to 1 (default 0.5)",
+     [](Options& o, const std::string& v) -> Status {
+         if (!parseDouble(v, o.curve) || o.curve < 0 || o.curve > 1)
+             return Status::failure("--curve expects a curve level from 0 to 1, not '" + v + "'");
+         return {};
+     }},
     {"--help", "-h", nullptr, "this text",
      [](Options& o, const std::string&) -> Status { return on(o.help); }},
 };
@@ -196,6 +234,17 @@ Result<Options> parseCommandLine(const std::vector<std::string>& args) {
     }
     if (o.headless && !o.screenshot.empty())
         return Status::failure("--screenshot needs a window: a headless run draws nothing");
+    if (o.autoplay < 0) {
+        if (!o.report.empty() || o.soak || o.jobs || o.curve >= 0)
+            return Status::failure("--report, --soak, --jobs and --curve go with --autoplay N");
+    } else {
+        if (!o.headless) return Status::failure("--autoplay runs headless: add --headless");
+        if (o.report.empty()) return Status::failure("--autoplay needs --report DIR for its results");
+        if (!o.scene.empty() || !o.mode.empty() || !o.input.empty() || o.frames >= 0 || o.seconds >= 0)
+            return Status::failure(
+                "--autoplay plays its own scene and turns: --scene, --mode, --input, --frames "
+                "and --seconds do not go with it");
+    }
     return o;
 }
 

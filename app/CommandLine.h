@@ -30,6 +30,11 @@ struct Options {
     /// in a window, online when headless.
     std::optional<bool> online;
     std::vector<std::string> prefsCommand; ///< "list" | "get KEY" | "set KEY VALUE"
+    int autoplay = -1;  ///< the balance lab's shots per cell (or the soak's shots); -1: no lab
+    std::string report; ///< the lab's output folder
+    bool soak = false;  ///< one long run with the automatic reset instead of the table
+    int jobs = 0;       ///< the lab's worker processes; 0: one per core
+    double curve = -1;  ///< the lab's curve level; -1: its own
 };
 
 /// Parses argv, or refuses a bad command line with one line.

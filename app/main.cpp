@@ -1,6 +1,7 @@
 // topbin: the game's executable. Parses the command line, opens the saved progress, loads the
 // first scene and runs frames.
 
+#include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/WindowedRun.h"
 #include "engine/Engine.h"
@@ -127,6 +128,7 @@ int main(int argc, char** argv) {
     }
     if (!o.log.empty() && !Log::setFile(o.log)) return fail("cannot write the log file '" + o.log + "'");
     if (!o.prefsCommand.empty()) return withLogWritten(o, runPrefsCommand(o));
+    if (o.autoplay >= 0) return withLogWritten(o, runAutoplay(o));
     if (!o.mode.empty() && !keys::modes::isPlayable(o.mode))
         return fail("unknown mode '" + o.mode + "' (see --help)");
 

@@ -9,8 +9,9 @@
 #include "game/ai/DemoShootAI.h"
 #include "game/ai/MyMultiSelection.h"
 #include "game/ai/ShootAI.h"
-#include "game/flow/CounterPop.h"
+#include "game/ai/ShotWatch.h"
 #include "game/ai/SimpleMatchLogic.h"
+#include "game/flow/CounterPop.h"
 #include "game/flow/GamePlay.h"
 #include "game/flow/LevelsStars.h"
 #include "game/flow/LoadScene.h"
@@ -47,9 +48,9 @@
 #include "game/sound/SoundManager.h"
 #include "game/tuning/GKDebug.h"
 #include "game/tuning/GKHorizontalFlyDebug.h"
+#include "game/tuning/SceneSwitch.h"
 #include "game/tuning/ShootAIDebug.h"
 #include "game/tuning/ShootDebug.h"
-#include "game/tuning/SceneSwitch.h"
 #include "game/tuning/TuningPanels.h"
 
 namespace topbin {
@@ -80,6 +81,7 @@ void registerGameComponents() {
     r.add<SoundManager>("SoundManager");
     r.add<SimpleSoundLogic>("SimpleSoundLogic");
     r.add<DemoShoot>("DemoShoot");
+    r.add<ShotWatch>("ShotWatch");
     r.add<AutoResetAfterShootFinish>("AutoResetAfterShootFinish");
     r.add<ShootRecord>("ShootRecord");
     r.add<GoalKeeperRecord>("GoalKeeperRecord");
