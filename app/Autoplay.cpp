@@ -36,6 +36,12 @@ int fail(const std::string& message, int code = kFailed) {
     return code;
 }
 
+std::string difficultyText(float d) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%g", double(d));
+    return buf;
+}
+
 double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
 /// The one-line progress indicator, on a terminal only; rewritten at most ten times a second.
@@ -209,6 +215,7 @@ int runLab(const Options& o) {
     const long total = long(cells.size()) * shots;
     long received = 0;
     std::string failure, levelDrift;
+    std::vector<std::string> faultLines;
     GoalMouth mouth;
     Progress progress("balance lab", total);
     std::vector<std::string> partial(pipes.size());
@@ -248,6 +255,10 @@ int runLab(const Options& o) {
                     levelDrift = "the keeper played level " + std::to_string(s.keeperLevel) +
                                  " in a cell of level " + std::to_string(cells[size_t(w.cell)].level) +
                                  ": something else sets it";
+                if (s.faults && faultLines.size() < 10)
+                    faultLines.push_back("level " + std::to_string(cells[size_t(w.cell)].level) + ", difficulty " +
+                                         difficultyText(cells[size_t(w.cell)].difficulty) + ", shot " +
+                                         std::to_string(w.shot) + ": through " + s.firstFault);
                 stats[size_t(w.cell)].add(s);
                 shotsOf[size_t(w.cell)].push_back(s);
                 ++received;
@@ -295,6 +306,8 @@ int runLab(const Options& o) {
     if (faults)
         std::printf("warning: %d times the ball went through a body or into the goal box by the side\n",
                     faults);
+    for (const std::string& f : faultLines)
+        std::printf("fault: %s\n", f.c_str());
     for (const std::string& p : balanceProblems(stats))
         std::printf("balance: %s\n", p.c_str());
     return 0;
@@ -365,19 +378,26 @@ int runSoak(const Options& o) {
     if (Status s = writeFileReplacing(csvPath, csv); !s)
         return fail("cannot write '" + csvPath + "': " + s.error());
 
-    // Memory after the warm-up against the end: flat means within a page cache's wobble.
-    constexpr long kFlatKb = 2048;
-    const Sample* warm = &samples.front();
+    // Memory and objects just after the warm-up against the end of the run, each the mean of a
+    // quarter of the samples, so that a turn's short-lived objects and a page here or there do not
+    // count as growth.
+    constexpr double kFlatKb = 2048;
+    std::vector<Sample> after;
     for (const Sample& s : samples)
-        if (s.shot >= warmUp) {
-            warm = &s;
-            break;
-        }
-    const Sample& last = samples.back();
-    long peakKb = 0;
-    for (const Sample& s : samples)
-        if (s.shot >= warm->shot) peakKb = std::max(peakKb, s.kb);
-    const bool flat = peakKb - warm->kb <= kFlatKb && last.objects <= warm->objects;
+        if (s.shot > warmUp) after.push_back(s);
+    if (after.empty()) after.push_back(samples.back());
+    const size_t span = std::max<size_t>(1, after.size() / 4);
+    auto mean = [&](size_t from, auto field) {
+        double sum = 0;
+        for (size_t i = from; i < from + span; ++i)
+            sum += double(field(after[i]));
+        return sum / double(span);
+    };
+    auto kb = [](const Sample& s) { return s.kb; };
+    auto objects = [](const Sample& s) { return s.objects; };
+    const double kbWarm = mean(0, kb), kbEnd = mean(after.size() - span, kb);
+    const double objWarm = mean(0, objects), objEnd = mean(after.size() - span, objects);
+    const bool flat = kbEnd - kbWarm <= kFlatKb && objEnd - objWarm < 1;
 
     std::printf(
         "soak: %d shots in %.1f s (seed %u, curve level %g, %d touched the wall): %d goals, %d saves, %d "
@@ -388,10 +408,9 @@ int runSoak(const Options& o) {
         "soak: %d shots without a result, %d results without a new turn, %d balls through a body or into "
         "the goal box by the side\n",
         noResults, noNewTurns, faults);
-    std::printf(
-        "soak: memory %ld kB after %d shots, at most %ld kB after that, %ld kB at the end; objects %zu then "
-        "%zu (%s)\n",
-        warm->kb, warm->shot, peakKb, last.kb, warm->objects, last.objects, flat ? "flat" : "GROWING");
+    std::printf("soak: memory %.0f kB after the warm-up (%d shots), %.0f kB at the end; objects %.1f then %.1f "
+                "(%s)\n",
+                kbWarm, warmUp, kbEnd, objWarm, objEnd, flat ? "flat" : "GROWING");
     std::printf("wrote %s\n", csvPath.c_str());
     for (const std::string& f : faultLines)
         std::printf("fault: %s\n", f.c_str());

@@ -202,8 +202,9 @@ LabShot LabTurns::turn(uint32_t seed, int shot, float difficulty, float curveLev
     r.onTarget = w.crossed || w.headed;
     r.crossing = w.crossing;
     r.flightTime = w.flightTime;
-    r.faults = int(w.faults.size());
-    if (!w.faults.empty()) r.firstFault = w.faults.front().what;
+    const std::vector<ShotWatch::Fault> faults = w.faults();
+    r.faults = int(faults.size());
+    if (!faults.empty()) r.firstFault = faults.front().what;
     return r;
 }
 

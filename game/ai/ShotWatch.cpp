@@ -22,8 +22,6 @@ namespace {
 
 constexpr float kLeftSpotSpeed = 0.5f; ///< m/s: the ball has been kicked off its spot
 
-float maxAbs(float a, float b) { return std::max(std::abs(a), std::abs(b)); }
-
 /// Whether segment a-b enters the axis-aligned box of half extents h about the origin.
 bool segmentHitsBox(Vec3 a, Vec3 b, Vec3 h) {
     float t0 = 0, t1 = 1;
@@ -71,29 +69,24 @@ float segmentDistanceSqr(Vec3 p1, Vec3 q1, Vec3 p2, Vec3 q2) {
     return glm::dot(between, between);
 }
 
-/// Whether the ball's centre, moving from a to b, went through the collider's solid.
-bool centreWentThrough(const Collider& c, const Vec3& a, const Vec3& b) {
+/// Whether the ball's centre went through the collider's solid in a step: from `a` (world, the
+/// step before, when the collider's world-to-local matrix was `before`) to `b` (world, now). The
+/// test runs in the collider's own space, so a body that moved in the step (a diving keeper's hand)
+/// is followed rather than taken where it ends.
+bool centreWentThrough(const Collider& c, const Mat4& before, const Vec3& a, const Vec3& b) {
     const Transform& t = c.gameObject().transform();
     const ColliderGeometry g = c.geometry();
-    const Vec3 scale = glm::abs(t.lossyScale());
+    const Vec3 from = Vec3(before * Vec4(a, 1)) - c.center();
+    const Vec3 to = t.inverseTransformPoint(b) - c.center();
     switch (g.shape) {
     case ColliderShape::Box:
-        // In the collider's own space the object's scale is undone and the box is its size.
-        return segmentHitsBox(t.inverseTransformPoint(a) - c.center(),
-                              t.inverseTransformPoint(b) - c.center(), g.size * 0.5f);
-    case ColliderShape::Sphere: {
-        const Vec3 centre = t.transformPoint(c.center());
-        const float r = g.radius * std::max({scale.x, scale.y, scale.z});
-        return segmentDistanceSqr(a, b, centre, centre) < r * r;
-    }
+        return segmentHitsBox(from, to, g.size * 0.5f);
+    case ColliderShape::Sphere:
+        return segmentDistanceSqr(from, to, Vec3(0), Vec3(0)) < g.radius * g.radius;
     case ColliderShape::Capsule: {
-        const int axis = std::clamp(g.direction, 0, 2);
-        const float r = g.radius * maxAbs(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
-        const float half = std::max(g.height * scale[axis] * 0.5f - r, 0.0f);
         Vec3 e(0);
-        e[axis] = scale[axis] > 0 ? half / scale[axis] : 0;
-        const Vec3 p0 = t.transformPoint(c.center() - e), p1 = t.transformPoint(c.center() + e);
-        return segmentDistanceSqr(a, b, p0, p1) < r * r;
+        e[std::clamp(g.direction, 0, 2)] = std::max(g.height * 0.5f - g.radius, 0.0f);
+        return segmentDistanceSqr(from, to, -e, e) < g.radius * g.radius;
     }
     }
     return false;
@@ -151,7 +144,6 @@ void ShotWatch::clear() {
     crossing = Vec2(0);
     flightTime = -1;
     sinceKick = sinceResult = 0;
-    faults.clear();
     solids_.clear();
     touchedColliders_.clear();
     touchedBodies_.clear();
@@ -206,7 +198,7 @@ void ShotWatch::gatherSolids() {
         for (const SceneObject* p = o; p && !onBall; p = p->parent())
             onBall = p == &ball;
         if (onBall) continue;
-        solids_.push_back({c, c->attachedRigidbody(), objectPath(*o)});
+        solids_.push_back({c, c->attachedRigidbody(), objectPath(*o), o->transform().worldToLocalMatrix()});
     }
 }
 
@@ -282,11 +274,13 @@ void ShotWatch::observe() {
 
 void ShotWatch::checkSolids(const Vec3& from, const Vec3& to) {
     for (Solid& s : solids_) {
-        if (s.faulted || touched(s)) continue;
+        const Mat4 before = s.before;
+        s.before = s.collider->gameObject().transform().worldToLocalMatrix();
+        if (s.through || touched(s)) continue;
         if (!s.collider->enabled() || !s.collider->gameObject().activeInHierarchy()) continue;
-        if (!centreWentThrough(*s.collider, from, to)) continue;
-        s.faulted = true;
-        faults.push_back({s.path, to});
+        if (!centreWentThrough(*s.collider, before, from, to)) continue;
+        s.through = true;
+        s.where = to;
     }
 }
 
@@ -307,8 +301,16 @@ void ShotWatch::checkGoalBox(const Vec3& from, const Vec3& to) {
         to.x > left_ && to.x < right_ && to.y > 0 && to.y < top_ && to.z > line_ && to.z < back_;
     if (inBox && !throughMouth_ && !boxFaulted_) {
         boxFaulted_ = true;
-        faults.push_back({"goal box", to});
+        boxWhere_ = to;
     }
+}
+
+std::vector<ShotWatch::Fault> ShotWatch::faults() const {
+    std::vector<Fault> out;
+    for (const Solid& s : solids_)
+        if (s.through && !touched(s)) out.push_back({s.path, s.where});
+    if (boxFaulted_) out.push_back({"goal box", boxWhere_});
+    return out;
 }
 
 } // namespace topbin

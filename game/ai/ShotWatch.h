@@ -38,7 +38,10 @@ public:
     float flightTime = -1;     ///< seconds from leaving the spot to the line or the first body; -1 if neither
     float sinceKick = 0;       ///< seconds of physics steps since the kick
     float sinceResult = 0;     ///< seconds of physics steps since the result
-    std::vector<Fault> faults; ///< this turn's; at most one per body
+    /// The bodies the ball's centre went through in this shot without any contact with them from
+    /// the kick until now (a contact reported a step late still counts), and a goal-box entry by
+    /// the side or the top; at most one per body.
+    std::vector<Fault> faults() const;
 
     /// Forgets the last shot (done by itself at each kick).
     void clear();
@@ -54,7 +57,9 @@ private:
         Collider* collider;
         RigidBody* body; ///< the body it belongs to, or nullptr when static
         std::string path;
-        bool faulted = false;
+        Mat4 before;          ///< world to the collider's object, at the last step
+        bool through = false; ///< the ball's centre went through it
+        Vec3 where{0};
     };
     void onShoot();
     void onResult(bool goal, Area area);
@@ -79,6 +84,7 @@ private:
     bool stepDone_ = false; ///< the last position is from a step of this shot
     bool throughMouth_ = false;
     bool boxFaulted_ = false;
+    Vec3 boxWhere_{0};
     bool caughtUp_ = false; ///< observed at the result; the next step has nothing new
     Vec3 last_{0}, lastVelocity_{0};
     float flight_ = 0;
