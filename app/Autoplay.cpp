@@ -122,33 +122,31 @@ bool writeAll(int fd, const void* data, size_t size) {
     Log::setEcho(false);
     registerGameComponents();
     for (int c; (c = next->fetch_add(1)) < int(cells.size());) {
-        Engine engine;
-        auto lab = LabTurns::open(engine);
-        if (!lab) {
+        bool sent = true;
+        GoalMouth mouth;
+        Result<CellStats> run = runLabCell(
+            cells[size_t(c)].level, cells[size_t(c)].difficulty, shots, seed, curve,
+            [&](int i, const LabShot& s) {
+                Wire w;
+                w.cell = c, w.shot = i, w.keeperLevel = s.keeperLevel;
+                w.outcome = uint8_t(s.outcome), w.post = s.post, w.wall = s.wall, w.onTarget = s.onTarget;
+                w.noResult = s.noResult, w.faults = s.faults;
+                w.x = s.crossing.x, w.y = s.crossing.y, w.flight = s.flightTime;
+                copyText(w.text, s.firstFault);
+                sent = sent && writeAll(fd, &w, sizeof w);
+            },
+            &mouth);
+        if (!run) {
             Wire w;
             w.kind = 1;
-            copyText(w.text, "the lab's scene did not load: " + lab.error());
+            copyText(w.text, run.error());
             writeAll(fd, &w, sizeof w);
             _exit(kFailed);
         }
-        (*lab)->setKeeperLevel(cells[size_t(c)].level);
-        const GoalMouth mouth = (*lab)->goalMouth();
         Wire m;
         m.kind = 2;
         m.x = mouth.left, m.y = mouth.right, m.flight = mouth.top;
-        if (!writeAll(fd, &m, sizeof m)) _exit(kFailed);
-        for (int i = 0; i < shots; ++i) {
-            const LabShot s = (*lab)->turn(seed, i, cells[size_t(c)].difficulty, curve, false);
-            Wire w;
-            w.cell = c, w.shot = i, w.keeperLevel = s.keeperLevel;
-            w.outcome = uint8_t(s.outcome), w.post = s.post, w.wall = s.wall, w.onTarget = s.onTarget;
-            w.noResult = s.noResult, w.faults = s.faults;
-            w.x = s.crossing.x, w.y = s.crossing.y, w.flight = s.flightTime;
-            copyText(w.text, s.firstFault);
-            if (!writeAll(fd, &w, sizeof w)) _exit(kFailed);
-        }
-        lab->reset();
-        engine.applicationQuit();
+        if (!sent || !writeAll(fd, &m, sizeof m)) _exit(kFailed);
     }
     _exit(0);
 }
@@ -214,7 +212,7 @@ int runLab(const Options& o) {
     }
     const long total = long(cells.size()) * shots;
     long received = 0;
-    std::string failure, levelDrift;
+    std::string failure;
     std::vector<std::string> faultLines;
     GoalMouth mouth;
     Progress progress("balance lab", total);
@@ -251,14 +249,10 @@ int runLab(const Options& o) {
                 }
                 if (w.cell < 0 || size_t(w.cell) >= cells.size()) continue;
                 const LabShot s = fromWire(w);
-                if (s.keeperLevel != cells[size_t(w.cell)].level && levelDrift.empty())
-                    levelDrift = "the keeper played level " + std::to_string(s.keeperLevel) +
-                                 " in a cell of level " + std::to_string(cells[size_t(w.cell)].level) +
-                                 ": something else sets it";
                 if (s.faults && faultLines.size() < 10)
-                    faultLines.push_back("level " + std::to_string(cells[size_t(w.cell)].level) + ", difficulty " +
-                                         difficultyText(cells[size_t(w.cell)].difficulty) + ", shot " +
-                                         std::to_string(w.shot) + ": through " + s.firstFault);
+                    faultLines.push_back("level " + std::to_string(cells[size_t(w.cell)].level) +
+                                         ", difficulty " + difficultyText(cells[size_t(w.cell)].difficulty) +
+                                         ", shot " + std::to_string(w.shot) + ": through " + s.firstFault);
                 stats[size_t(w.cell)].add(s);
                 shotsOf[size_t(w.cell)].push_back(s);
                 ++received;
@@ -279,7 +273,6 @@ int runLab(const Options& o) {
     if (crashed || received != total)
         return fail("a worker stopped early: " + std::to_string(received) + " of " + std::to_string(total) +
                     " shots came back");
-    if (!levelDrift.empty()) return fail(levelDrift);
 
     const double seconds = secondsSince(begin);
     const fs::path dir = o.report;
@@ -408,9 +401,10 @@ int runSoak(const Options& o) {
         "soak: %d shots without a result, %d results without a new turn, %d balls through a body or into "
         "the goal box by the side\n",
         noResults, noNewTurns, faults);
-    std::printf("soak: memory %.0f kB after the warm-up (%d shots), %.0f kB at the end; objects %.1f then %.1f "
-                "(%s)\n",
-                kbWarm, warmUp, kbEnd, objWarm, objEnd, flat ? "flat" : "GROWING");
+    std::printf(
+        "soak: memory %.0f kB after the warm-up (%d shots), %.0f kB at the end; objects %.1f then %.1f "
+        "(%s)\n",
+        kbWarm, warmUp, kbEnd, objWarm, objEnd, flat ? "flat" : "GROWING");
     std::printf("wrote %s\n", csvPath.c_str());
     for (const std::string& f : faultLines)
         std::printf("fault: %s\n", f.c_str());

@@ -208,4 +208,28 @@ LabShot LabTurns::turn(uint32_t seed, int shot, float difficulty, float curveLev
     return r;
 }
 
+Result<CellStats> runLabCell(int level, float difficulty, int shots, uint32_t seed, float curveLevel,
+                             const std::function<void(int shot, const LabShot&)>& each, GoalMouth* mouth) {
+    Engine engine;
+    auto lab = LabTurns::open(engine);
+    if (!lab) return Status::failure("the lab's scene did not load: " + lab.error());
+    (*lab)->setKeeperLevel(level);
+    if (mouth) *mouth = (*lab)->goalMouth();
+    CellStats cell;
+    cell.level = level;
+    cell.difficulty = difficulty;
+    for (int i = 0; i < shots; ++i) {
+        const LabShot s = (*lab)->turn(seed, i, difficulty, curveLevel, false);
+        if (s.keeperLevel != level)
+            return Status::failure("the keeper played level " + std::to_string(s.keeperLevel) +
+                                   " in a cell of level " + std::to_string(level) +
+                                   ": something else sets it");
+        cell.add(s);
+        if (each) each(i, s);
+    }
+    lab->reset();
+    engine.applicationQuit();
+    return cell;
+}
+
 } // namespace topbin

@@ -73,6 +73,15 @@ std::vector<std::string> balanceProblems(const std::vector<CellStats>& cells);
 /// same in every cell, so cells differ only by level and difficulty.
 uint32_t shotSeed(uint32_t seed, int shot, int part);
 
+/// One cell of the lab: `shots` shots at keeper level `level` and shooter difficulty
+/// `difficulty`, in a fresh engine of its own (no other engine may live meanwhile), so that a
+/// cell's shots do not depend on what ran before it. `each` hears every shot as it ends; the goal
+/// mouth goes to `mouth` when given. A scene that does not load, or a keeper level that something
+/// else changes during the cell, is a refusal.
+Result<CellStats> runLabCell(int level, float difficulty, int shots, uint32_t seed, float curveLevel,
+                             const std::function<void(int shot, const LabShot&)>& each = {},
+                             GoalMouth* mouth = nullptr);
+
 /// Drives turns in a loaded "GamePlay" scene: prepares the turn (or waits for the automatic
 /// reset to do so), waits as the showcase does, lets the automatic shooter kick, waits for the
 /// result and reads the watch.

@@ -21,6 +21,7 @@ namespace topbin {
 namespace {
 
 constexpr float kLeftSpotSpeed = 0.5f; ///< m/s: the ball has been kicked off its spot
+constexpr float kNear = 0.3f;          ///< metres beyond a body's reach where a pass is looked at
 
 /// Whether segment a-b enters the axis-aligned box of half extents h about the origin.
 bool segmentHitsBox(Vec3 a, Vec3 b, Vec3 h) {
@@ -90,6 +91,22 @@ bool centreWentThrough(const Collider& c, const Mat4& before, const Vec3& a, con
     }
     }
     return false;
+}
+
+/// How far the collider's solid reaches from its centre, world metres.
+float boundingRadius(const Collider& c) {
+    const ColliderGeometry g = c.geometry();
+    const Vec3 scale = glm::abs(c.gameObject().transform().lossyScale());
+    const float s = std::max({scale.x, scale.y, scale.z});
+    switch (g.shape) {
+    case ColliderShape::Box:
+        return glm::length(g.size * scale) * 0.5f;
+    case ColliderShape::Sphere:
+        return g.radius * s;
+    case ColliderShape::Capsule:
+        return std::max(g.height * 0.5f, g.radius) * s;
+    }
+    return 0;
 }
 
 bool hasTagUp(const SceneObject* o, std::string_view tag) {
@@ -198,7 +215,8 @@ void ShotWatch::gatherSolids() {
         for (const SceneObject* p = o; p && !onBall; p = p->parent())
             onBall = p == &ball;
         if (onBall) continue;
-        solids_.push_back({c, c->attachedRigidbody(), objectPath(*o), o->transform().worldToLocalMatrix()});
+        solids_.push_back({c, c->attachedRigidbody(), objectPath(*o), o->transform().worldToLocalMatrix(),
+                           o->transform().transformPoint(c->center())});
     }
 }
 
@@ -274,10 +292,16 @@ void ShotWatch::observe() {
 
 void ShotWatch::checkSolids(const Vec3& from, const Vec3& to) {
     for (Solid& s : solids_) {
+        const Transform& t = s.collider->gameObject().transform();
         const Mat4 before = s.before;
-        s.before = s.collider->gameObject().transform().worldToLocalMatrix();
+        const Vec3 centreBefore = s.centre;
+        s.before = t.worldToLocalMatrix();
+        s.centre = t.transformPoint(s.collider->center());
         if (s.through || touched(s)) continue;
         if (!s.collider->enabled() || !s.collider->gameObject().activeInHierarchy()) continue;
+        // Only near the body: far from a turning body, a line in its own space is no path in the world.
+        const float reach = boundingRadius(*s.collider) + kNear;
+        if (segmentDistanceSqr(from, to, centreBefore, s.centre) > reach * reach) continue;
         if (!centreWentThrough(*s.collider, before, from, to)) continue;
         s.through = true;
         s.where = to;

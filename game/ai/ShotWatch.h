@@ -35,9 +35,9 @@ public:
     bool crossed = false;       ///< `crossing` is where the centre crossed the goal line
     bool headed = false;        ///< `crossing` is where it was heading when a body stopped it
     Vec2 crossing{0};           ///< x, y on the goal-line plane, metres
-    float flightTime = -1;     ///< seconds from leaving the spot to the line or the first body; -1 if neither
-    float sinceKick = 0;       ///< seconds of physics steps since the kick
-    float sinceResult = 0;     ///< seconds of physics steps since the result
+    float flightTime = -1; ///< seconds from leaving the spot to the line or the first body; -1 if neither
+    float sinceKick = 0;   ///< seconds of physics steps since the kick
+    float sinceResult = 0; ///< seconds of physics steps since the result
     /// The bodies the ball's centre went through in this shot without any contact with them from
     /// the kick until now (a contact reported a step late still counts), and a goal-box entry by
     /// the side or the top; at most one per body.
@@ -58,6 +58,7 @@ private:
         RigidBody* body; ///< the body it belongs to, or nullptr when static
         std::string path;
         Mat4 before;          ///< world to the collider's object, at the last step
+        Vec3 centre{0};       ///< the collider's centre in the world, at the last step
         bool through = false; ///< the ball's centre went through it
         Vec3 where{0};
     };
