@@ -333,7 +333,9 @@ int runSoak(const Options& o) {
     };
     std::vector<Sample> samples;
     const int every = std::max(1, std::min(100, shots / 20));
-    const int warmUp = std::max(1, shots / 10);
+    // A tenth of the run, and at least 100 turns: some objects are made the first time something
+    // happens (a kind of result, a panel), not every turn.
+    const int warmUp = std::max({1, shots / 10, std::min(100, shots / 2)});
     int noResults = 0, noNewTurns = 0, faults = 0, walls = 0;
     std::vector<std::string> faultLines;
     CellStats all;

@@ -129,7 +129,7 @@ TEST_F(AutoplayCliTest, ASmallLabWritesTheTableAndThePictureTheSameOnAnyNumberOf
 // A short soak: the automatic reset brings every turn, every shot gets its result, no ball goes
 // through a body, and memory and objects stay where they were after the warm-up.
 TEST_F(AutoplayCliTest, AShortSoakPassesItsChecks) {
-    Outcome r = topbin("--headless --autoplay 120 --soak --report " + path("soak"), path("err.txt"));
+    Outcome r = topbin("--headless --autoplay 300 --soak --report " + path("soak"), path("err.txt"));
     EXPECT_EQ(r.code, 0) << r.out << slurp(path("err.txt"));
     EXPECT_NE(
         r.out.find("soak: 0 shots without a result, 0 results without a new turn, 0 balls through a body"),
@@ -139,7 +139,7 @@ TEST_F(AutoplayCliTest, AShortSoakPassesItsChecks) {
     const std::vector<std::string> samples = lines(slurp(path("soak/soak.csv")));
     ASSERT_GE(samples.size(), 3u);
     EXPECT_EQ(samples[0], "shot,rss_kb,objects");
-    EXPECT_EQ(samples.back().rfind("120,", 0), 0u);
+    EXPECT_EQ(samples.back().rfind("300,", 0), 0u);
 }
 
 } // namespace
