@@ -7,6 +7,7 @@
 #include "engine/tween/Bezier.h"
 #include "game/ai/MyMultiSelection.h"
 #include "game/keeper/GoalKeeperHorizontalFly.h"
+#include "game/shot/Wall.h"
 
 #include <algorithm>
 #include <cmath>
@@ -163,7 +164,12 @@ std::vector<Vec3> ShootAI::createPath(Direction direction, float curveLevel, flo
     EventChangeCurveRange(bend);
 
     float midZ = pz < -22 ? pz + 11 : pz * 0.5f;
-    // Step for the defensive wall: joins with the wall.
+    // The table's heights rise over a wall and dip under the bar; with the wall off any height goes.
+    if (Wall* wall = Wall::share.get(); wall && !wall->destroyed() && !wall->IsWall()) {
+        yEndPoint = Random::range(0.145f, 2.8f);
+        yMid = Random::range(0.145f, 4.3f);
+        midZ = pz * 0.5f;
+    }
 
     const Vec3 a(xEnd, yEndPoint, 0);
     const Vec3 m((px + xEnd) * 0.5f + bend, yMid, midZ);

@@ -5,6 +5,7 @@
 
 #include "engine/tween/Ease.h"
 #include "game/ai/ShootAI.h"
+#include "game/shot/Wall.h"
 
 #include <cmath>
 
@@ -24,6 +25,8 @@ protected:
         GameScene::SetUp();
         load("practice");
         frames(2);
+        ASSERT_TRUE(Wall::share);
+        Wall::share->IsWall(true); // the table's heights are for a kick over a wall
     }
     ShootAI& ai() { return *ShootAI::shareAI; }
 
@@ -185,6 +188,37 @@ TEST_F(ShootAIPathTest, TheMiddlePointIsHalfWayButNeverMoreThanElevenMetresOut) 
                             std::pair(-40.0f, -29.0f), std::pair(-12.0f, -6.0f)}) {
         SCOPED_TRACE(pz);
         EXPECT_NEAR(draw(Direction::Both, 0.5f, 0.5f, Vec3(1, 0.16f, pz)).middle.z, midZ, kEps);
+    }
+}
+
+TEST_F(ShootAIPathTest, WithTheWallOffAnyHeightGoesAndTheMiddlePointIsHalfWay) {
+    Wall::share->IsWall(false);
+    for (float pz : {-30.0f, -20.0f, -40.0f}) {
+        SCOPED_TRACE(pz);
+        float lowEnd = 9, highEnd = 0, lowMid = 9, highMid = 0;
+        for (int i = 0; i < kDraws; ++i) {
+            const Drawn d = draw(Direction::Both, 0.5f, 0.5f, Vec3(2, 0.16f, pz));
+            ASSERT_NEAR(d.middle.z, pz * 0.5f, kEps);
+            ASSERT_GE(d.end.y, 0.145f);
+            ASSERT_LE(d.end.y, 2.8f);
+            ASSERT_GE(d.middle.y, 0.145f - kEps);
+            ASSERT_LE(d.middle.y, 4.3f + kEps);
+            lowEnd = std::min(lowEnd, d.end.y), highEnd = std::max(highEnd, d.end.y);
+            lowMid = std::min(lowMid, d.middle.y), highMid = std::max(highMid, d.middle.y);
+        }
+        // Beyond the table's ranges: an end under 1.6 m at 40 m, a middle point under 2.6 m.
+        EXPECT_LT(lowEnd, 0.2f);
+        EXPECT_GT(highEnd, 2.7f);
+        EXPECT_LT(lowMid, 0.25f);
+        EXPECT_GT(highMid, 4.2f);
+    }
+    // Without a wall in the scene the table stands, wall or not.
+    engine_->destroy(*Wall::share);
+    frames(1);
+    for (int i = 0; i < 50; ++i) {
+        const Drawn d = draw(Direction::Both, 0.5f, 0.5f, Vec3(0, 0.16f, -30));
+        ASSERT_NEAR(d.middle.z, -19, kEps);
+        ASSERT_GE(d.middle.y, 3.05f - kEps) << "the row between 27 and 35 m";
     }
 }
 

@@ -55,7 +55,7 @@ TEST_F(ShootAISceneTest, AnAutomaticShotFliesAlongItsPathToItsEnd) {
                           {3, -34, Direction::Right, 1, 0.8f},
                           {-5, -17, Direction::Left, 0.3f, 0.2f}};
     keeperAside(); // the ball must not meet the keeper on its way
-    float worst = 0;
+    float worst = 0, lineWorst = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.z);
         prepare(c.x, c.z);
@@ -77,15 +77,18 @@ TEST_F(ShootAISceneTest, AnAutomaticShotFliesAlongItsPathToItsEnd) {
         worst = std::max(worst, err);
         EXPECT_LT(err, 0.25f) << "end (" << end.x << ", " << end.y << ") got (" << got.x << ", " << got.y
                               << ")";
-        frames(2);
+        // From there it flies freely onto the goal line, near the curve's own end.
+        const Vec3 onLine = crossing(0);
+        lineWorst = std::max(lineWorst, glm::length(onLine - ai().debugPath().front()));
+        EXPECT_LT(glm::length(onLine - ai().debugPath().front()), 0.5f);
         EXPECT_FALSE(ai().isShootByAI()) << "past the last target the ball flies freely";
-        const Vec3 v = ai()._ball->velocity();
+        ai()._ball->setVelocity(Vec3(0, 0, 1));
         frames(1);
-        EXPECT_NE(ai()._ball->velocity(), v) << "no velocity is written any more: gravity bends it";
+        EXPECT_NEAR(ai()._ball->velocity().z, 1, 1e-3f) << "no velocity is written any more";
         // Back for the next case.
         GoalDetermine::EventFinishShoot(false, Area::None);
     }
-    std::printf("[ measured ] worst end-point error %.4f m\n", worst);
+    std::printf("[ measured ] worst error at z = -3: %.4f m; on the goal line: %.4f m\n", worst, lineWorst);
 }
 
 TEST_F(ShootAISceneTest, ThePlayerShootsWhileTheKeeperIsAutomaticAndThePlayerIsToShoot) {
