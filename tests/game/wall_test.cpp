@@ -56,6 +56,35 @@ TEST_F(WallTest, ThePoolHoldsSixDefendersAndStartsHidden) {
     EXPECT_EQ(shown(), 0);
 }
 
+// The held pose: hands crossed in front of the body at the hips, elbows at the sides, so that
+// neighbours half a metre apart stand shoulder to shoulder; the colliders cover the body.
+TEST_F(WallTest, DefendersStandShoulderToShoulderWithTheirHandsInFront) {
+    wall().IsWall(true);
+    wall().setWall(Vec3(0, 0.16f, -20));
+    frames(2);
+    for (auto& b : wall()._bodies) {
+        SCOPED_TRACE(b->name());
+        const Vec3 root = b->transform().position();
+        const Vec3 toBall(0, 0, -1); // they face the kicker
+        for (const char* hand : {"Body/Hips/Spine/Chest/UpperArm.L/LowerArm.L/Hand.L/Hand.LMesh",
+                                 "Body/Hips/Spine/Chest/UpperArm.R/LowerArm.R/Hand.R/Hand.RMesh"}) {
+            SceneObject* h = b->find(hand);
+            ASSERT_TRUE(h);
+            const Vec3 p = h->transform().position() - root;
+            EXPECT_GT(glm::dot(p, toBall), 0.12f) << "in front of the body";
+            EXPECT_LT(std::abs(p.x), 0.1f) << "crossed at the middle";
+            EXPECT_GT(p.y, 0.8f);
+            EXPECT_LT(p.y, 1.1f);
+        }
+        for (const char* elbow :
+             {"Body/Hips/Spine/Chest/UpperArm.L/LowerArm.L", "Body/Hips/Spine/Chest/UpperArm.R/LowerArm.R"}) {
+            const Vec3 p = b->find(elbow)->transform().position() - root;
+            EXPECT_LT(std::abs(p.x), 0.22f) << "elbows at the sides, clear of a neighbour's";
+            EXPECT_GT(std::abs(p.x), 0.17f) << "not across the chest";
+        }
+    }
+}
+
 TEST_F(WallTest, TheCountFollowsTheAngleToTheGoal) {
     struct Case {
         float yaw;
