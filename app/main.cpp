@@ -14,6 +14,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameComponents.h"
+#include "game/common/GameConfig.h"
 #include "game/common/PrefKeys.h"
 
 #include <charconv>
@@ -132,6 +133,11 @@ int main(int argc, char** argv) {
     if (!o.mode.empty() && !keys::modes::isPlayable(o.mode))
         return fail("unknown mode '" + o.mode + "' (see --help)");
 
+    // The shipped settings are checked whole before anything starts.
+    auto config = GameConfig::load();
+    if (!config) return fail(config.error());
+    GameConfig::install(std::move(*config));
+
     registerGameComponents();
     Engine engine({o.width, o.height});
     Random::seed(o.seed.value_or(1));
@@ -147,7 +153,10 @@ int main(int argc, char** argv) {
     }
 
     // Headless runs never depend on the machine's network: online unless told otherwise.
-    if (!o.headless) engine.connectivity().setProbe(Connectivity::interfaceProbe());
+    if (!o.headless) {
+        engine.connectivity().setProbe(Connectivity::interfaceProbe());
+        engine.urlOpener().setProgram("xdg-open"); // a headless run opens no browser
+    }
     engine.connectivity().force(o.online);
 
     auto store = openStore(o);

@@ -343,6 +343,7 @@ void Engine::frame(double realDt) {
     scheduler_->runEndOfFrame();
     finishDestroys();
     scenes_->applyPendingLoad();
+    if (urlOpener_.running()) urlOpener_.poll();
     commitPrefs();
     if (endHook_) endHook_();
 }

@@ -10,6 +10,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Connectivity.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Assets.h"
 
@@ -77,6 +78,8 @@ public:
     Assets& assets() { return assets_; }
     /// Whether the device is online (the advertising controller reads it every frame).
     Connectivity& connectivity() { return connectivity_; }
+    /// Opens web links with the desktop's opener (nothing is run until the window sets one).
+    UrlOpener& urlOpener() { return urlOpener_; }
 
     // ---- systems ----
     Scheduler& scheduler() { return *scheduler_; }
@@ -128,6 +131,7 @@ private:
     Prefs prefs_;
     Assets assets_;
     Connectivity connectivity_;
+    UrlOpener urlOpener_;
     std::vector<std::shared_ptr<SceneObject>> objects_;  ///< live objects in creation order
     std::vector<std::shared_ptr<Component>> components_; ///< live components in creation order
     std::vector<std::shared_ptr<SceneObject>> pendingObjects_;
