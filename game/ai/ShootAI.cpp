@@ -109,7 +109,10 @@ void ShootAI::placeMarkers() {
         auto& mesh = marker.addComponent<MeshRenderer>();
         mesh.mesh = MeshKind::Sphere;
         mesh.radius = kMarkerRadius;
+        // Unlit: a marker reads the same from every side, against grass, sky and stands.
+        mesh.material().setShader("Unlit/Tint");
         mesh.material().color = kMarkerColour;
+        mesh.material().setColor("_TintColor", kMarkerColour);
         marker.setActive(holder->visible());
         holder->_gos.push_back(marker.ref());
     }
