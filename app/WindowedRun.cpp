@@ -101,7 +101,7 @@ int runWindowed(Engine& engine, const WindowOptions& o) {
         engine.frame(dt);
         ++frames;
         const bool lastFrame =
-            (o.frames >= 0 && frames >= o.frames) ||
+            engine.quitRequested() || (o.frames >= 0 && frames >= o.frames) ||
             (o.seconds >= 0 && std::chrono::duration<double>(Clock::now() - start).count() >= o.seconds);
         // Read before the swap: the back buffer holds this frame only until then.
         if (window->takeScreenshotRequest()) {

@@ -184,7 +184,7 @@ int main(int argc, char** argv) {
         int frames = o.frames >= 0    ? o.frames
                      : o.seconds >= 0 ? int(o.seconds / kHeadlessFrame + 0.5)
                                       : kDefaultHeadlessFrames;
-        for (int i = 0; i < frames; ++i)
+        for (int i = 0; i < frames && !engine.quitRequested(); ++i)
             engine.frame(kHeadlessFrame);
     } else {
         WindowOptions w;

@@ -107,6 +107,9 @@ public:
     void applicationPause(bool paused);
     bool applicationPaused() const { return applicationPaused_; }
     void applicationQuit();
+    /// Asks the application to end after this frame (a quit button); the run loops stop.
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
 
 private:
     friend class SceneObject;
@@ -153,6 +156,7 @@ private:
     std::function<void()> renderHook_, endHook_;
     double fixedAccumulator_ = 0;
     bool applicationPaused_ = false;
+    bool quitRequested_ = false;
 };
 
 template <class T> T* Engine::findComponent() const {

@@ -1,5 +1,7 @@
 #include "engine/ui/Panel.h"
 
+#include "engine/core/SceneObject.h"
+
 namespace topbin {
 
 void Panel::paint(UiPainter& painter, const WidgetView& view) const {
@@ -10,11 +12,16 @@ void Panel::paint(UiPainter& painter, const WidgetView& view) const {
         painter.fillRect(view.rect, color, radius);
 }
 
+void Panel::show() { gameObject().setActive(true); }
+void Panel::hide() { gameObject().setActive(false); }
+
 void Panel::describe(Fields& f) {
     f.field("color", &Panel::color);
     f.field("image", &Panel::image);
     f.field("cornerRadius", &Panel::cornerRadius);
     f.field("blocksPointer", &Panel::blocksPointer);
+    f.method("show", &Panel::show);
+    f.method("hide", &Panel::hide);
 }
 
 } // namespace topbin

@@ -19,6 +19,10 @@ public:
 
     void paint(UiPainter& painter, const WidgetView& view) const override;
     bool takesPointer() const override { return blocksPointer; }
+    // For buttons that open or close a panel without a handler of their own:
+    //   "onClick": {"call": "Panel.hide", "target": "Menu/Notice"}
+    void show();
+    void hide();
 };
 
 } // namespace topbin
