@@ -1,0 +1,513 @@
+#!/usr/bin/env python3
+"""Writes assets/scenes/MainMenu.json and the level-button templates.
+
+The menu has 80 level buttons and a dozen panels laid out by anchors; writing them by hand
+invites slips, so the layout lives here. Run from the repository root after a change:
+    python3 tools/scenes/mainmenu.py
+"""
+import copy
+import json
+import re
+import sys
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+GAMEPLAY = ROOT / "assets/scenes/GamePlay.json"
+
+# The theme's colours (engine/ui/Theme.h).
+PRIMARY = [1.0, 0.62, 0.11, 1]
+ACCENT = [0.18, 0.8, 0.44, 1]
+PANEL = [0.05, 0.08, 0.2, 0.92]
+CARD = [0.07, 0.11, 0.27, 0.97]
+DIM = [0.02, 0.03, 0.08, 0.72]
+TRACK = [0.22, 0.26, 0.38, 1]
+TEXT = [1, 1, 1, 1]
+DARK = [0.08, 0.1, 0.18, 1]
+MUTED = [0.62, 0.68, 0.82, 1]
+GOLD = [1.0, 0.84, 0.2, 1]
+LOCK = [0.03, 0.05, 0.12, 0.86]
+BLUE = [0.16, 0.45, 0.9, 1]
+RED = [0.86, 0.25, 0.25, 1]
+
+LEVELS = 80
+COLUMNS = 5
+CELL = 100  # level grid pitch, reference pixels
+LEVEL_SIZE = 88
+
+
+def rect(amin=(0.5, 0.5), amax=None, size=(100, 100), offset=(0, 0), pivot=(0.5, 0.5)):
+    return {"type": "UiRect", "anchorMin": list(amin), "anchorMax": list(amax or amin),
+            "pivot": list(pivot), "offset": list(offset), "size": list(size)}
+
+
+def fill(margin=0):
+    return rect((0, 0), (1, 1), (-2 * margin, -2 * margin))
+
+
+def obj(name, *components, children=None, active=True):
+    o = {"name": name}
+    if not active:
+        o["active"] = False
+    o["components"] = list(components)
+    if children:
+        o["children"] = children
+    return o
+
+
+def label(text, size=24, color=TEXT, align="MiddleCenter", shadow=True):
+    c = {"type": "TextLabel", "text": text, "fontSize": size, "color": color, "alignment": align}
+    if not shadow:
+        c["shadow"] = False
+    return c
+
+
+def call(method, arg=None, target=None, kind="menumanager"):
+    c = {"call": f"{kind}.{method}"}
+    if arg is not None:
+        c["arg"] = arg
+    if target:
+        c["target"] = target
+    return c
+
+
+def button(text, calls, size=26, color=PRIMARY, text_color=TEXT):
+    return {"type": "Button", "label": text, "fontSize": size, "color": color, "textColor": text_color,
+            "onClick": calls if isinstance(calls, list) else [calls] if calls else None}
+
+
+def panel(color=PANEL, radius=18, blocks=True):
+    c = {"type": "Panel", "color": color, "cornerRadius": radius}
+    if not blocks:
+        c["blocksPointer"] = False
+    return c
+
+
+def image(color, radius=0, blocks=False):
+    c = {"type": "Image", "color": color, "cornerRadius": radius}
+    if blocks:
+        c["blocksPointer"] = True
+    return c
+
+
+def title(text, top=-14, size=34, color=PRIMARY):
+    return obj("Title", rect((0, 1), (1, 1), (-40, 48), (0, top), (0.5, 1)), label(text, size, color))
+
+
+def hide(path):
+    """Closes an overlay: its panel hides its own object."""
+    return {"call": "Panel.hide", "target": path}
+
+
+def overlay(name, card_size, children, active=False, dim=DIM):
+    """A dimmed full-screen cover with a card in its middle; it keeps presses from what lies under."""
+    return obj(name, fill(), panel(dim, 0), active=active, children=[
+        obj("Card", rect(size=card_size), panel(CARD, 26), children=children)])
+
+
+def pointer(name, anchor, offset, text="TAP"):
+    """A tutorial hand: an arrow-shaped tag that points down at what to press; presses pass it."""
+    return obj(name, rect(anchor, anchor, (76, 40), offset), image(GOLD, 20), active=False, children=[
+        obj("Text", fill(), label(text, 20, DARK, shadow=False)),
+        obj("Tip", rect((0.5, 0), (0.5, 0), (16, 16), (0, -6)), image(GOLD, 3))])
+
+
+# ---- the level buttons (templates) ----
+
+def level_button(stars):
+    lock = obj("Lock", fill(), image(LOCK, 14, blocks=True), children=[
+        obj("Shackle", rect(size=(22, 22), offset=(0, 10)), image(MUTED, 11)),
+        obj("Hole", rect(size=(12, 12), offset=(0, 10)), image(LOCK, 6)),
+        obj("Body", rect(size=(32, 24), offset=(0, -6)), image(MUTED, 5))])
+    children = [obj("Shine", rect((0, 1), (1, 1), (-16, 6), (0, -6), (0.5, 1)), image([1, 1, 1, 0.35], 3)), lock]
+    if stars:
+        # Child k + 1 is shown for k stars (LevelsStars); all start hidden.
+        holder = []
+        for k in range(4):
+            dots = []
+            for d in range(3):
+                on = d < k
+                dots.append(obj(f"Star{d}", rect((0.5, 0.5), (0.5, 0.5), (14, 14), ((d - 1) * 18, 0)),
+                                image(GOLD if on else [0.25, 0.28, 0.4, 1], 7)))
+            holder.append(obj(f"Stars{k}", fill(), active=False, children=dots))
+        children.append(obj("Stars", rect((0, 0), (1, 0), (0, 20), (0, 6), (0.5, 0)),
+                            children=[obj("Back", fill(), image([0, 0, 0, 0.25], 8))] + holder))
+    return {"name": "LevelButton",
+            "components": [rect((0, 1), (0, 1), (LEVEL_SIZE, LEVEL_SIZE), (0, 0), (0, 1)),
+                           {"type": "Button", "label": "", "fontSize": 34, "color": BLUE,
+                            "onClick": None}],
+            "children": children}
+
+
+def level_instance(n):
+    col, row = n % COLUMNS, n // COLUMNS
+    offset = [col * CELL + (CELL - LEVEL_SIZE) // 2, -(row * CELL + (CELL - LEVEL_SIZE) // 2)]
+    b = {"template": "LevelButtonStars" if n < 3 else "LevelButton", "name": f"Level{n}",
+         "components": [{"type": "UiRect", "offset": offset},
+                        {"type": "Button", "label": str(n + 1), "onClick": call("Level_Selection", n)}]}
+    if n == 0:  # always open; the menu opens the others up to "level_unlock"
+        b["parts"] = {"Lock": {"active": False}}
+    return b
+
+
+# ---- the menu's canvas ----
+
+MODES = [  # name on the button, mode name, lock index (-1: none), price
+    ("KICKOFF", "kickoff", -1, 0), ("CHALLENGE", "challenge", 0, 500), ("NO MISS", "nomiss", 3, 1000),
+    ("FREE KICK", "freekick", 1, 1500), ("ARCADE", "arcade", 4, 2500), ("TIME ATTACK", "timeattack", 2, 2000),
+    ("PENALTY", "penalty", 5, 3000), ("CORNER", "corner", 6, 3500), ("PRACTICE", "practice", -1, 0),
+    ("11 PLAYER", "11player", 7, 300000),
+]
+PRICES = [500, 1500, 2000, 1000, 2500, 3000, 3500, 300000]
+STADIUMS = [("CITY ARENA", [0.2, 0.55, 0.3, 1]), ("SEASIDE PARK", [0.15, 0.5, 0.7, 1]),
+            ("NORTH BOWL", [0.55, 0.35, 0.7, 1]), ("GOLDEN DOME", [0.75, 0.55, 0.15, 1])]
+
+
+def top_bar():
+    def counter(name, x, color, text_field):
+        return obj(name, rect((0, 0.5), (0, 0.5), (150, 44), (x, 0), (0, 0.5)), image([0, 0, 0, 0.35], 22),
+                   children=[obj("Icon", rect((0, 0.5), (0, 0.5), (32, 32), (6, 0), (0, 0.5)), image(color, 16)),
+                             obj(text_field, rect((0, 0), (1, 1), (-50, 0), (22, 0)),
+                                 label("0", 24, TEXT, "MiddleLeft"))])
+    return obj("TopBar", rect((0, 1), (1, 1), (-16, 60), (0, -6), (0.5, 1)), panel(PANEL, 18), children=[
+        counter("Coins", 10, GOLD, "Cash"),
+        counter("Gold", 168, [0.95, 0.75, 0.3, 1], "Amount"),
+        obj("Rank", rect((1, 0.5), (1, 0.5), (170, 44), (-10, 0), (1, 0.5)), children=[
+            obj("Label", rect((0, 1), (1, 1), (0, 18), (0, 0), (0.5, 1)), label("RANK", 16, MUTED)),
+            obj("Bar", rect((0, 0), (1, 0), (0, 28), (0, 0), (0.5, 0)),
+                {"type": "Slider", "minValue": 0, "maxValue": 100, "wholeNumbers": True, "interactable": False,
+                 "fillColor": ACCENT, "trackColor": TRACK})])])
+
+
+def main_panel():
+    stadiums = []
+    for n, (name, color) in enumerate(STADIUMS):
+        children = [obj("Pitch", rect((0, 0), (1, 0.7), (-16, -8), (0, 4)), image(color, 10)),
+                    obj("Name", rect((0, 1), (1, 1), (0, 40), (0, 0), (0.5, 1)), label(name, 22))]
+        if n > 0:
+            children.append(obj("Lock", fill(), image(LOCK, 16), children=[
+                obj("Text", fill(), label("LOCKED", 26, MUTED))]))
+        stadiums.append(obj(f"Stadium{n}", fill(), image([0.1, 0.16, 0.35, 1], 16), active=False,
+                            children=children))
+    play = obj("Play", rect((0.5, 0), (0.5, 0), (240, 80), (0, 16), (0.5, 0)),
+               button("PLAY", [call("LetsGo", kind="Tutorial"), call("OpenPanel", "mode")], 40))
+    return obj("Main", rect((0, 0), (1, 1), (-24, -176), (0, 28)), children=[
+        obj("Header", rect((0.5, 1), (0.5, 1), (400, 112), (0, 0), (0.5, 1)), panel([0.05, 0.08, 0.2, 0.7], 24),
+            children=[obj("Title", rect((0, 1), (1, 1), (0, 76), (0, -2), (0.5, 1)), label("TOP BIN", 64, PRIMARY)),
+                      obj("Tagline", rect((0, 0), (1, 0), (0, 30), (0, 8), (0.5, 0)),
+                          label("Swipe up. Bend it. Score.", 22, TEXT))]),
+        obj("Stadiums", rect((0.5, 0.5), (0.5, 0.5), (260, 120), (0, 6)), children=stadiums),
+        play,
+        pointer("Pointer0", (0.5, 0), (0, 118)),
+    ])
+
+
+def bottom_bar():
+    items = [("SHOP", call("OpenPanel", "shop")), ("WHEEL", call("Btn_ftn", "fortune")),
+             ("SETTINGS", call("OpenPanel", "setting")), ("RATE US", call("Btn_ftn", "rateus")),
+             ("QUIT", call("Btn_ftn", "quitpanel"))]
+    n = len(items)
+    children = []
+    for k, (text, c) in enumerate(items):
+        children.append(obj(text.title().replace(" ", ""),
+                            rect((k / n, 0), ((k + 1) / n, 1), (-8, -12)),
+                            button(text, c, 20, [0.12, 0.2, 0.45, 1])))
+    children.append(pointer("Pointer1", (0.1, 1), (0, 26)))
+    return obj("BottomBar", rect((0, 0), (1, 0), (-16, 76), (0, 8), (0.5, 0)), panel(PANEL, 18),
+               children=children)
+
+
+def back_button(name="Back", anchor=(0, 0), pivot=(0, 0), offset=(14, 14), calls=None, text="BACK"):
+    return obj(name, rect(anchor, anchor, (140, 56), offset, pivot),
+               button(text, calls or call("OpenPanel", "back"), 24, [0.12, 0.2, 0.45, 1]))
+
+
+def modes_panel():
+    cells = []
+    cols, rows = 5, 2
+    for k, (text, mode, lock, price) in enumerate(MODES):
+        col, row = k % cols, k // cols
+        amin = (col / cols, 1 - (row + 1) / rows)
+        amax = ((col + 1) / cols, 1 - row / rows)
+        calls = call("modeSelection", mode) if mode != "11player" else None
+        children = []
+        if lock >= 0:
+            children.append(obj("Lock", fill(), image(LOCK, 16, blocks=True), children=[
+                obj("Text", rect((0, 1), (1, 1), (0, 30), (0, -8), (0.5, 1)), label("LOCKED", 18, MUTED)),
+                obj("Buy", rect((0.5, 0), (0.5, 0), (104, 48), (0, 8), (0.5, 0)),
+                    button(f"{price}$", call("ModesUnlock", mode), 20, ACCENT))]))
+        cells.append(obj(text.title().replace(" ", ""), rect(amin, amax, (-10, -10)),
+                         button(text, calls, 20, [0.16, 0.45, 0.9, 1]), children=children))
+    return obj("Modes", rect((0, 0), (1, 1), (-24, -96), (0, -32)), panel(PANEL, 22), active=False, children=[
+        title("GAME MODES"),
+        obj("Grid", rect((0, 0), (1, 1), (-24, -150), (0, 12)), children=cells),
+        back_button(),
+        back_button("Home", (1, 0), (1, 0), (-14, 14), call("PanelCustom", "home"), "HOME"),
+        pointer("Pointer4", (0.1, 1), (0, -68)),
+    ])
+
+
+def levels_panel():
+    rows = (LEVELS + COLUMNS - 1) // COLUMNS
+    content = obj("Content", rect((0.5, 1), (0.5, 1), (COLUMNS * CELL, rows * CELL), (0, 0), (0.5, 1)),
+                  children=[level_instance(n) for n in range(LEVELS)])
+    return obj("Levels", rect((0, 0), (1, 1), (-24, -96), (0, -32)), panel(PANEL, 22), active=False, children=[
+        title("KICKOFF - PICK A LEVEL", size=30),
+        obj("Hint", rect((0, 1), (1, 1), (-40, 26), (0, -58), (0.5, 1)),
+            label("Level n: score n + 2 goals in n + 5 shots", 18, MUTED)),
+        obj("Scroll", rect((0, 0), (1, 1), (-24, -170), (0, 4)),
+            {"type": "ScrollView", "content": "Menu/Levels/Scroll/Content#UiRect",
+             "color": [0, 0, 0, 0.18], "cornerRadius": 14},
+            children=[content]),
+        back_button(),
+    ])
+
+
+def high_score_panel():
+    return overlay("HighScore", (420, 300), [
+        title("BEST SCORE", -20, 32),
+        obj("Score", rect(size=(300, 80), offset=(0, 20)), label("0", 64, GOLD)),
+        obj("Ok", rect((1, 0), (1, 0), (170, 60), (-20, 20), (1, 0)), button("PLAY", call("HighScoreOkay", "ok"), 28, ACCENT)),
+        obj("Back", rect((0, 0), (0, 0), (170, 60), (20, 20), (0, 0)),
+            button("BACK", call("HighScoreOkay", "back"), 26, [0.12, 0.2, 0.45, 1])),
+    ])
+
+
+def toggle_row(name, text, y, arg, on_name):
+    return obj(name, rect((0.5, 1), (0.5, 1), (360, 64), (0, y), (0.5, 1)),
+               button(text, call("SettingControl", arg), 26, [0.12, 0.2, 0.45, 1]), children=[
+                   obj("Off", rect((1, 0.5), (1, 0.5), (76, 40), (-12, 0), (1, 0.5)), image(TRACK, 20), children=[
+                       obj("Text", fill(), label("OFF", 20, MUTED, shadow=False))]),
+                   obj(on_name, rect((1, 0.5), (1, 0.5), (76, 40), (-12, 0), (1, 0.5)), image(ACCENT, 20), children=[
+                       obj("Text", fill(), label("ON", 20, TEXT, shadow=False))])])
+
+
+def settings_panel():
+    link = lambda name, text, y, arg: obj(name, rect((0.5, 1), (0.5, 1), (360, 56), (0, y), (0.5, 1)),
+                                          button(text, call("Btn_ftn", arg), 22, [0.1, 0.16, 0.35, 1]))
+    return obj("Settings", rect((0, 0), (1, 1), (-24, -96), (0, -32)), panel(PANEL, 22), active=False, children=[
+        title("SETTINGS"),
+        obj("Content", rect((0.5, 0.5), (0.5, 0.5), (380, 400), (0, 10)), children=[
+            toggle_row("Music", "MUSIC", 0, "ismusic", "MusicOn"),
+            toggle_row("Sound", "SOUND", -74, "issound", "SoundOn"),
+            obj("GraphicsLabel", rect((0.5, 1), (0.5, 1), (360, 30), (0, -148), (0.5, 1)),
+                label("GRAPHICS", 20, MUTED)),
+            obj("Graphics", rect((0.5, 1), (0.5, 1), (360, 56), (0, -180), (0.5, 1)),
+                {"type": "Dropdown", "options": ["Low", "Medium", "High"], "fontSize": 24,
+                 "onValueChanged": call("quialitySetting")}),
+            link("Privacy", "PRIVACY POLICY", -252, "privacy"),
+            link("MoreGames", "MORE GAMES", -316, "moregames"),
+        ]),
+        back_button(),
+        obj("Soccer", rect((1, 0), (1, 0), (200, 56), (-14, 14), (1, 0)),
+            button("MORE SOCCER", call("Btn_ftn", "soccer"), 20, [0.1, 0.16, 0.35, 1])),
+    ])
+
+
+def shop_panel():
+    sections = ["KICKERS", "GOALKEEPERS", "STADIUMS", "BALLS"]
+    return obj("Shop", rect((0, 0), (1, 1), (-24, -96), (0, -32)), panel(PANEL, 22), active=False, children=[
+        title("SHOP"),
+        obj("Sections", rect((0, 0), (1, 1), (-24, -150), (0, 10)), children=[
+            obj(f"Section{k}", fill(), active=(k == 0), children=[
+                obj("Name", rect((0, 1), (1, 1), (0, 36), (0, 0), (0.5, 1)), label(s, 26, MUTED))])
+            for k, s in enumerate(sections)]),
+        back_button(),
+        pointer("Pointer2", (0.5, 0.5), (0, 0)),
+        pointer("Pointer3", (1, 0), (-80, 90)),
+    ])
+
+
+def fortune_panel():
+    sectors = []
+    prizes = [1000, 100, 300, 700, 100, 200, 900, 100, 300, 500, 100, 200]
+    for k, prize in enumerate(prizes):
+        import math
+        a = math.radians(90 - k * 30)
+        sectors.append(obj(f"Prize{k}", rect(size=(60, 30), offset=(round(math.cos(a) * 105), round(math.sin(a) * 105))),
+                           label(str(prize), 18, TEXT)))
+    return overlay("FortuneWheel", (460, 520), [
+        title("FORTUNE WHEEL", -18, 32),
+        obj("Wheel", rect(size=(280, 280), offset=(0, 0)), image([0.12, 0.2, 0.45, 1], 140), children=[
+            obj("Rim", rect(size=(250, 250)), image([0.16, 0.45, 0.9, 1], 125)),
+            obj("Hub", rect(size=(70, 70)), image(PRIMARY, 35))] + sectors),
+        obj("Cross", rect((1, 1), (1, 1), (56, 56), (-10, -10), (1, 1)), button("X", call("Btn_ftn", "cross"), 28, RED)),
+    ])
+
+
+def message_overlay(name, heading, text_name, ok_path):
+    return overlay(name, (460, 300), [
+        title(heading, -20, 30),
+        obj(text_name, rect((0, 0), (1, 1), (-40, -150), (0, 10)), label("", 24)),
+        obj("Ok", rect((0.5, 0), (0.5, 0), (180, 60), (0, 20), (0.5, 0)), button("OK", hide(ok_path), 28, ACCENT)),
+    ])
+
+
+def quit_panel():
+    return overlay("Quit", (440, 260), [
+        title("QUIT TOP BIN?", -24, 32),
+        obj("Yes", rect((0, 0), (0, 0), (170, 60), (24, 24), (0, 0)), button("YES", call("Btn_ftn", "quit"), 28, RED)),
+        obj("No", rect((1, 0), (1, 0), (170, 60), (-24, 24), (1, 0)), button("NO", call("Btn_ftn", "quitpanelNO"), 28, ACCENT)),
+    ])
+
+
+def try_your_luck():
+    return overlay("TryYourLuck", (440, 300), [
+        title("TRY YOUR LUCK!", -20, 34),
+        obj("Text", rect((0, 0), (1, 1), (-40, -150), (0, 10)), label("A free spin of the\nfortune wheel is waiting.", 24)),
+        obj("Spin", rect((1, 0), (1, 0), (170, 60), (-24, 20), (1, 0)),
+            button("SPIN", [call("Btn_ftn", "fortune"), hide("Menu/TryYourLuck")], 28, ACCENT)),
+        obj("Later", rect((0, 0), (0, 0), (170, 60), (24, 20), (0, 0)),
+            button("LATER", hide("Menu/TryYourLuck"), 26, [0.12, 0.2, 0.45, 1])),
+    ])
+
+
+def loading_panel():
+    return obj("Loading", fill(), panel([0.03, 0.05, 0.12, 0.94], 0), active=False, children=[
+        obj("Text", rect(size=(400, 70), offset=(0, 30)), label("LOADING...", 44, PRIMARY)),
+        obj("Hint", rect(size=(460, 40), offset=(0, -30)), label("Get ready to swipe", 22, MUTED))])
+
+
+def canvas():
+    return {"name": "Menu",
+            "components": [{"type": "Canvas", "referenceResolution": [540, 960], "sortOrder": 0}],
+            "children": [top_bar(), main_panel(), bottom_bar(), modes_panel(), levels_panel(), settings_panel(),
+                         shop_panel(), high_score_panel(), fortune_panel(),
+                         message_overlay("Congrats", "UNLOCKED!", "Text", "Menu/Congrats"),
+                         message_overlay("Notice", "LOCKED", "Text", "Menu/Notice"),
+                         quit_panel(), try_your_luck(), loading_panel()]}
+
+
+# ---- the 3D backdrop ----
+
+def backdrop(gameplay):
+    objects = {o["name"]: o for o in gameplay["objects"] if "name" in o}
+    pitch = copy.deepcopy(objects["Pitch"])
+    pitch["components"] = [c for c in pitch["components"] if c["type"] == "MeshRenderer"]
+
+    def renderers_only(o):
+        o = copy.deepcopy(o)
+        # The frame and the net only: the judge's volumes and highlights belong to the match.
+        o["components"] = [c for c in o.get("components", []) if c["type"] == "MeshRenderer"
+                           and set(c.get("materials", [])) <= {"GoalFrame", "Net"} and c.get("enabled", True)]
+        if "tag" in o:
+            del o["tag"]
+        kids = [renderers_only(c) for c in o.get("children", []) if c.get("name") != "Areas"]
+        kids = [k for k in kids if k.get("components") or k.get("children")]
+        if kids:
+            o["children"] = kids
+        elif "children" in o:
+            del o["children"]
+        if not o["components"]:
+            del o["components"]
+        return o
+
+    goal = renderers_only(objects["Goal"])
+    sun = copy.deepcopy(objects["Sun"])
+    ball = {"name": "Ball", "position": [0, 0.11, -18],
+            "components": [{"type": "MeshRenderer", "mesh": "sphere", "materials": ["Ball"], "radius": 0.11}]}
+    kicker = {"template": "Kicker0", "name": "Kicker", "position": [-1.2, 0, -19.6], "rotation": [0, 20, 0]}
+    rig = {"name": "Backdrop", "position": [0, 0, -14],
+           "components": [{"type": "Animator", "controller": "MenuBackdrop", "applyRootMotion": False}],
+           "children": [{"name": "Orbit", "children": [{"name": "Boom", "position": [0, 7, -26], "children": [
+               {"name": "MenuCamera", "tag": "MainCamera", "rotation": [14, 0, 0],
+                "components": [{"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.1, "farClipPlane": 500,
+                                "backgroundColor": [0.62, 0.8, 0.96, 1]}]}]}]}]}
+    stands = [{"name": n, "position": p} for n, p in
+              [("DressingRoom", [0, 0, -22]), ("PlayerParent", [0, 0, -20]), ("CharacterParent", [2, 0, -20]),
+               ("StadiumParent", [0, 0, -30]), ("BallParent", [-2, 0, -20])]]
+    for s in stands:
+        if s["name"] != "StadiumParent":
+            s["active"] = False
+    pos = {"name": "PlayersPos", "children": [{"name": f"Pos{k}", "position": [0, 1.6, -24]} for k in range(12)]}
+    materials = {k: gameplay["materials"][k] for k in ("Pitch", "GoalFrame", "Net", "Ball")}
+    return materials, [pitch, goal, sun, ball, kicker, rig, {"template": "Stadium", "name": "Stadium"}] + stands + [pos]
+
+
+def manager():
+    ref = lambda p: p
+    c = {"type": "menumanager",
+         "mainPanel": "Menu/Main", "modesPanel": "Menu/Modes", "shopPanel": "Menu/Shop",
+         "settingPanel": "Menu/Settings", "levelSelectionPanel": "Menu/Levels", "HighScorePanel": "Menu/HighScore",
+         "LoadingPanel": "Menu/Loading", "QuitPanel": "Menu/Quit", "TryYourLuckPanel": "Menu/TryYourLuck",
+         "ConnectionPanel": "ConnectionPanel", "bottomBar": "Menu/BottomBar",
+         "CongratsPanel": "Menu/Congrats", "CongratsText": "Menu/Congrats/Card/Text#TextLabel",
+         "NoticePanel": "Menu/Notice", "NoticeText": "Menu/Notice/Card/Text#TextLabel",
+         "modesLock": [None] * 8, "modesPrice": PRICES,
+         "levelSelectionParent": "Menu/Levels/Scroll/Content",
+         "selectedStadiumImage": [f"Menu/Main/Stadiums/Stadium{n}" for n in range(4)],
+         "selectedStadiumImageLock": [None] + [f"Menu/Main/Stadiums/Stadium{n}/Lock" for n in range(1, 4)],
+         "HighScoreText": "Menu/HighScore/Card/Score#TextLabel",
+         "targetGoals": 3, "totalShots": 6,
+         "cashText": "Menu/TopBar/Coins/Cash#TextLabel", "goldText": "Menu/TopBar/Gold/Amount#TextLabel",
+         "RankSlider": "Menu/TopBar/Rank/Bar#Slider",
+         "musicON": "Menu/Settings/Content/Music/MusicOn", "soundON": "Menu/Settings/Content/Sound/SoundOn",
+         "clip": "MenuMusic#AudioSource", "FortuneWheel": "Menu/FortuneWheel",
+         "mainANimator": "Backdrop#Animator", "qualitySelector": "Menu/Settings/Content/Graphics#Dropdown",
+         "shopSelectionPanel": [f"Menu/Shop/Sections/Section{k}" for k in range(4)],
+         "DressingRoom": "DressingRoom", "PlayerParent": "PlayerParent", "CharacterParent": "CharacterParent",
+         "StadiumParent": "StadiumParent", "ballParent": "BallParent", "mainCam": "Backdrop/Orbit/Boom/MenuCamera",
+         "PlayersPos": [f"PlayersPos/Pos{k}" for k in range(12)]}
+    for text, mode, lock, price in MODES:
+        if lock >= 0:
+            c["modesLock"][lock] = f"Menu/Modes/Grid/{text.title().replace(' ', '')}/Lock"
+    return c
+
+
+def flat(v):
+    """Nothing nested but numbers, texts and short lists of them: fits on one line."""
+    if isinstance(v, dict):
+        return all(flat(x) and not isinstance(x, dict) or (isinstance(x, dict) and flat(x) and len(x) <= 3)
+                   for x in v.values())
+    if isinstance(v, list):
+        return all(not isinstance(x, (dict, list)) for x in v) or all(isinstance(x, dict) and flat(x) and len(x) <= 3 for x in v)
+    return True
+
+
+def dump(v, ind=0):
+    pad = " " * ind
+    if flat(v):
+        return json.dumps(v, ensure_ascii=False)
+    if isinstance(v, list):
+        return "[\n" + ",\n".join(pad + " " + dump(x, ind + 1) for x in v) + "\n" + pad + "]"
+    return "{\n" + ",\n".join(pad + " " + json.dumps(k) + ": " + dump(x, ind + 1) for k, x in v.items()) + "\n" + pad + "}"
+
+
+def write(path, data, header):
+    path.write_text(header + dump(data) + "\n")
+
+
+def main():
+    gameplay = json.loads(GAMEPLAY.read_text())
+    materials, world = backdrop(gameplay)
+    tutorial = {"type": "Tutorial",
+                "buttonsMainPanel": ["Menu/Main/Play"] + [f"Menu/BottomBar/{n}" for n in
+                                                          ("Shop", "Wheel", "Settings", "RateUs", "Quit")],
+                "pointers": ["Menu/Main/Pointer0", "Menu/BottomBar/Pointer1", "Menu/Shop/Pointer2",
+                             "Menu/Shop/Pointer3", "Menu/Modes/Pointer4"],
+                "point": "Menu/Main/Pointer0"}
+    scene = {"materials": materials, "objects": [
+        {"name": "AdsController", "components": [{"type": "AdsController"}]},
+        {"name": "VideoAdsController", "components": [{"type": "VideoAdsController"}]},
+    ] + world + [
+        {"name": "MenuMusic", "components": [{"type": "AudioSource", "clip": "Sound/BG_Football_Menu", "loop": True,
+                                              "volume": 0.6, "playOnAwake": True}]},
+        canvas(),
+        {"template": "ConnectionPanel", "name": "ConnectionPanel"},
+        {"name": "MenuManager", "components": [manager()]},
+        {"name": "Tutorial", "components": [tutorial]},
+        {"name": "LevelsStars", "components": [{"type": "LevelsStars",
+                                                "levelsNo": [f"Menu/Levels/Scroll/Content/Level{n}/Stars" for n in range(3)],
+                                                "levelSelectionParent": "Menu/Levels/Scroll/Content"}]},
+    ]}
+    header = "// The main menu (written by tools/scenes/mainmenu.py; change it there).\n"
+    write(ROOT / "assets/scenes/MainMenu.json", scene, header)
+    for name, stars in (("LevelButton", False), ("LevelButtonStars", True)):
+        t = level_button(stars)
+        t["name"] = name
+        write(ROOT / f"assets/templates/{name}.json", t,
+              f"// A career level's button; child 1 is its lock overlay{' and child 2 its star holder' if stars else ''}.\n"
+              "// Written by tools/scenes/mainmenu.py.\n")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
