@@ -25,7 +25,7 @@ TEXT = [1, 1, 1, 1]
 DARK = [0.08, 0.1, 0.18, 1]
 MUTED = [0.62, 0.68, 0.82, 1]
 GOLD = [1.0, 0.84, 0.2, 1]
-LOCK = [0.03, 0.05, 0.12, 0.86]
+LOCK = [0.04, 0.06, 0.15, 0.97]
 BLUE = [0.16, 0.45, 0.9, 1]
 RED = [0.86, 0.25, 0.25, 1]
 
@@ -115,9 +115,10 @@ def pointer(name, anchor, offset, text="TAP"):
 
 def level_button(stars):
     lock = obj("Lock", fill(), image(LOCK, 14, blocks=True), children=[
-        obj("Shackle", rect(size=(22, 22), offset=(0, 10)), image(MUTED, 11)),
-        obj("Hole", rect(size=(12, 12), offset=(0, 10)), image(LOCK, 6)),
-        obj("Body", rect(size=(32, 24), offset=(0, -6)), image(MUTED, 5))])
+        obj("Shackle", rect(size=(18, 18), offset=(0, 20)), image(MUTED, 9)),
+        obj("Hole", rect(size=(10, 10), offset=(0, 20)), image(LOCK, 5)),
+        obj("Body", rect(size=(26, 20), offset=(0, 7)), image(MUTED, 4)),
+        obj("Number", rect((0, 0), (1, 0), (0, 30), (0, 6), (0.5, 0)), label("", 22, MUTED, shadow=False))])
     children = [obj("Shine", rect((0, 1), (1, 1), (-16, 6), (0, -6), (0.5, 1)), image([1, 1, 1, 0.35], 3)), lock]
     if stars:
         # Child k + 1 is shown for k stars (LevelsStars); all start hidden.
@@ -144,8 +145,9 @@ def level_instance(n):
     b = {"template": "LevelButtonStars" if n < 3 else "LevelButton", "name": f"Level{n}",
          "components": [{"type": "UiRect", "offset": offset},
                         {"type": "Button", "label": str(n + 1), "onClick": call("Level_Selection", n)}]}
+    b["parts"] = {"Lock/Number": {"components": [{"type": "TextLabel", "text": str(n + 1)}]}}
     if n == 0:  # always open; the menu opens the others up to "level_unlock"
-        b["parts"] = {"Lock": {"active": False}}
+        b["parts"]["Lock"] = {"active": False}
     return b
 
 
@@ -223,7 +225,7 @@ def back_button(name="Back", anchor=(0, 0), pivot=(0, 0), offset=(14, 14), calls
 
 def modes_panel():
     cells = []
-    cols, rows = 5, 2
+    cols, rows = 4, 3
     for k, (text, mode, lock, price) in enumerate(MODES):
         col, row = k % cols, k // cols
         amin = (col / cols, 1 - (row + 1) / rows)
@@ -231,12 +233,14 @@ def modes_panel():
         calls = call("modeSelection", mode) if mode != "11player" else None
         children = []
         if lock >= 0:
+            # The name stays readable above the price while the mode is locked.
             children.append(obj("Lock", fill(), image(LOCK, 16, blocks=True), children=[
-                obj("Text", rect((0, 1), (1, 1), (0, 30), (0, -8), (0.5, 1)), label("LOCKED", 18, MUTED)),
-                obj("Buy", rect((0.5, 0), (0.5, 0), (104, 48), (0, 8), (0.5, 0)),
+                obj("Name", rect((0, 1), (1, 1), (-8, 24), (0, -8), (0.5, 1)), label(text, 18, MUTED)),
+                obj("Text", rect((0, 1), (1, 1), (0, 18), (0, -32), (0.5, 1)), label("LOCKED", 14, [0.45, 0.5, 0.62, 1])),
+                obj("Buy", rect((0.5, 0), (0.5, 0), (104, 46), (0, 8), (0.5, 0)),
                     button(f"{price}$", call("ModesUnlock", mode), 20, ACCENT))]))
         cells.append(obj(text.title().replace(" ", ""), rect(amin, amax, (-10, -10)),
-                         button(text, calls, 20, [0.16, 0.45, 0.9, 1]), children=children))
+                         button(text, calls, 18, [0.16, 0.45, 0.9, 1]), children=children))
     return obj("Modes", rect((0, 0), (1, 1), (-24, -96), (0, -32)), panel(PANEL, 22), active=False, children=[
         title("GAME MODES"),
         obj("Grid", rect((0, 0), (1, 1), (-24, -150), (0, 12)), children=cells),
