@@ -1,0 +1,118 @@
+// The real "MainMenu" scene drawn in a window with its UI: frames per second (the median frame of
+// each run of 600) on the main panel, and with every panel of the menu showing at once (the level
+// grid scrolled halfway), the most the menu ever draws. Under Xvfb (DISPLAY set) it is the X11
+// window the player gets; with SDL_VIDEODRIVER=offscreen it needs no X server.
+
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/platform/Window.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/UiSystem.h"
+#include "game/GameComponents.h"
+#include "game/common/PrefKeys.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+using namespace topbin;
+
+namespace {
+
+constexpr int kFramesPerRun = 600;
+
+struct Session {
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<GlRenderer> renderer;
+    std::string error;
+    ~Session() {
+        if (engine) engine->setRenderHook(nullptr);
+        window.reset(); // the UI's GL objects go with the context
+    }
+};
+
+bool open(Session& s, int width, int height, bool everyPanel) {
+    registerGameComponents();
+    Log::setEcho(false);
+    s.engine = std::make_unique<Engine>(EngineConfig{width, height});
+    s.engine->prefs().setInt(keys::kStartGame, 1);
+    s.engine->prefs().setInt(keys::kLevelUnlock, 30);
+    s.engine->prefs().setInt(keys::kKickoff, 25);
+    WindowConfig config;
+    config.width = width, config.height = height, config.vsync = false;
+    s.window = Window::open(config, s.error);
+    if (!s.window) return false;
+    s.renderer = std::make_unique<GlRenderer>();
+    if (!s.renderer->init(s.error)) return false;
+    UiSystem& ui = s.engine->ui();
+    WindowHooks hooks;
+    hooks.init = [&ui](SDL_Window* w, void* context) { ui.init(w, context); };
+    hooks.onEvent = [&ui](const SDL_Event& e) { return ui.processEvent(e); };
+    hooks.draw = [&ui] { ui.draw(); };
+    hooks.shutdown = [&ui] { ui.shutdown(); };
+    ui.setTextureProvider(
+        [&s](const std::string& path) { return s.renderer->texture(s.engine->assets(), path); });
+    s.window->setHooks(std::move(hooks));
+    if (Status loaded = s.engine->scenes().loadNow("MainMenu"); !loaded) {
+        s.error = loaded.error();
+        return false;
+    }
+    s.engine->setRenderHook([&s] {
+        s.renderer->render(*s.engine, s.window->drawableWidth(), s.window->drawableHeight());
+        s.window->drawOverlay();
+    });
+    s.engine->frame(1.0 / 60.0);
+    if (everyPanel) {
+        for (const char* p : {"Main", "BottomBar", "Modes", "Levels", "Settings", "Shop", "HighScore",
+                              "FortuneWheel", "Congrats", "Notice", "Quit", "TryYourLuck", "Loading"})
+            if (SceneObject* o = s.engine->find(std::string("Menu/") + p)) o->setActive(true);
+        if (SceneObject* grid = s.engine->find("Menu/Levels/Scroll"))
+            grid->getComponent<ScrollView>()->scrollTo({0, 400}, ui.screenSize());
+    }
+    for (int i = 0; i < 30; ++i) { // textures uploaded
+        s.engine->frame(1.0 / 60.0);
+        s.window->swap();
+    }
+    return true;
+}
+
+void BM_MenuWindowFrame(benchmark::State& state) {
+    Session s;
+    if (!open(s, int(state.range(0)), int(state.range(1)), state.range(2) != 0)) {
+        state.SkipWithError(s.error.c_str());
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> frameMs;
+    frameMs.reserve(kFramesPerRun);
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        s.window->pollEvents(*s.engine);
+        s.engine->frame(1.0 / 60.0);
+        s.window->swap();
+        frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    std::nth_element(frameMs.begin(), frameMs.begin() + long(frameMs.size() / 2), frameMs.end());
+    state.counters["fps_median"] = 1000.0 / frameMs[frameMs.size() / 2];
+}
+BENCHMARK(BM_MenuWindowFrame)
+    ->ArgNames({"w", "h", "everyPanel"})
+    ->Args({540, 960, 0})
+    ->Args({540, 960, 1})
+    ->Args({960, 540, 1})
+    ->Iterations(kFramesPerRun)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
+
+BENCHMARK_MAIN();
