@@ -1,7 +1,7 @@
 // The real "MainMenu" scene drawn in a window with its UI: frames per second (the median frame of
-// each run of 600) on the main panel, and with every panel of the menu showing at once (the level
-// grid scrolled halfway), the most the menu ever draws. Under Xvfb (DISPLAY set) it is the X11
-// window the player gets; with SDL_VIDEODRIVER=offscreen it needs no X server.
+// each run of 600) with each page of the menu showing as a player sees it (the level grid scrolled
+// halfway), and with every panel and overlay showing at once, more than the menu ever draws. Under Xvfb
+// (DISPLAY set) it is the X11 window the player gets; with SDL_VIDEODRIVER=offscreen it needs no X server.
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -39,7 +39,10 @@ struct Session {
     }
 };
 
-bool open(Session& s, int width, int height, bool everyPanel) {
+// What shows: 0 the main panel, 1 the modes, 2 the level grid, 3 the settings, 4 everything.
+constexpr const char* kPages[] = {"Main", "Modes", "Levels", "Settings"};
+
+bool open(Session& s, int width, int height, int page) {
     registerGameComponents();
     Log::setEcho(false);
     s.engine = std::make_unique<Engine>(EngineConfig{width, height});
@@ -70,13 +73,17 @@ bool open(Session& s, int width, int height, bool everyPanel) {
         s.window->drawOverlay();
     });
     s.engine->frame(1.0 / 60.0);
-    if (everyPanel) {
+    if (page == 4) {
         for (const char* p : {"Main", "BottomBar", "Modes", "Levels", "Settings", "Shop", "HighScore",
                               "FortuneWheel", "Congrats", "Notice", "Quit", "TryYourLuck", "Loading"})
             if (SceneObject* o = s.engine->find(std::string("Menu/") + p)) o->setActive(true);
-        if (SceneObject* grid = s.engine->find("Menu/Levels/Scroll"))
-            grid->getComponent<ScrollView>()->scrollTo({0, 400}, ui.screenSize());
+    } else if (page > 0) {
+        s.engine->find("Menu/Main")->setActive(false);
+        s.engine->find("Menu/BottomBar")->setActive(false);
+        s.engine->find(std::string("Menu/") + kPages[page])->setActive(true);
     }
+    if (SceneObject* grid = s.engine->find("Menu/Levels/Scroll"))
+        grid->getComponent<ScrollView>()->scrollTo({0, 400}, ui.screenSize());
     for (int i = 0; i < 30; ++i) { // textures uploaded
         s.engine->frame(1.0 / 60.0);
         s.window->swap();
@@ -86,7 +93,7 @@ bool open(Session& s, int width, int height, bool everyPanel) {
 
 void BM_MenuWindowFrame(benchmark::State& state) {
     Session s;
-    if (!open(s, int(state.range(0)), int(state.range(1)), state.range(2) != 0)) {
+    if (!open(s, int(state.range(0)), int(state.range(1)), int(state.range(2)))) {
         state.SkipWithError(s.error.c_str());
         return;
     }
@@ -104,10 +111,9 @@ void BM_MenuWindowFrame(benchmark::State& state) {
     state.counters["fps_median"] = 1000.0 / frameMs[frameMs.size() / 2];
 }
 BENCHMARK(BM_MenuWindowFrame)
-    ->ArgNames({"w", "h", "everyPanel"})
-    ->Args({540, 960, 0})
-    ->Args({540, 960, 1})
-    ->Args({960, 540, 1})
+    ->ArgNames({"w", "h", "page"})
+    ->ArgsProduct({{540}, {960}, {0, 1, 2, 3, 4}})
+    ->ArgsProduct({{960}, {540}, {0, 2, 4}})
     ->Iterations(kFramesPerRun)
     ->Repetitions(3)
     ->Unit(benchmark::kMillisecond)
