@@ -135,6 +135,10 @@ const Option kOptions[] = {
          o.online = true;
          return {};
      }},
+    {"--list-ui", nullptr, nullptr,
+     "print every UI element of the start scene after its first frame,\n"
+     "one line each: PATH KIND shown|hidden Type.method [ARG] (or -), and exit",
+     [](Options& o, const std::string&) -> Status { return on(o.listUi); }},
     {"--log", nullptr, "FILE", "also append the log to FILE",
      [](Options& o, const std::string& v) -> Status { return text(o.log, v); }},
     {"--autoplay", nullptr, "N",
@@ -232,6 +236,8 @@ Result<Options> parseCommandLine(const std::vector<std::string>& args) {
         if (opt->value && i + 1 >= args.size()) return Status::failure(a + " needs a value");
         if (Status applied = opt->apply(o, opt->value ? args[++i] : std::string()); !applied) return applied;
     }
+    if (o.listUi && !o.screenshot.empty())
+        return Status::failure("--list-ui prints the UI and exits without drawing: it takes no --screenshot");
     if (o.headless && !o.screenshot.empty())
         return Status::failure("--screenshot needs a window: a headless run draws nothing");
     if (o.autoplay < 0) {

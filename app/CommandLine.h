@@ -29,6 +29,7 @@ struct Options {
     /// --online / --offline: the connection forced up or down; unset: the network's own state
     /// in a window, online when headless.
     std::optional<bool> online;
+    bool listUi = false; ///< print the start scene's UI elements after its first frame, then exit
     std::vector<std::string> prefsCommand; ///< "list" | "get KEY" | "set KEY VALUE"
     int autoplay = -1;  ///< the balance lab's shots per cell (or the soak's shots); -1: no lab
     std::string report; ///< the lab's output folder

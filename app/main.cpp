@@ -12,7 +12,9 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/Connectivity.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/scene/ObjectNames.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/UiListing.h"
 #include "game/GameComponents.h"
 #include "game/common/GameConfig.h"
 #include "game/common/PrefKeys.h"
@@ -21,7 +23,9 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 using namespace topbin;
@@ -149,6 +153,14 @@ int main(int argc, char** argv) {
     if (!o.input.empty()) {
         auto source = ScriptedInput::load(o.input);
         if (!source) return fail(source.error());
+        // A click names an element of a scene that may load later: each name in its path must be
+        // one the game's scenes or templates give an object, so a misspelt one stops the run now.
+        std::optional<std::unordered_set<std::string>> names;
+        Status named = (*source)->checkClickNames([&](std::string_view name) {
+            if (!names) names = objectNamesInAssets(engine.scenes());
+            return names->contains(std::string(name));
+        });
+        if (!named) return fail(named.error());
         engine.input().setSource(std::move(*source));
     }
 
@@ -180,7 +192,11 @@ int main(int argc, char** argv) {
     }
 
     int code = 0;
-    if (o.headless) {
+    if (o.listUi) {
+        engine.frame(kHeadlessFrame);
+        for (const std::string& line : listUi(engine))
+            std::printf("%s\n", line.c_str());
+    } else if (o.headless) {
         int frames = o.frames >= 0    ? o.frames
                      : o.seconds >= 0 ? int(o.seconds / kHeadlessFrame + 0.5)
                                       : kDefaultHeadlessFrames;

@@ -260,6 +260,26 @@ Result<std::unique_ptr<ScriptedInput>> ScriptedInput::load(const std::string& fi
     return input;
 }
 
+Status ScriptedInput::checkClickNames(const std::function<bool(std::string_view)>& known) const {
+    for (size_t i = 0; i < steps_.size(); ++i) {
+        if (steps_[i].kind != Step::Kind::Click) continue;
+        std::string_view path = steps_[i].target;
+        for (size_t start = 0; start <= path.size();) {
+            size_t slash = path.find('/', start);
+            std::string_view name =
+                path.substr(start, slash == std::string_view::npos ? slash : slash - start);
+            if (!known(name))
+                return Status::failure(
+                    origin_ + ": /" + std::to_string(i) +
+                    "/click: no object in the game's scenes is named \"" + std::string(name) + "\"" +
+                    (name.size() == path.size() ? "" : " (in \"" + std::string(path) + "\")"));
+            if (slash == std::string_view::npos) break;
+            start = slash + 1;
+        }
+    }
+    return {};
+}
+
 void ScriptedInput::begin(size_t index, InputState& next) {
     const Step& s = steps_[index];
     pending_.clear();

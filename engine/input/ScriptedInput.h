@@ -19,6 +19,7 @@
 #include "engine/core/Result.h"
 #include "engine/input/InputSource.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,10 @@ public:
     static Result<std::unique_ptr<ScriptedInput>> parse(const JsonIn& timeline);
     /// parse() of JSON text; a syntax error is "not valid JSON: line 1, column 2: ...".
     static Result<std::unique_ptr<ScriptedInput>> parseText(std::string_view text);
+
+    /// The first click whose path holds a name that `known` does not know, as one line naming
+    /// the file and the JSON path; success when every name is known.
+    Status checkClickNames(const std::function<bool(std::string_view)>& known) const;
 
     void poll(double realTime, InputState& next) override;
     const std::vector<Step>& steps() const { return steps_; }

@@ -2,6 +2,7 @@
 // the first-run guide's pointers and the career stars.
 
 #include "engine/Engine.h"
+#include "engine/core/Event.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace topbin::test {
 namespace {
@@ -80,6 +82,11 @@ protected:
 };
 
 TEST_F(SceneFlow, OnlineTheLoadingScreenHandsOverAfterThreeSecondsOfGameTime) {
+    std::vector<std::string> trace;
+    EventTrace::setSink([&](const std::string& line) {
+        if (line.find(" scene ") != std::string::npos) trace.push_back(line);
+    });
+    EventTrace::setEnabled(true);
     load("Loading");
     // The scene starts in its first frame; 3 s later is the end of frame 181.
     frames(180);
@@ -89,6 +96,9 @@ TEST_F(SceneFlow, OnlineTheLoadingScreenHandsOverAfterThreeSecondsOfGameTime) {
     frames(1);
     EXPECT_EQ(engine_->scenes().activeSceneName(), "GamePlay");
     EXPECT_EQ(loggedCount("Error. Check internet connection!"), 0);
+    EventTrace::setEnabled(false);
+    EventTrace::setSink(nullptr);
+    EXPECT_EQ(trace, (std::vector<std::string>{"t=0.000 scene 0 Loading", "t=3.017 scene 1 GamePlay"}));
 }
 
 TEST_F(SceneFlow, OfflineTheLoadingScreenWaitsBehindThePanelAndMovesOnThreeSecondsAfterTheConnectionReturns) {
