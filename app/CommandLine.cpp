@@ -87,7 +87,8 @@ const Option kOptions[] = {
      "{\"t\": s, \"pointer\": \"down\"|\"move\"|\"up\", \"x\": px, \"y\": px}\n"
      "(pixels from the bottom-left of the screen),\n"
      "{\"t\": s, \"click\": \"Scoreboard/TopBar/Pause\"} (a UI element's centre),\n"
-     "{\"t\": s, \"key\": \"Escape\"|\"F1\"|\"F11\"|\"F12\"|...}",
+     "{\"t\": s, \"key\": \"Escape\"|\"F1\"|\"F11\"|\"F12\"|...},\n"
+     "{\"t\": s, \"wheel\": notches, \"x\": px, \"y\": px} (the mouse wheel)",
      [](Options& o, const std::string& v) -> Status { return text(o.input, v); }},
     {"--trace", nullptr, nullptr,
      "print every event raised, scene loaded and UI element pressed,\none line each, to stdout",
