@@ -170,6 +170,19 @@ bool Animator::setController(std::shared_ptr<const AnimatorController> controlle
     poseKeyValid_ = false;
     written_.clear();
     bindings_ = std::move(bindings);
+    motionBinding_.clear();
+    if (controller_)
+        for (const auto& layer : controller_->layers) {
+            auto& states = motionBinding_.emplace_back();
+            for (const auto& state : layer.states) {
+                auto& motions = states.emplace_back();
+                for (const auto& motion : state.motions)
+                    motions.push_back(
+                        size_t(std::find_if(bindings_.begin(), bindings_.end(),
+                                            [&](auto& b) { return b.clip == motion.clip.get(); }) -
+                               bindings_.begin()));
+            }
+        }
     layers_.clear();
     pendingEvents_.clear();
     if (!controller_) return true;
@@ -183,12 +196,6 @@ bool Animator::setController(std::shared_ptr<const AnimatorController> controlle
         layers_.push_back(run);
     }
     return true;
-}
-
-Animator::Binding* Animator::binding(const AnimationClip* clip) {
-    for (auto& b : bindings_)
-        if (b.clip == clip) return &b;
-    return nullptr;
 }
 
 bool Animator::play(std::string_view state, int layer, float normalizedTime) {
@@ -479,26 +486,33 @@ void Animator::sample(Binding& b, float at) {
     const AnimationClip& clip = *b.clip;
     const AnimationClip::KeyPoint shared =
         clip.sharedKeyTimes && !clip.tracks.empty() ? clip.locate(0, at) : AnimationClip::KeyPoint{};
-    for (size_t t = 0; t < clip.tracks.size(); ++t) {
-        const AnimationClip::KeyPoint key = clip.sharedKeyTimes ? shared : clip.locate(t, at);
+    auto one = [&](size_t t, const AnimationClip::KeyPoint& key) {
         Quat q = clip.sampleAt(t, key);
         if (glm::dot(q, skeleton_.rest(slotBone_[size_t(b.slots[t])])) < 0) q = -q;
         b.rotation[t] = q;
         if (clip.tracks[t].hasPosition) b.position[t] = clip.samplePositionAt(t, key);
-    }
+    };
+    if (clip.sharedKeyTimes)
+        for (size_t t = 0; t < clip.tracks.size(); ++t)
+            one(t, shared);
+    else
+        for (size_t t = 0; t < clip.tracks.size(); ++t)
+            one(t, clip.locate(t, at));
     b.sampledAt = at;
     b.sampled = true;
 }
 
-void Animator::addState(const AnimatorState& s, float time, float weight, Pose& pose) {
+void Animator::addState(size_t layer, int state, float time, float weight, Pose& pose) {
     if (weight <= 0) return;
+    const AnimatorState& s = controller_->layers[layer].states[size_t(state)];
+    const std::vector<size_t>& bindingOf = motionBinding_[layer][size_t(state)];
     std::vector<float>& w = blendScratch_;
     weightsOf(s, w);
     for (size_t i = 0; i < s.motions.size(); ++i) {
         const AnimationClip& clip = *s.motions[i].clip;
-        Binding* b = binding(&clip);
+        Binding* b = &bindings_[bindingOf[i]];
         float mw = weight * w[i];
-        if (!b || mw <= 0) continue;
+        if (mw <= 0) continue;
         float local = clip.loop ? time - std::floor(time) : std::clamp(time, 0.0f, 1.0f);
         const float at = local * clip.length;
         if (!b->sampled || !sameBits(b->sampledAt, at)) sample(*b, at);
@@ -575,8 +589,8 @@ void Animator::writePose() {
         pose_.positionSum.assign(n, Vec3(0));
         pose_.positionWeight.assign(n, 0.0f);
         float f = run.inTransition ? std::min(run.fade / run.fadeDuration, 1.0f) : 0.0f;
-        addState(layer.states[size_t(run.current.state)], run.current.time, 1 - f, pose_);
-        if (run.inTransition) addState(layer.states[size_t(run.next.state)], run.next.time, f, pose_);
+        addState(li, run.current.state, run.current.time, 1 - f, pose_);
+        if (run.inTransition) addState(li, run.next.state, run.next.time, f, pose_);
         for (size_t s = 0; s < n; ++s) {
             const size_t k = slotBone_[s];
             Transform* bone = skeleton_.bone(k);

@@ -188,10 +188,9 @@ private:
     float stateRate(const AnimatorState& s) const;
     float stateLength(const AnimatorState& s) const;
     void weightsOf(const AnimatorState& s, std::vector<float>& out) const;
-    void addState(const AnimatorState& s, float time, float weight, Pose& pose);
+    void addState(size_t layer, int state, float time, float weight, Pose& pose);
     void addRoot(const AnimatorState& s, float from, float to, float weight, Vec3& dp, float& yaw) const;
     void collectEvents(const AnimatorState& s, float from, float to);
-    Binding* binding(const AnimationClip* clip);
     void sample(Binding& b, float at);
     // The steps of advance(), in order.
     void playRecording();
@@ -212,6 +211,8 @@ private:
     std::shared_ptr<const AnimatorController> controller_;
     Skeleton skeleton_;
     std::vector<Binding> bindings_;
+    /// Per layer, state and motion: the index of its clip's binding.
+    std::vector<std::vector<std::vector<size_t>>> motionBinding_;
     // The bones some clip turns or moves, in skeleton order: poses and written values are kept
     // per animated bone, not per object of the rig.
     std::vector<size_t> slotBone_; ///< per animated bone, its skeleton index
