@@ -53,8 +53,9 @@ public:
     void update(long count, const std::string& extra = {}) {
         if (!on_) return;
         const auto now = Clock::now();
-        if (count < total_ && now - last_ < std::chrono::milliseconds(100)) return;
+        if (count == lastCount_ || (count < total_ && now - last_ < std::chrono::milliseconds(100))) return;
         last_ = now;
+        lastCount_ = count;
         std::fprintf(stderr, "\r\033[K%s: %ld/%ld shots (%.0f%%), %.1f s%s", what_.c_str(), count, total_,
                      total_ ? 100.0 * double(count) / double(total_) : 100.0, secondsSince(begin_),
                      extra.c_str());
@@ -70,6 +71,7 @@ private:
     std::string what_;
     long total_;
     bool on_, shown_ = false;
+    long lastCount_ = -1;
     Clock::time_point begin_, last_{};
 };
 
