@@ -394,7 +394,13 @@ int runSoak(const Options& o) {
     auto objects = [](const Sample& s) { return s.objects; };
     const double kbWarm = mean(0, kb), kbEnd = mean(after.size() - span, kb);
     const double objWarm = mean(0, objects), objEnd = mean(after.size() - span, objects);
-    const bool flat = kbEnd - kbWarm <= kFlatKb && objEnd - objWarm < 1;
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer keeps freed memory in quarantine: the resident size grows whatever the game does.
+    const bool judgeMemory = false;
+#else
+    const bool judgeMemory = true;
+#endif
+    const bool flat = (!judgeMemory || kbEnd - kbWarm <= kFlatKb) && objEnd - objWarm < 1;
 
     std::printf(
         "soak: %d shots in %.1f s (seed %u, curve level %g, %d touched the wall): %d goals, %d saves, %d "
@@ -409,6 +415,7 @@ int runSoak(const Options& o) {
         "soak: memory %.0f kB after the warm-up (%d shots), %.0f kB at the end; objects %.1f then %.1f "
         "(%s)\n",
         kbWarm, warmUp, kbEnd, objWarm, objEnd, flat ? "flat" : "GROWING");
+    if (!judgeMemory) std::printf("soak: memory not judged: built with AddressSanitizer\n");
     std::printf("wrote %s\n", csvPath.c_str());
     for (const std::string& f : faultLines)
         std::printf("fault: %s\n", f.c_str());

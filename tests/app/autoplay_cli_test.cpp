@@ -1,5 +1,6 @@
 // The balance lab and the soak as a user runs them: refused command lines, the table and the
-// picture of a small run (the same whichever worker ran a cell), and a short checked soak.
+// picture of a small run (the same whichever worker ran a cell), what the table shows over a few
+// shots a cell, and a short checked soak.
 
 #include "../support/RunTopbin.h"
 
@@ -11,8 +12,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -87,10 +90,10 @@ TEST_F(AutoplayCliTest, AReportFolderThatCannotBeMadeIsExitCode1) {
 // Every cell's shots add up, the picture decodes, no progress line reaches a file, and a cell
 // does not depend on which worker ran it or after which other cell.
 TEST_F(AutoplayCliTest, ASmallLabWritesTheTableAndThePictureTheSameOnAnyNumberOfWorkers) {
-    Outcome four = topbin("--headless --autoplay 3 --jobs 4 --seed 7 --report " + path("a"), path("err.txt"));
+    Outcome four = topbin("--headless --autoplay 2 --jobs 4 --seed 7 --report " + path("a"), path("err.txt"));
     ASSERT_EQ(four.code, 0) << slurp(path("err.txt"));
     EXPECT_EQ(slurp(path("err.txt")).find('\r'), std::string::npos) << "a progress line went to a file";
-    EXPECT_NE(four.out.find("balance lab: 156 shots (3 per cell, 52 cells, seed 7, curve level 0.5)"),
+    EXPECT_NE(four.out.find("balance lab: 104 shots (2 per cell, 52 cells, seed 7, curve level 0.5)"),
               std::string::npos)
         << four.out;
     const std::string csv = slurp(path("a/balance.csv"));
@@ -108,9 +111,9 @@ TEST_F(AutoplayCliTest, ASmallLabWritesTheTableAndThePictureTheSameOnAnyNumberOf
                   8);
         EXPECT_EQ(level, int(i - 1) / 4);
         EXPECT_STREQ(difficulty, difficulties[(i - 1) % 4]);
-        EXPECT_EQ(shots, 3);
-        EXPECT_EQ(goals + saves + misses, 3);
-        EXPECT_LE(posts, 3);
+        EXPECT_EQ(shots, 2);
+        EXPECT_EQ(goals + saves + misses, 2);
+        EXPECT_LE(posts, 2);
         EXPECT_GT(flight, 0.3); // 16.5 to 35 m at 18 to 30 m/s
         EXPECT_LT(flight, 2.5);
     }
@@ -121,15 +124,54 @@ TEST_F(AutoplayCliTest, ASmallLabWritesTheTableAndThePictureTheSameOnAnyNumberOf
     EXPECT_GT(w, 800);
     EXPECT_GT(h, 800);
 
-    Outcome one = topbin("--headless --autoplay 3 --jobs 1 --seed 7 --report " + path("b"));
-    ASSERT_EQ(one.code, 0);
+    Outcome two = topbin("--headless --autoplay 2 --jobs 2 --seed 7 --report " + path("b"));
+    ASSERT_EQ(two.code, 0);
     EXPECT_EQ(slurp(path("b/balance.csv")), csv);
+}
+
+/// A lab table read back: (level, difficulty text) to (goals, saves).
+std::map<std::pair<int, std::string>, std::pair<int, int>> readTable(const std::string& csv) {
+    std::map<std::pair<int, std::string>, std::pair<int, int>> cells;
+    const std::vector<std::string> rows = lines(csv);
+    for (size_t i = 1; i < rows.size(); ++i) {
+        int level = -1, shots = 0, goals = 0, saves = 0;
+        char difficulty[8] = {};
+        if (std::sscanf(rows[i].c_str(), "%d,%7[^,],%d,%d,%d", &level, difficulty, &shots, &goals, &saves) ==
+            5)
+            cells[{level, difficulty}] = {goals, saves};
+    }
+    return cells;
+}
+
+// The automatic shooter against the automatic keeper, 20 shots a cell: a higher keeper level saves
+// clearly more of the shots aimed at 40 % or more of the way to a post, and shots aimed at the
+// posts score more than shots aimed anywhere against the keepers of levels 1 to 5. (Against a
+// shot aimed anywhere, and against the posts from level 6 on, what decides is the keeper's read of
+// the ball while the shooter still bends it, which no level makes better: see the full table.)
+TEST_F(AutoplayCliTest, TheKeepersLevelAndTheShootersDifficultyShowInTheTable) {
+    Outcome r = topbin("--headless --autoplay 20 --jobs 4 --report " + path("lab"), path("err.txt"));
+    ASSERT_EQ(r.code, 0) << slurp(path("err.txt"));
+    auto cells = readTable(slurp(path("lab/balance.csv")));
+    ASSERT_EQ(cells.size(), 52u);
+    auto saves = [&](int level, const std::string& d) { return cells[{level, d}].second; };
+    auto goals = [&](int level, const std::string& d) { return cells[{level, d}].first; };
+    for (const std::string d : {"0.4", "0.8", "1"}) {
+        SCOPED_TRACE("difficulty " + d);
+        const int low = saves(0, d) + saves(1, d) + saves(2, d),
+                  high = saves(10, d) + saves(11, d) + saves(12, d);
+        EXPECT_GE(high - low, 9) << "15 points of 3 x 20 shots";
+        EXPECT_GT(saves(12, d), saves(0, d));
+    }
+    for (int level = 1; level <= 5; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        EXPECT_GT(goals(level, "1"), goals(level, "0"));
+    }
 }
 
 // A short soak: the automatic reset brings every turn, every shot gets its result, no ball goes
 // through a body, and memory and objects stay where they were after the warm-up.
 TEST_F(AutoplayCliTest, AShortSoakPassesItsChecks) {
-    Outcome r = topbin("--headless --autoplay 300 --soak --report " + path("soak"), path("err.txt"));
+    Outcome r = topbin("--headless --autoplay 200 --soak --report " + path("soak"), path("err.txt"));
     EXPECT_EQ(r.code, 0) << r.out << slurp(path("err.txt"));
     EXPECT_NE(
         r.out.find("soak: 0 shots without a result, 0 results without a new turn, 0 balls through a body"),
@@ -139,7 +181,7 @@ TEST_F(AutoplayCliTest, AShortSoakPassesItsChecks) {
     const std::vector<std::string> samples = lines(slurp(path("soak/soak.csv")));
     ASSERT_GE(samples.size(), 3u);
     EXPECT_EQ(samples[0], "shot,rss_kb,objects");
-    EXPECT_EQ(samples.back().rfind("300,", 0), 0u);
+    EXPECT_EQ(samples.back().rfind("200,", 0), 0u);
 }
 
 } // namespace

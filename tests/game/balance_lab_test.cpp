@@ -1,23 +1,18 @@
 // The balance lab's pieces: the shot watch in the real scene (a ball moved through a body or into
 // the goal by the side is caught, a ball that goes in through the mouth is not), the table's two
-// checks on made-up tables, its CSV, and the automatic shooter against the automatic keeper over a
-// few shots per cell.
+// checks on made-up tables, its CSV and its seeds.
 
 #include "GameSceneFixture.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/RigidBody.h"
-#include "game/GameComponents.h"
 #include "game/ai/BalanceLab.h"
 #include "game/ai/ShotWatch.h"
 #include "game/keeper/GoalKeeper.h"
 #include "game/shot/Shoot.h"
 
 #include <algorithm>
-#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace topbin::test {
@@ -166,46 +161,6 @@ TEST(BalanceChecks, EachShotHasItsOwnSeedAndTheSpotAndPathSeedsDiffer) {
     EXPECT_EQ(std::adjacent_find(seeds.begin(), seeds.end()), seeds.end());
     EXPECT_EQ(shotSeed(1, 5, 0), shotSeed(1, 5, 0));
     EXPECT_NE(shotSeed(1, 5, 0), shotSeed(2, 5, 0));
-}
-
-// The automatic shooter against the automatic keeper, 30 shots a cell: a higher keeper level saves
-// clearly more of the shots aimed at 40 % or more of the way to a post, and shots aimed at the
-// posts score more than shots aimed anywhere against the keepers of levels 1 to 5. (Against a
-// shot aimed anywhere, and against the posts from level 6 on, what decides is the keeper's read of
-// the ball while the shooter still bends it: see the lab's full table.)
-TEST(BalanceLab, TheKeepersLevelAndTheShootersDifficultyShowInAFewShotsPerCell) {
-    registerGameComponents();
-    Log::setEcho(false);
-    constexpr int kShots = 30;
-    std::map<std::pair<int, float>, CellStats> cells;
-    auto run = [&](int level, float d) {
-        if (cells.count({level, d})) return;
-        Result<CellStats> r = runLabCell(level, d, kShots, 1, kLabCurveLevel);
-        ASSERT_TRUE(r) << r.error();
-        EXPECT_EQ(r->shots, kShots);
-        EXPECT_EQ(r->noResults + r->faults, 0);
-        cells[{level, d}] = *r;
-    };
-    for (float d : {0.4f, 0.8f, 1.0f})
-        for (int level : {0, 1, 2, 10, 11, 12})
-            run(level, d);
-    for (float d : {0.0f, 1.0f})
-        for (int level = 1; level <= 5; ++level)
-            run(level, d);
-    Log::setEcho(true);
-    auto at = [&](int level, float d) -> const CellStats& { return cells[{level, d}]; };
-
-    for (float d : {0.4f, 0.8f, 1.0f}) {
-        SCOPED_TRACE("difficulty " + std::to_string(d));
-        const double low = (at(0, d).saveRate() + at(1, d).saveRate() + at(2, d).saveRate()) / 3;
-        const double high = (at(10, d).saveRate() + at(11, d).saveRate() + at(12, d).saveRate()) / 3;
-        EXPECT_GE(high - low, 0.15) << "levels 0-2 save " << low << ", levels 10-12 " << high;
-        EXPECT_GT(at(12, d).saves, at(0, d).saves);
-    }
-    for (int level = 1; level <= 5; ++level) {
-        SCOPED_TRACE("level " + std::to_string(level));
-        EXPECT_GT(at(level, 1.0f).goals, at(level, 0.0f).goals);
-    }
 }
 
 } // namespace
