@@ -9,6 +9,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiSystem.h"
 #include "game/ads/AdsController.h"
+#include "game/common/GameConfig.h"
 #include "game/common/GameModes.h"
 #include "game/flow/CounterPop.h"
 #include "game/flow/menumanager.h"
@@ -399,7 +400,7 @@ void GamePlay::ShotsReward() {
     askForReward();
 }
 
-void GamePlay::ShootGameAd() {}
+void GamePlay::ShootGameAd() { engine().urlOpener().open(GameConfig::get().links.shootgame); }
 
 void GamePlay::shotTest() {
     shots3 = false;

@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiSystem.h"
+#include "game/common/GameConfig.h"
 #include "game/flow/CounterPop.h"
 #include "game/flow/GamePlay.h"
 #include "game/flow/ResultBanner.h"
@@ -407,6 +408,10 @@ TEST_F(MatchFlowTest, EscAndThePauseSwitchPauseWithThePanelAndItsFiguresAndResum
     EXPECT_EQ(text("MatchPanels/Modals/Figures/Shots/Value"), "6");
     frames(120);
     EXPECT_EQ(engine_->time().timeScale(), 0.0f) << "the pause holds";
+    click("MatchPanels/Modals/Pause/Card/MoreGames");
+    EXPECT_TRUE(logged("not opening the link " + GameConfig::get().links.shootgame +
+                       ": there is no desktop to open it on"))
+        << "the other game's page, from the settings file";
     click("MatchPanels/Modals/Pause/Card/Resume");
     EXPECT_FALSE(showing("Pause"));
     EXPECT_FALSE(showing("Figures"));
