@@ -187,6 +187,7 @@ TEST_F(DuelTest, ARestartCancelsThePendingTurnAndThePendingKick) {
     frames(int(3.0 / kFrame));
     EXPECT_EQ(heard_.prepared.size(), turns + 1) << "the cancelled turn never comes";
     EXPECT_TRUE(GoalKeeperHorizontalFly::share->IsAIControl());
+    EXPECT_EQ(GoalKeeperLevel::share->_level, 0) << "the automatic keeper stays at level 0";
 
     // Now the shooter's turn, with its kick pending, and a restart 1 s into it.
     GoalDetermine::EventFinishShoot(false, Area::None);
@@ -200,6 +201,7 @@ TEST_F(DuelTest, ARestartCancelsThePendingTurnAndThePendingKick) {
     EXPECT_EQ(duel.count(), 0);
     EXPECT_TRUE(GoalKeeperHorizontalFly::share->IsAIControl());
     EXPECT_TRUE(SwitchCamera::share->IsFront());
+    EXPECT_EQ(GoalKeeperLevel::share->_level, 0);
 }
 
 // The duel's board alone, in a scene of its own: results given shot by shot as the judge gives them.
