@@ -17,7 +17,8 @@ void KeeperControls::onDestroy() {
 }
 
 void KeeperControls::OnChangeIsAIControl(bool val) {
-    if (_controls) _controls->setActive(!val);
+    humanKeeps_ = !val;
+    if (_controls) _controls->setActive(humanKeeps_ && !(_coveredBy && _coveredBy->activeSelf()));
     if (val || !_hint || prefs().getInt(keys::kKeeperHint) != 0) return;
     prefs().setInt(keys::kKeeperHint, 1);
     _hint->setActive(true);
@@ -31,6 +32,10 @@ Routine KeeperControls::hideHint() {
 }
 
 void KeeperControls::update() {
+    if (_controls) {
+        const bool show = humanKeeps_ && !(_coveredBy && _coveredBy->activeSelf());
+        if (_controls->activeSelf() != show) _controls->setActive(show);
+    }
     auto* fly = GoalKeeperHorizontalFly::share.get();
     if (!fly || fly->destroyed() || fly->IsAIControl()) return;
     const bool left = _buttonLeft && _buttonLeft->pressed();
@@ -43,6 +48,7 @@ void KeeperControls::describe(Fields& f) {
     f.field("_buttonLeft", &KeeperControls::_buttonLeft);
     f.field("_buttonRight", &KeeperControls::_buttonRight);
     f.field("_hint", &KeeperControls::_hint);
+    f.field("_coveredBy", &KeeperControls::_coveredBy);
     f.field("hintTime", &KeeperControls::hintTime);
 }
 

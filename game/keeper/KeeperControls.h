@@ -14,7 +14,8 @@ public:
     Ref<SceneObject> _controls; ///< holds the buttons; shown under human control
     Ref<Selectable> _buttonLeft, _buttonRight;
     Ref<SceneObject> _hint;
-    float hintTime = 6; ///< real seconds the hint stays
+    Ref<SceneObject> _coveredBy; ///< while this shows (the tuning panels), the buttons make way
+    float hintTime = 6;          ///< real seconds the hint stays
 
     void awake() override;
     void onDestroy() override;
@@ -25,6 +26,7 @@ public:
 
 private:
     Routine hideHint();
+    bool humanKeeps_ = false;
 };
 
 } // namespace topbin

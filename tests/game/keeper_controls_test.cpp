@@ -86,6 +86,19 @@ TEST_F(KeeperControlsTest, AHeldButtonOrKeyStepsTheKeeperUntilItIsLetGo) {
     }
 }
 
+// F1's panels carry their own move buttons where the step buttons stand: these make way.
+TEST_F(KeeperControlsTest, TheStepButtonsMakeWayForTheTuningPanels) {
+    open("KeeperPractice");
+    auto shown = [&] { return engine_->find("KeeperControls/Controls")->activeSelf(); };
+    EXPECT_TRUE(shown());
+    script(R"([{"t": 0.5, "key": "F1"}, {"t": 1, "key": "F1"}])");
+    frames(int(0.6 / kFrame));
+    EXPECT_FALSE(shown());
+    EXPECT_TRUE(engine_->find("KeeperPanels/Panels/MoveLeft")->activeInHierarchy());
+    frames(int(0.5 / kFrame));
+    EXPECT_TRUE(shown());
+}
+
 TEST_F(KeeperControlsTest, TheKeysDoNothingToTheAutomaticKeeper) {
     open("ShooterShowcase");
     script(
