@@ -415,16 +415,18 @@ def backdrop(gameplay):
            "children": [{"name": "Orbit", "children": [{"name": "Boom", "position": [0, 7, -26], "children": [
                {"name": "MenuCamera", "tag": "MainCamera", "rotation": [14, 0, 0],
                 "components": [{"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.1, "farClipPlane": 500,
-                                "backgroundColor": [0.62, 0.8, 0.96, 1]}]}]}]}]}
+                                "backgroundColor": [0.62, 0.8, 0.96, 1]}]},
+               # The shop's viewpoints ride the rig with the camera, so a move to one keeps the
+               # camera on the backdrop's path.
+               {"name": "PlayersPos", "children": [{"name": f"Pos{k}", "rotation": [14, 0, 0]} for k in range(12)]}]}]}]}
     stands = [{"name": n, "position": p} for n, p in
               [("DressingRoom", [0, 0, -22]), ("PlayerParent", [0, 0, -20]), ("CharacterParent", [2, 0, -20]),
                ("StadiumParent", [0, 0, -30]), ("BallParent", [-2, 0, -20])]]
     for s in stands:
         if s["name"] != "StadiumParent":
             s["active"] = False
-    pos = {"name": "PlayersPos", "children": [{"name": f"Pos{k}", "position": [0, 1.6, -24]} for k in range(12)]}
     materials = {k: gameplay["materials"][k] for k in ("Pitch", "GoalFrame", "Net", "Ball")}
-    return materials, [pitch, goal, sun, ball, kicker, rig, {"template": "Stadium", "name": "Stadium"}] + stands + [pos]
+    return materials, [pitch, goal, sun, ball, kicker, rig, {"template": "Stadium", "name": "Stadium"}] + stands
 
 
 def manager():
@@ -450,7 +452,7 @@ def manager():
          "shopSelectionPanel": [f"Menu/Shop/Sections/Section{k}" for k in range(4)],
          "DressingRoom": "DressingRoom", "PlayerParent": "PlayerParent", "CharacterParent": "CharacterParent",
          "StadiumParent": "StadiumParent", "ballParent": "BallParent", "mainCam": "Backdrop/Orbit/Boom/MenuCamera",
-         "PlayersPos": [f"PlayersPos/Pos{k}" for k in range(12)]}
+         "PlayersPos": [f"Backdrop/Orbit/Boom/PlayersPos/Pos{k}" for k in range(12)]}
     for text, mode, lock, price in MODES:
         if lock >= 0:
             c["modesLock"][lock] = f"Menu/Modes/Grid/{text.title().replace(' ', '')}/Lock"
