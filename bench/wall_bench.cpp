@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
 #include "GamePlayScene.h"
 
 using namespace topbin;
@@ -24,6 +25,7 @@ void BM_GamePlayFrame(benchmark::State& state) {
     s.mouseBegin(Vec3(270, 100, 0));
     s.mouseMove(Vec3(270, 900, 0));
     int frames = 0;
+    long allocations = 0;
     for (auto _ : state) {
         // A high ball that stays in the air: back to the start of its path every 30 frames.
         if (frames % 30 == 0) {
@@ -33,9 +35,12 @@ void BM_GamePlayFrame(benchmark::State& state) {
             engine->frame(1.0 / 60.0);
             state.ResumeTiming();
         }
+        const long before = bench::allocations();
         engine->frame(1.0 / 60.0);
+        allocations += bench::allocations() - before;
         ++frames;
     }
+    state.counters["allocs/frame"] = benchmark::Counter(double(allocations) / double(frames));
     state.counters["defenders"] = double(wall ? Wall::share->_bodies.size() : 0);
 }
 BENCHMARK(BM_GamePlayFrame)
