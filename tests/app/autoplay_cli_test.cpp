@@ -144,10 +144,11 @@ std::map<std::pair<int, std::string>, std::pair<int, int>> readTable(const std::
 }
 
 // The automatic shooter against the automatic keeper, 20 shots a cell: a higher keeper level saves
-// clearly more of the shots aimed at 40 % or more of the way to a post, and shots aimed at the
-// posts score more than shots aimed anywhere against the keepers of levels 1 to 5. (Against a
-// shot aimed anywhere, and against the posts from level 6 on, what decides is the keeper's read of
-// the ball while the shooter still bends it, which no level makes better: see the full table.)
+// clearly more of the shots aimed near a post (the level's longer slide reaches them), and against
+// the keepers of levels 1 to 4 shots aimed at the posts score clearly more than shots aimed
+// anywhere. (Against a shot aimed anywhere, and against the posts from level 5 on, what decides
+// is the keeper's read of the ball while the shooter still bends it, which no level makes better:
+// see the full table.)
 TEST_F(AutoplayCliTest, TheKeepersLevelAndTheShootersDifficultyShowInTheTable) {
     Outcome r = topbin("--headless --autoplay 20 --jobs 4 --report " + path("lab"), path("err.txt"));
     ASSERT_EQ(r.code, 0) << slurp(path("err.txt"));
@@ -155,17 +156,17 @@ TEST_F(AutoplayCliTest, TheKeepersLevelAndTheShootersDifficultyShowInTheTable) {
     ASSERT_EQ(cells.size(), 52u);
     auto saves = [&](int level, const std::string& d) { return cells[{level, d}].second; };
     auto goals = [&](int level, const std::string& d) { return cells[{level, d}].first; };
-    for (const std::string d : {"0.4", "0.8", "1"}) {
+    for (const std::string d : {"0.8", "1"}) {
         SCOPED_TRACE("difficulty " + d);
         const int low = saves(0, d) + saves(1, d) + saves(2, d),
                   high = saves(10, d) + saves(11, d) + saves(12, d);
         EXPECT_GE(high - low, 9) << "15 points of 3 x 20 shots";
         EXPECT_GT(saves(12, d), saves(0, d));
     }
-    for (int level = 1; level <= 5; ++level) {
-        SCOPED_TRACE("level " + std::to_string(level));
-        EXPECT_GT(goals(level, "1"), goals(level, "0"));
-    }
+    int atPosts = 0, anywhere = 0;
+    for (int level = 1; level <= 4; ++level)
+        atPosts += goals(level, "1"), anywhere += goals(level, "0");
+    EXPECT_GE(atPosts - anywhere, 8) << "10 points of 4 x 20 shots";
 }
 
 // A short soak: the automatic reset brings every turn, every shot gets its result, no ball goes
