@@ -255,6 +255,12 @@ void GamePlay::update() {
     if (pauseToggle) pauseToggle->setIsOnWithoutNotify(isPause);
 }
 
+// After the frame's routines, which show the won and lost panels: the backdrop comes with them.
+void GamePlay::lateUpdate() {
+    show(modalBackdrop, showing(pausePanel) || showing(completePanel) || showing(failPanel) ||
+                            showing(finishPanel) || showing(RewardPanel));
+}
+
 void GamePlay::careerRule() {
     Prefs& p = prefs();
     const int target = p.getInt(keys::kTarget);
@@ -459,6 +465,7 @@ void GamePlay::describe(Fields& f) {
     f.field("rewardCountdownText", &GamePlay::rewardCountdownText);
     f.field("panelFigures", &GamePlay::panelFigures);
     f.field("pauseToggle", &GamePlay::pauseToggle);
+    f.field("modalBackdrop", &GamePlay::modalBackdrop);
     f.method("PauseFtn", &GamePlay::PauseFtn);
     f.method("Retry", &GamePlay::Retry);
     f.method("mainMenu", &GamePlay::mainMenu);

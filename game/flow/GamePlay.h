@@ -64,6 +64,7 @@ public:
     Ref<TextLabel> rewardCountdownText; ///< seconds left to take the three more shots
     Ref<SceneObject> panelFigures;      ///< the block that holds the four panel figures and their captions
     Ref<Toggle> pauseToggle;            ///< the scoreboard's pause switch, kept in step with isPause
+    Ref<SceneObject> modalBackdrop;     ///< dims the game and takes its presses while a modal panel shows
 
     /// Seconds the offer of three more shots stays up before the lost panel.
     static constexpr float kRewardSeconds = 6;
@@ -73,6 +74,7 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+    void lateUpdate() override;
     void onDestroy() override;
 
     // Bound to the scene's buttons.

@@ -205,6 +205,7 @@ TEST_F(MatchFlowTest, CareerLevelZeroIsThreeGoalsInSixShotsWonOneSecondAfterTheT
     EXPECT_FALSE(showing("Complete/Card/Retry"));
     EXPECT_EQ(text("MatchPanels/Modals/Complete/Card/ScoreRow/Value"), "60");
     EXPECT_TRUE(showing("Figures")) << "the won panel shows the match's figures";
+    EXPECT_TRUE(showing("Backdrop")) << "the game dims behind it";
     frames(300);
     EXPECT_FALSE(showing("Fail")) << "a won level never shows the lost panel";
     EXPECT_EQ(store_->getInt(keys::kScore), 60) << "paid once";
@@ -264,6 +265,19 @@ TEST_F(MatchFlowTest, ALostLevelOffersThreeMoreShotsForSixSecondsThenShowsTheLos
     EXPECT_TRUE(showing("Fail"));
     EXPECT_EQ(store_->getInt(keys::kScore), 0) << "a lost level pays no coins";
     EXPECT_EQ(store_->getInt(keys::kLevelUnlock), 0);
+    // The game under the lost panel takes no swipe.
+    int kicks = 0;
+    Subscription k = Shoot::EventShoot.subscribe([&] { ++kicks; });
+    prepare(0, -20);
+    const double t1 = now() + 0.05;
+    std::snprintf(
+        buf, sizeof buf,
+        R"([{"t":%.3f,"pointer":"down","x":270,"y":120},{"t":%.3f,"pointer":"move","x":271,"y":300},)"
+        R"({"t":%.3f,"pointer":"up","x":272,"y":420}])",
+        t1, t1 + 0.05, t1 + 0.1);
+    script(buf);
+    frames(90);
+    EXPECT_EQ(kicks, 0);
 }
 
 TEST_F(MatchFlowTest, ThreeMoreShotsReopenTheLevelAndKeepTheLostPanelAway) {
@@ -412,8 +426,10 @@ TEST_F(MatchFlowTest, EscAndThePauseSwitchPauseWithThePanelAndItsFiguresAndResum
     EXPECT_TRUE(logged("not opening the link " + GameConfig::get().links.shootgame +
                        ": there is no desktop to open it on"))
         << "the other game's page, from the settings file";
+    EXPECT_TRUE(showing("Backdrop"));
     click("MatchPanels/Modals/Pause/Card/Resume");
     EXPECT_FALSE(showing("Pause"));
+    EXPECT_FALSE(showing("Backdrop"));
     EXPECT_FALSE(showing("Figures"));
     EXPECT_EQ(engine_->time().timeScale(), 1.0f);
     click("Scoreboard/TopBar/Pause");
