@@ -65,6 +65,7 @@ void GKHorizontalFlyDebug::OnChangeIsAIControl(bool val) {
     if (_buttonGKLeft) _buttonGKLeft->setActive(!val);
     if (_buttonGKRight) _buttonGKRight->setActive(!val);
     if (_buttonShoot) _buttonShoot->setActive(val);
+    if (_toggleBeGoalKeeper) _toggleBeGoalKeeper->setIsOnWithoutNotify(!val);
 }
 
 void GKHorizontalFlyDebug::describe(Fields& f) {
@@ -73,6 +74,7 @@ void GKHorizontalFlyDebug::describe(Fields& f) {
     f.field("_buttonGKLeft", &GKHorizontalFlyDebug::_buttonGKLeft);
     f.field("_buttonGKRight", &GKHorizontalFlyDebug::_buttonGKRight);
     f.field("_buttonShoot", &GKHorizontalFlyDebug::_buttonShoot);
+    f.field("_toggleBeGoalKeeper", &GKHorizontalFlyDebug::_toggleBeGoalKeeper);
     f.method("onValueChange_GKDeltaDistance", &GKHorizontalFlyDebug::onValueChange_GKDeltaDistance);
     f.method("OnToggle_BeGoalKeeper", &GKHorizontalFlyDebug::OnToggle_BeGoalKeeper);
     f.method("OnClick_GKMoveLeft", &GKHorizontalFlyDebug::OnClick_GKMoveLeft);

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/Toggle.h"
 
 #include <memory>
 
@@ -18,6 +19,7 @@ public:
     Ref<Slider> _sliderGKDeltaDistance;
     Ref<TextLabel> _labelGKDeltaDistance;
     Ref<SceneObject> _buttonGKLeft, _buttonGKRight, _buttonShoot;
+    Ref<Toggle> _toggleBeGoalKeeper; ///< shows who keeps goal, whoever switched it
 
     void awake() override;
     void onDestroy() override;

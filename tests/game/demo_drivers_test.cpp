@@ -4,6 +4,7 @@
 #include "GameSceneFixture.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/ui/Toggle.h"
 #include "game/ai/DemoGoalKeeper.h"
 #include "game/ai/DemoShootAI.h"
 #include "game/ai/ShootAI.h"
@@ -44,6 +45,7 @@ TEST_F(DemoDriversTest, InKeeperPracticeThePlayerKeepsGoalFromBehindIt) {
     EXPECT_EQ(GoalKeeperLevel::share->_level, GoalKeeperLevel::kHumanLevel);
     EXPECT_FALSE(SwitchCamera::share->IsFront());
     EXPECT_TRUE(engine_->find("KeeperPanels/Panels/MoveLeft")->activeSelf());
+    EXPECT_TRUE(engine_->find("KeeperPanels/Panels/Box/BeKeeper")->getComponent<Toggle>()->isOn());
     EXPECT_TRUE(engine_->find("KeeperControls/Controls")->activeInHierarchy());
     // The human only steps: the dive is the save decision's, at the human keeper's level.
     auto& animator = *GoalKeeper::share->gameObject().getComponent<Animator>();
@@ -63,6 +65,7 @@ TEST_F(DemoDriversTest, InTheShowcaseTheShooterFacesTheAutomaticKeeperFromTheFro
     EXPECT_FALSE(ShootAI::shareAI->willBeShootByUser);
     EXPECT_TRUE(SwitchCamera::share->IsFront());
     EXPECT_FALSE(engine_->find("KeeperControls/Controls")->activeInHierarchy());
+    EXPECT_FALSE(engine_->find("KeeperPanels/Panels/Box/BeKeeper")->getComponent<Toggle>()->isOn());
 }
 
 // The scene's first turn is prepared in its first frame; a second comes from the panel's "New
