@@ -405,7 +405,10 @@ void menumanager::Btn_ftn(std::string name) {
         engine().quit();
 }
 
-void menumanager::openLink(const std::string& url) { Log::info("open link " + url); }
+// The desktop's link opener is not wired in yet: the press is logged with its address.
+void menumanager::openLink(const std::string& url) {
+    Log::info(url.empty() ? "open link: no address is set for this button" : "open link " + url);
+}
 
 void menumanager::PanelCustom(std::string panel_name) {
     if (panel_name != "home") return;

@@ -509,5 +509,24 @@ TEST_F(MenuTest, TheBackdropFollowsTheShop) {
     EXPECT_EQ(a.currentStateName(0), "orbit");
 }
 
+// ---- menu, match and back ----
+
+TEST_F(MenuTest, FromTheMenuToLevelZeroAndBackTheMenuSkipsItsBottomBar) {
+    enter();
+    clicks({"Menu/Main/Play", "Menu/Modes/Grid/Kickoff", "Menu/Levels/Scroll/Content/Level0"});
+    frames(7 * 60 + 10);
+    ASSERT_EQ(scene(), "GamePlay");
+    EXPECT_TRUE(menumanager::GameStarted);
+    clicks({"MatchPanels/Hud/Start/Play", "Scoreboard/TopBar/Pause", "MatchPanels/Modals/Pause/Card/Menu"});
+    frames(2);
+    ASSERT_EQ(scene(), "MainMenu");
+    EXPECT_EQ(pages(), (std::vector<std::string>{"Main"}))
+        << "back from a match: no bottom bar, no invitation";
+    EXPECT_EQ(engine_->time().timeScale(), 1.0f) << "the pause does not follow the player into the menu";
+    EXPECT_EQ(get(keys::kChance), 0);
+    clicks({"Menu/Main/Play"});
+    EXPECT_TRUE(shown("Menu/Modes"));
+}
+
 } // namespace
 } // namespace topbin::test

@@ -192,7 +192,7 @@ def main_panel():
                             children=children))
     play = obj("Play", rect((0.5, 0), (0.5, 0), (240, 80), (0, 16), (0.5, 0)),
                button("PLAY", [call("LetsGo", kind="Tutorial"), call("OpenPanel", "mode")], 40))
-    return obj("Main", rect((0, 0), (1, 1), (-24, -176), (0, 28)), children=[
+    return obj("Main", rect((0, 0), (1, 1), (-24, -184), (0, 24)), children=[
         obj("Header", rect((0.5, 1), (0.5, 1), (400, 112), (0, 0), (0.5, 1)), panel([0.05, 0.08, 0.2, 0.7], 24),
             children=[obj("Title", rect((0, 1), (1, 1), (0, 76), (0, -2), (0.5, 1)), label("TOP BIN", 64, PRIMARY)),
                       obj("Tagline", rect((0, 0), (1, 0), (0, 30), (0, 8), (0.5, 0)),
