@@ -10,6 +10,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/ads/AdsController.h"
 #include "game/ads/VideoAdsController.h"
+#include "game/common/GameConfig.h"
 #include "game/common/PrefKeys.h"
 #include "game/flow/Tutorial.h"
 
@@ -381,14 +382,16 @@ void menumanager::quialitySetting(int value) {
 }
 
 void menumanager::Btn_ftn(std::string name) {
+    // The four addresses are the game's settings (assets/config/game.json).
+    const GameConfig::Links& links = GameConfig::get().links;
     if (name == "rateus")
-        openLink(rateUsUrl);
+        engine().urlOpener().open(links.rateus);
     else if (name == "moregames")
-        openLink(moreGamesUrl);
+        engine().urlOpener().open(links.moregames);
     else if (name == "privacy")
-        openLink(privacyUrl);
+        engine().urlOpener().open(links.privacy);
     else if (name == "soccer")
-        openLink(soccerUrl);
+        engine().urlOpener().open(links.soccer);
     else if (name == "fortune")
         show(FortuneWheel, true);
     else if (name == "cross")
@@ -403,11 +406,6 @@ void menumanager::Btn_ftn(std::string name) {
         show(QuitPanel, false);
     else if (name == "quit")
         engine().quit();
-}
-
-// The desktop's link opener is not wired in yet: the press is logged with its address.
-void menumanager::openLink(const std::string& url) {
-    Log::info(url.empty() ? "open link: no address is set for this button" : "open link " + url);
 }
 
 void menumanager::PanelCustom(std::string panel_name) {
@@ -467,10 +465,6 @@ void menumanager::describe(Fields& f) {
     f.field("ballParent", &menumanager::ballParent);
     f.field("mainCam", &menumanager::mainCam);
     f.field("PlayersPos", &menumanager::PlayersPos);
-    f.field("rateUsUrl", &menumanager::rateUsUrl);
-    f.field("moreGamesUrl", &menumanager::moreGamesUrl);
-    f.field("privacyUrl", &menumanager::privacyUrl);
-    f.field("soccerUrl", &menumanager::soccerUrl);
     f.method("OpenPanel", &menumanager::OpenPanel);
     f.method("modeSelection", &menumanager::modeSelection);
     f.method("HighScoreOkay", &menumanager::HighScoreOkay);

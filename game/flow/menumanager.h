@@ -76,9 +76,6 @@ public:
     std::vector<Ref<SceneObject>> PlayersPos; ///< a camera viewpoint per kicker
     int player_Index = 0;                     ///< the kicker showing in the shop
 
-    // ---- the link buttons' addresses (settings) ----
-    std::string rateUsUrl, moreGamesUrl, privacyUrl, soccerUrl;
-
     /// A career threshold: reaching the level unlocks the mode.
     struct Threshold {
         int level;
@@ -115,7 +112,6 @@ public:
 
 private:
     void levelLoop();
-    void openLink(const std::string& url);
 };
 
 } // namespace topbin

@@ -13,6 +13,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiSystem.h"
+#include "game/common/GameConfig.h"
 #include "game/flow/menumanager.h"
 
 #include <map>
@@ -507,6 +508,26 @@ TEST_F(MenuTest, TheBackdropFollowsTheShop) {
     clicks({"Menu/Shop/Back"});
     frames(90);
     EXPECT_EQ(a.currentStateName(0), "orbit");
+}
+
+TEST_F(MenuTest, EachLinkButtonHandsItsConfiguredAddressToTheOpener) {
+    const GameConfig::Links& links = GameConfig::get().links;
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"Menu/BottomBar/RateUs"}, links.rateus},
+        {{"Menu/BottomBar/Settings", "Menu/Settings/Content/Privacy"}, links.privacy},
+        {{"Menu/BottomBar/Settings", "Menu/Settings/Content/MoreGames"}, links.moregames},
+        {{"Menu/BottomBar/Settings", "Menu/Settings/Soccer"}, links.soccer},
+    };
+    for (const auto& [path, address] : cases) {
+        SCOPED_TRACE(path.back());
+        ASSERT_FALSE(address.empty());
+        enter();
+        clicks(path);
+        // Headless there is no desktop: the opener says which address it was given.
+        EXPECT_EQ(loggedCount("not opening the link " + address + ": there is no desktop to open it on"), 1);
+        Log::endCapture();
+        Log::beginCapture();
+    }
 }
 
 // ---- menu, match and back ----
