@@ -124,8 +124,9 @@ void Engine::adopt(const std::vector<std::shared_ptr<SceneObject>>& loaded) {
 void Engine::enlist(const std::shared_ptr<Component>& c) {
     c->serial_ = nextSerial_++;
     components_.push_back(c);
-    for (auto& list : hookLists_)
-        list.push_back(c.get());
+    const uint8_t unused = c->unusedHooks();
+    for (size_t pass = 0; pass < std::size(hookLists_); ++pass)
+        if ((unused & (1u << pass)) == 0) hookLists_[pass].push_back(c.get());
 }
 
 void Engine::wake(SceneObject& obj) {
@@ -278,12 +279,14 @@ template <class F> void Engine::forEachActive(int pass, F&& f) {
     bool dropped = false;
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
-        if (c->started_ && !c->destroyed_ && c->enabled_ && c->object_->activeInHierarchy()) {
+        if (c->unusedHooks() & hook) {
+            dropped = true;
+        } else if (c->started_ && !c->destroyed_ && c->enabled_ && c->object_->activeInHierarchy()) {
             f(*c);
             dropped |= (c->unusedHooks_ & hook) != 0;
         }
     }
-    if (dropped) std::erase_if(list, [hook](const Component* c) { return (c->unusedHooks_ & hook) != 0; });
+    if (dropped) std::erase_if(list, [hook](const Component* c) { return (c->unusedHooks() & hook) != 0; });
 }
 
 void Engine::frame(double realDt) {

@@ -47,4 +47,11 @@ void Component::startRoutine(Routine routine) {
 
 void Component::stopAllRoutines() { scheduler().stopRoutines(*this); }
 
+void Component::markUnused(uint8_t hook) {
+    unusedHooks_ |= hook;
+    if (type_) type_->unusedHooks |= hook;
+}
+
+uint8_t Component::unusedHooks() const { return uint8_t(unusedHooks_ | (type_ ? type_->unusedHooks : 0)); }
+
 } // namespace topbin

@@ -56,12 +56,12 @@ public:
     virtual void start() {}
     // The three per-frame hooks: a component that keeps the default is dropped from that pass
     // after its first call, so the many components that only draw or sound cost nothing there.
-    virtual void fixedUpdate() { unusedHooks_ |= kFixedUpdateHook; }
+    virtual void fixedUpdate() { markUnused(kFixedUpdateHook); }
     virtual void onCollisionEnter(const Collision&) {}
-    virtual void update() { unusedHooks_ |= kUpdateHook; }
+    virtual void update() { markUnused(kUpdateHook); }
     virtual void onAnimatorMove() {}
     virtual void onAnimatorIK(int /*layer*/) {}
-    virtual void lateUpdate() { unusedHooks_ |= kLateUpdateHook; }
+    virtual void lateUpdate() { markUnused(kLateUpdateHook); }
     virtual void onApplicationPause(bool /*paused*/) {}
     virtual void onApplicationQuit() {}
     virtual void onDisable() {}
@@ -82,12 +82,16 @@ public:
     std::shared_ptr<Component> shared() { return shared_from_this(); }
 
     static constexpr uint8_t kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4;
-    /// The per-frame hooks this component leaves at the default (learnt at their first call).
-    uint8_t unusedHooks() const { return unusedHooks_; }
+    /// The per-frame hooks this component leaves at the default (learnt at their first call, by
+    /// this component or by any other of its class).
+    uint8_t unusedHooks() const;
 
 private:
     friend class SceneObject;
     friend class Engine;
+    // Overriding is a property of the class, so one call of a default teaches the whole type:
+    // its components on hidden panels, never started, need not stay in that pass's list.
+    void markUnused(uint8_t hook);
     uint8_t unusedHooks_ = 0;
     std::shared_ptr<SceneObject> object_; // strong: a destroyed component stays readable
     const TypeInfo* type_ = nullptr;

@@ -153,6 +153,8 @@ struct TypeInfo {
     std::function<std::shared_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
+    /// Per-frame hooks the class leaves at the default, learnt as its components run.
+    mutable uint8_t unusedHooks = 0;
 
     const FieldInfo* field(std::string_view n) const;
     const MethodInfo* method(std::string_view n) const;

@@ -238,6 +238,21 @@ TEST_F(CoreTest, HooksLeftAtTheDefaultLeaveThePass) {
     gCalls.clear();
     frames(2);
     EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "r.update"), 2) << "overridden hooks keep running";
+
+    // What one component of a class taught holds for the others, even one that never runs.
+    auto& hidden = engine.createObject("Hidden");
+    hidden.setActive(false);
+    auto& w2 = hidden.addComponent<Waiter>();
+    auto& r2 = hidden.addComponent<Recorder>();
+    r2.label = "r2";
+    EXPECT_EQ(w2.unusedHooks(),
+              Component::kFixedUpdateHook | Component::kUpdateHook | Component::kLateUpdateHook);
+    EXPECT_EQ(r2.unusedHooks(), 0);
+    hidden.setActive(true);
+    gCalls.clear();
+    frames(2);
+    EXPECT_GE(std::count(gCalls.begin(), gCalls.end(), "r2.update"), 1)
+        << "a class that overrides still runs";
 }
 
 TEST_F(CoreTest, AComponentThatWokeDisabledStartsWhenEnabledInCreationOrder) {
