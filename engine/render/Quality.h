@@ -27,7 +27,7 @@ inline constexpr int kDefaultQuality = 1;
 /// The settings of a level: 0 Low, 1 Medium, 2 High; out-of-range levels take the nearest.
 inline const QualitySettings& qualitySettings(int level) {
     static constexpr QualitySettings kLevels[kQualityLevels] = {
-        {"Low", 1, false, ShadowMode::None, 0.6f},
+        {"Low", 1, false, ShadowMode::None, 0.75f},
         {"Medium", 4, false, ShadowMode::Blobs, 1.0f},
         {"High", 4, true, ShadowMode::Sun, 1.0f},
     };
