@@ -165,6 +165,14 @@ LabShot fromWire(const Wire& w) {
     return s;
 }
 
+/// The curve level as the run's summary names it.
+std::string curveText(float curve) {
+    if (curve < 0) return "= difficulty";
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%g", double(curve));
+    return buf;
+}
+
 int defaultJobs() {
     const long n = sysconf(_SC_NPROCESSORS_ONLN);
     return n > 0 ? int(n) : 1;
@@ -174,7 +182,7 @@ int runLab(const Options& o) {
     const std::vector<Cell> cells = labCells();
     const int shots = o.autoplay;
     const uint32_t seed = o.seed.value_or(1);
-    const float curve = o.curve >= 0 ? float(o.curve) : kLabCurveLevel;
+    const float curve = o.curve >= 0 ? float(o.curve) : kLabCurveAsDifficulty;
     const int jobs = std::clamp(o.jobs > 0 ? o.jobs : defaultJobs(), 1, int(cells.size()));
     const auto begin = Clock::now();
 
@@ -286,16 +294,16 @@ int runLab(const Options& o) {
         chart.push_back({cells[c].level, cells[c].difficulty, shotsOf[c]});
     char title[160];
     std::snprintf(title, sizeof title,
-                  "Where %d automatic shots a cell crossed the goal line (curve level %g, seed %u)", shots,
-                  double(curve), seed);
+                  "Where %d automatic shots a cell crossed the goal line (curve level %s, seed %u)", shots,
+                  curveText(curve).c_str(), seed);
     if (Status s = writeEndpointsPng(pngPath, chart, mouth, title); !s) return fail(s.error());
 
     int noResults = 0, faults = 0;
     for (const CellStats& c : stats)
         noResults += c.noResults, faults += c.faults;
-    std::printf("balance lab: %ld shots (%d per cell, %zu cells, seed %u, curve level %g) in %.1f s on %d "
+    std::printf("balance lab: %ld shots (%d per cell, %zu cells, seed %u, curve level %s) in %.1f s on %d "
                 "processes\n",
-                total, shots, cells.size(), seed, double(curve), seconds, jobs);
+                total, shots, cells.size(), seed, curveText(curve).c_str(), seconds, jobs);
     std::printf("wrote %s and %s\n", csvPath.c_str(), pngPath.c_str());
     if (noResults) std::printf("warning: %d shots had no result within the timeout\n", noResults);
     if (faults)
@@ -320,7 +328,7 @@ long residentKb() {
 int runSoak(const Options& o) {
     const int shots = o.autoplay;
     const uint32_t seed = o.seed.value_or(1);
-    const float curve = o.curve >= 0 ? float(o.curve) : kLabCurveLevel;
+    const float curve = o.curve >= 0 ? float(o.curve) : kLabCurveAsDifficulty;
     const auto begin = Clock::now();
     Log::setEcho(false);
     registerGameComponents();
@@ -403,9 +411,9 @@ int runSoak(const Options& o) {
     const bool flat = (!judgeMemory || kbEnd - kbWarm <= kFlatKb) && objEnd - objWarm < 1;
 
     std::printf(
-        "soak: %d shots in %.1f s (seed %u, curve level %g, %d touched the wall): %d goals, %d saves, %d "
+        "soak: %d shots in %.1f s (seed %u, curve level %s, %d touched the wall): %d goals, %d saves, %d "
         "misses, %d post hits\n",
-        shots, secondsSince(begin), seed, double(curve), walls, all.goals, all.saves, all.misses,
+        shots, secondsSince(begin), seed, curveText(curve).c_str(), walls, all.goals, all.saves, all.misses,
         all.postHits);
     std::printf(
         "soak: %d shots without a result, %d results without a new turn, %d balls through a body or into "

@@ -173,7 +173,7 @@ const Option kOptions[] = {
          o.jobs = int(n);
          return {};
      }},
-    {"--curve", nullptr, "C", "the balance lab's curve level, 0 to 1 (default 0.5)",
+    {"--curve", nullptr, "C", "the balance lab's curve level, 0 to 1 (default: the difficulty)",
      [](Options& o, const std::string& v) -> Status {
          if (!parseDouble(v, o.curve) || o.curve < 0 || o.curve > 1)
              return Status::failure("--curve expects a curve level from 0 to 1, not '" + v + "'");

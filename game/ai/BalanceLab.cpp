@@ -187,7 +187,7 @@ LabShot LabTurns::turn(uint32_t seed, int shot, float difficulty, float curveLev
 
     Random::seed(shotSeed(seed, shot, 1));
     r.keeperLevel = GoalKeeperLevel::share->_level;
-    ShootAI::shareAI->shoot(Direction::Both, curveLevel, difficulty);
+    ShootAI::shareAI->shoot(Direction::Both, curveLevel < 0 ? difficulty : curveLevel, difficulty);
     r.noResult = !runUntil([this] { return watch_->finished; }, limits.resultTimeout);
     if (autoReset && !r.noResult) {
         // The next turn's draws, for the automatic reset that comes 1.5 s later.

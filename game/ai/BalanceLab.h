@@ -58,8 +58,10 @@ struct CellStats {
 constexpr int kLabLevels = 13; ///< 0 to 12, the automatic keeper's
 constexpr float kLabDifficulties[] = {0.0f, 0.4f, 0.8f, 1.0f};
 constexpr int kLabDifficultyCount = 4;
-/// How strongly the lab's shots bend: half way, the shooter's own default curve being none.
+/// A middle curve level, for runs that hold the bend fixed while the difficulty changes.
 constexpr float kLabCurveLevel = 0.5f;
+/// The lab's own curve level: the cell's difficulty, as a duel's shooter level sets both.
+constexpr float kLabCurveAsDifficulty = -1.0f;
 
 /// The `balance.csv` text: a header, then one line per cell in the order given.
 std::string balanceCsv(const std::vector<CellStats>& cells);
@@ -109,7 +111,8 @@ public:
 
     /// One shot: prepares the turn itself (`autoReset` false), or lets the automatic reset prepare
     /// it and watches the ball until it has (`autoReset` true); kicks with `difficulty` after
-    /// `shootAfter`. The draws of the spot and the path come from shotSeed(seed, shot, ...).
+    /// `shootAfter`, bending by `curveLevel` (kLabCurveAsDifficulty: by `difficulty`). The draws
+    /// of the spot and the path come from shotSeed(seed, shot, ...).
     LabShot turn(uint32_t seed, int shot, float difficulty, float curveLevel, bool autoReset);
 
     Limits limits;

@@ -1,5 +1,5 @@
 // The balance lab and the soak as a user runs them: refused command lines, the table and the
-// picture of a small run (the same whichever worker ran a cell), what the table shows over a few
+// picture of a small run (the same whichever worker ran a cell), the table's two facts over 100
 // shots a cell, and a short checked soak.
 
 #include "../support/RunTopbin.h"
@@ -12,10 +12,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -93,8 +91,9 @@ TEST_F(AutoplayCliTest, ASmallLabWritesTheTableAndThePictureTheSameOnAnyNumberOf
     Outcome four = topbin("--headless --autoplay 2 --jobs 4 --seed 7 --report " + path("a"), path("err.txt"));
     ASSERT_EQ(four.code, 0) << slurp(path("err.txt"));
     EXPECT_EQ(slurp(path("err.txt")).find('\r'), std::string::npos) << "a progress line went to a file";
-    EXPECT_NE(four.out.find("balance lab: 104 shots (2 per cell, 52 cells, seed 7, curve level 0.5)"),
-              std::string::npos)
+    EXPECT_NE(
+        four.out.find("balance lab: 104 shots (2 per cell, 52 cells, seed 7, curve level = difficulty)"),
+        std::string::npos)
         << four.out;
     const std::string csv = slurp(path("a/balance.csv"));
     const std::vector<std::string> rows = lines(csv);
@@ -129,44 +128,20 @@ TEST_F(AutoplayCliTest, ASmallLabWritesTheTableAndThePictureTheSameOnAnyNumberOf
     EXPECT_EQ(slurp(path("b/balance.csv")), csv);
 }
 
-/// A lab table read back: (level, difficulty text) to (goals, saves).
-std::map<std::pair<int, std::string>, std::pair<int, int>> readTable(const std::string& csv) {
-    std::map<std::pair<int, std::string>, std::pair<int, int>> cells;
-    const std::vector<std::string> rows = lines(csv);
-    for (size_t i = 1; i < rows.size(); ++i) {
-        int level = -1, shots = 0, goals = 0, saves = 0;
-        char difficulty[8] = {};
-        if (std::sscanf(rows[i].c_str(), "%d,%7[^,],%d,%d,%d", &level, difficulty, &shots, &goals, &saves) ==
-            5)
-            cells[{level, difficulty}] = {goals, saves};
-    }
-    return cells;
-}
-
-// The automatic shooter against the automatic keeper, 20 shots a cell: a higher keeper level saves
-// clearly more of the shots aimed near a post (the level's longer slide reaches them), and against
-// the keepers of levels 1 to 4 shots aimed at the posts score clearly more than shots aimed
-// anywhere. (Against a shot aimed anywhere, and against the posts from level 5 on, what decides
-// is the keeper's read of the ball while the shooter still bends it, which no level makes better:
-// see the full table.)
-TEST_F(AutoplayCliTest, TheKeepersLevelAndTheShootersDifficultyShowInTheTable) {
-    Outcome r = topbin("--headless --autoplay 20 --jobs 4 --report " + path("lab"), path("err.txt"));
+// The automatic shooter against the automatic keeper, 100 shots a cell, as a duel's shooter levels
+// shoot (curve level = difficulty): at every difficulty the save rate rises clearly from level 0 to
+// 12, and difficulty 1 scores more than difficulty 0 against every keeper. Fewer shots a cell do
+// not show it: from level 7 on difficulty 1 beats difficulty 0 by 5 to 10 points, within one
+// cell's noise at 20 to 50 shots.
+TEST_F(AutoplayCliTest, TheSaveRateRisesWithTheLevelAndTheHardestShooterScoresMost) {
+    Outcome r = topbin("--headless --autoplay 100 --jobs 4 --report " + path("lab"), path("err.txt"));
     ASSERT_EQ(r.code, 0) << slurp(path("err.txt"));
-    auto cells = readTable(slurp(path("lab/balance.csv")));
-    ASSERT_EQ(cells.size(), 52u);
-    auto saves = [&](int level, const std::string& d) { return cells[{level, d}].second; };
-    auto goals = [&](int level, const std::string& d) { return cells[{level, d}].first; };
-    for (const std::string d : {"0.8", "1"}) {
-        SCOPED_TRACE("difficulty " + d);
-        const int low = saves(0, d) + saves(1, d) + saves(2, d),
-                  high = saves(10, d) + saves(11, d) + saves(12, d);
-        EXPECT_GE(high - low, 9) << "15 points of 3 x 20 shots";
-        EXPECT_GT(saves(12, d), saves(0, d));
-    }
-    int atPosts = 0, anywhere = 0;
-    for (int level = 1; level <= 4; ++level)
-        atPosts += goals(level, "1"), anywhere += goals(level, "0");
-    EXPECT_GE(atPosts - anywhere, 8) << "10 points of 4 x 20 shots";
+    EXPECT_NE(r.out.find("curve level = difficulty"), std::string::npos) << r.out;
+    ASSERT_EQ(lines(slurp(path("lab/balance.csv"))).size(), 53u);
+    std::vector<std::string> problems;
+    for (const std::string& line : lines(r.out))
+        if (line.rfind("balance: ", 0) == 0) problems.push_back(line);
+    EXPECT_TRUE(problems.empty()) << r.out;
 }
 
 // A short soak: the automatic reset brings every turn, every shot gets its result, no ball goes
