@@ -30,6 +30,12 @@ public:
     virtual void strokeRect(const ScreenRect& r, Color c, float rounding, float thickness) = 0;
     /// The texture at a resource path stretched over `r`, multiplied by `tint`.
     virtual void image(const ScreenRect& r, const std::string& texturePath, Color tint, float rounding) = 0;
+    /// The same, turned by `degrees` (counter-clockwise on the screen) about the centre of `r`. A
+    /// painter that cannot turn images draws it upright.
+    virtual void turnedImage(const ScreenRect& r, const std::string& texturePath, Color tint,
+                             float /*degrees*/) {
+        image(r, texturePath, tint, 0);
+    }
     virtual void fillCircle(Vec2 centre, float radius, Color c) = 0;
     virtual void fillTriangle(Vec2 a, Vec2 b, Vec2 c, Color color) = 0;
     /// Text of `size` pixels (line height), one line per '\n', placed in `r` by `anchor`.

@@ -83,6 +83,20 @@ public:
         list_.AddImageRounded(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(id)), topLeft(r),
                               bottomRight(r), ImVec2(0, 0), ImVec2(1, 1), rgba(tint), rounding * k_.y);
     }
+    void turnedImage(const ScreenRect& r, const std::string& path, Color tint, float degrees) override {
+        const uint32_t id = overlay_.textures ? overlay_.textures(path) : 0;
+        if (id == 0 || r.width() <= 0 || r.height() <= 0) {
+            image(r, path, tint, 0);
+            return;
+        }
+        const Vec2 c = r.center(), h = r.size() * 0.5f;
+        const float a = glm::radians(degrees), cs = std::cos(a), sn = std::sin(a);
+        auto corner = [&](float x, float y) { return at(c + Vec2(x * cs - y * sn, x * sn + y * cs)); };
+        // Top-left, top-right, bottom-right, bottom-left, as the texture's rows run from the top.
+        list_.AddImageQuad(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(id)), corner(-h.x, h.y),
+                           corner(h.x, h.y), corner(h.x, -h.y), corner(-h.x, -h.y), ImVec2(0, 0),
+                           ImVec2(1, 0), ImVec2(1, 1), ImVec2(0, 1), rgba(tint));
+    }
     void fillCircle(Vec2 centre, float radius, Color c) override {
         if (radius <= 0 || c.a <= 0) return;
         list_.AddCircleFilled(at(centre), radius * k_.y, rgba(c));

@@ -724,6 +724,30 @@ TEST_F(UiTest, CanvasesDrawInSortOrderAndSkipWhatIsHidden) {
     EXPECT_EQ(p.texts, (std::vector<std::string>{"TOP BIN", "GOALS 0", "SHOTS 10"}));
 }
 
+// A turned image hands its angle to the painter; an upright one, or a plain rectangle, does not.
+TEST_F(UiTest, ATurnedImageIsPaintedTurnedAboutItsCentre) {
+    struct Turns : RecordingPainter {
+        std::vector<std::pair<ScreenRect, float>> turned;
+        int upright = 0;
+        void image(const ScreenRect&, const std::string&, Color, float) override { ++upright; }
+        void turnedImage(const ScreenRect& r, const std::string&, Color, float degrees) override {
+            turned.emplace_back(r, degrees);
+        }
+    };
+    loadOk(R"({"name": "Hud", "components": [{"type": "Canvas"}], "children": [
+                {"name": "Wheel", "components": [{"type": "UiRect", "size": [200, 200]},
+                  {"type": "Image", "texture": "Wheel/wheel", "rotation": -210}]},
+                {"name": "Flat", "components": [{"type": "Image", "texture": "Wheel/wheel"}]},
+                {"name": "Plain", "components": [{"type": "Image", "rotation": 45}]}]})");
+    Turns p;
+    engine_->ui().paintAll(p, engine_->ui().screenSize());
+    ASSERT_EQ(p.turned.size(), 1u);
+    EXPECT_EQ(p.turned[0].second, -210.0f);
+    EXPECT_NEAR(p.turned[0].first.center().x, engine_->ui().screenSize().x / 2, 0.5f);
+    EXPECT_EQ(p.upright, 1);
+    EXPECT_EQ(p.fills, 1) << "the plain rectangle stays a filled rectangle";
+}
+
 // ---- the scoreboard ----
 
 TEST_F(UiTest, TheScoreboardShowsItsCountersAndItsPauseTogglePausesAndResumes) {
