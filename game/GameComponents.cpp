@@ -12,6 +12,7 @@
 #include "game/ai/ShotWatch.h"
 #include "game/ai/SimpleMatchLogic.h"
 #include "game/flow/CounterPop.h"
+#include "game/flow/FortuneWheelManager.h"
 #include "game/flow/GamePlay.h"
 #include "game/flow/LevelsStars.h"
 #include "game/flow/LoadScene.h"
@@ -78,6 +79,7 @@ void registerGameComponents() {
     r.add<CounterPop>("CounterPop");
     r.add<ResultBanner>("ResultBanner");
     r.add<menumanager>("menumanager");
+    r.add<FortuneWheelManager>("FortuneWheelManager");
     r.add<SoundManager>("SoundManager");
     r.add<SimpleSoundLogic>("SimpleSoundLogic");
     r.add<DemoShoot>("DemoShoot");

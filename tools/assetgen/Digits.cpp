@@ -100,29 +100,38 @@ float advance(int digit, float w) { return digit == 1 ? w * 0.7f : w; }
 
 } // namespace
 
-Canvas numberTexture(int number) {
-    constexpr int kSize = 64;
-    constexpr float kHeight = 50, kTop = 7;
-    const float rim = 2.2f; // pixels of dark rim around the white stroke
-    Canvas c(kSize, kSize, Rgba{1, 1, 1, 0});
+std::vector<std::vector<P2>> numberStrokes(int number, float height, float condensed) {
     std::string text = std::to_string(number);
-    // Two digits share the width of the shirt's back, so they are drawn condensed.
-    const float w = text.size() > 1 ? 0.46f : 0.58f, gap = 0.06f;
+    const float w = condensed, gap = 0.06f;
     float total = float(text.size() - 1) * gap;
     for (char ch : text)
         total += advance(ch - '0', w);
-    float left = (kSize - total * kHeight) / 2;
     std::vector<Path> strokes;
     float ox = 0;
     for (char ch : text) {
         int digit = ch - '0';
         for (Path p : glyph(digit, advance(digit, w))) {
             for (P2& q : p)
-                q = {left + (q.x + ox) * kHeight, kTop + q.y * kHeight};
+                q = {(q.x + ox - total / 2) * height, (q.y - 0.5f) * height};
             strokes.push_back(std::move(p));
         }
         ox += advance(digit, w) + gap;
     }
+    return strokes;
+}
+
+float numberStrokeRadius(float height) { return kStroke * height; }
+
+Canvas numberTexture(int number) {
+    constexpr int kSize = 64;
+    constexpr float kHeight = 50, kTop = 7;
+    const float rim = 2.2f; // pixels of dark rim around the white stroke
+    Canvas c(kSize, kSize, Rgba{1, 1, 1, 0});
+    // Two digits share the width of the shirt's back, so they are drawn condensed.
+    std::vector<Path> strokes = numberStrokes(number, kHeight, number > 9 ? 0.46f : 0.58f);
+    for (Path& s : strokes)
+        for (P2& q : s)
+            q = q + P2{kSize / 2.0f, kTop + kHeight / 2};
     auto dist = [&](P2 p) {
         float d = 1e9f;
         for (const Path& s : strokes)

@@ -542,6 +542,31 @@ Buffer crowdBedLoop() {
     return b;
 }
 
+Buffer wheelSpinSound() {
+    // The wheel's ratchet: one tick each time a spoke passes the pointer, over a spin of five and
+    // a half turns in 4 s that eases in and out as the wheel does, so the ticks speed up and slow.
+    const double seconds = 4.0, turn = 5.5 * 360, spoke = 30;
+    Buffer b(size_t(samplesOf(seconds + 0.1)), 0.0f);
+    Rng rng(83);
+    Buffer tick = layer(0.03, [&](float t) {
+        return (std::sin(kTwoPi * 2300 * t) * 0.6f + rng.bipolar() * 0.4f) * attackDecay(t, 0.0004f, 0.006f);
+    });
+    double last = 0;
+    for (int i = 0; i < samplesOf(seconds); ++i) {
+        double u = double(i) / samplesOf(seconds);
+        double angle = turn * u * u * u * (u * (6 * u - 15) + 10);
+        if (std::floor(angle / spoke) > std::floor(last / spoke)) {
+            // Faster ticks are lighter, the last slow ones clack.
+            float speed = float(30 * u * u * (u * (u - 2) + 1));
+            mixInto(b, tick, i, 0.55f + 0.45f * (1 - std::min(1.0f, speed / 1.9f)));
+        }
+        last = angle;
+    }
+    fadeEdges(b, 0, 0.05f);
+    normalize(b, 0.7f);
+    return b;
+}
+
 bool writeSounds(Output& out) {
     struct Clip {
         const char* path;
@@ -562,6 +587,7 @@ bool writeSounds(Output& out) {
         {"Sound/BG_crowd", crowdBedLoop},
         {"Sound/BG_Football_Menu", menuMusicLoop},
         {"Sound/BG_Football_Fast", fastMusicLoop},
+        {"Sound/wheel_spin", wheelSpinSound},
     };
     bool ok = true;
     for (const Clip& c : clips)

@@ -320,6 +320,8 @@ bool writeTextures(Output& out) {
     ok = out.png("Marker/aim", aimTexture()) && ok;
     ok = out.png("Crowd/crowd", crowdTexture()) && ok;
     ok = out.png("Sky/sky", skyTexture()) && ok;
+    ok = out.png("Wheel/wheel", wheelTexture()) && ok;
+    ok = out.png("Wheel/pointer", wheelPointerTexture()) && ok;
     return ok;
 }
 

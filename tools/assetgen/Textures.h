@@ -16,6 +16,13 @@ const std::vector<std::string>& kitCountries();
 Canvas kitTexture(const std::string& country);
 /// A 64x64 shirt number, white with a dark rim on transparent.
 Canvas numberTexture(int number);
+/// A number's strokes, centred on the origin, `height` pixels high (y down); `condensed` is a
+/// digit's width in heights. Thicken them by numberStrokeRadius(height).
+std::vector<std::vector<P2>> numberStrokes(int number, float height, float condensed);
+float numberStrokeRadius(float height);
+/// The fortune wheel's face with its prizes, and the pointer above it.
+Canvas wheelTexture();
+Canvas wheelPointerTexture();
 
 Canvas grassTexture();
 Canvas markingsTexture();

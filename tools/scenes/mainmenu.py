@@ -322,20 +322,8 @@ def shop_panel():
 
 
 def fortune_panel():
-    sectors = []
-    prizes = [1000, 100, 300, 700, 100, 200, 900, 100, 300, 500, 100, 200]
-    for k, prize in enumerate(prizes):
-        import math
-        a = math.radians(90 - k * 30)
-        sectors.append(obj(f"Prize{k}", rect(size=(60, 30), offset=(round(math.cos(a) * 105), round(math.sin(a) * 105))),
-                           label(str(prize), 18, TEXT)))
-    return overlay("FortuneWheel", (460, 520), [
-        title("FORTUNE WHEEL", -18, 32),
-        obj("Wheel", rect(size=(280, 280), offset=(0, 0)), image([0.12, 0.2, 0.45, 1], 140), children=[
-            obj("Rim", rect(size=(250, 250)), image([0.16, 0.45, 0.9, 1], 125)),
-            obj("Hub", rect(size=(70, 70)), image(PRIMARY, 35))] + sectors),
-        obj("Cross", rect((1, 1), (1, 1), (56, 56), (-10, -10), (1, 1)), button("X", call("Btn_ftn", "cross"), 28, RED)),
-    ])
+    # The wheel is its own template (assets/templates/FortuneWheel.json).
+    return {"template": "FortuneWheel", "name": "FortuneWheel", "active": False}
 
 
 def message_overlay(name, heading, text_name, ok_path):
