@@ -4,7 +4,7 @@
 # with no options drawing the first frame of the loading screen and quitting (an upper bound on
 # start to first frame), median of 9; and the frame
 # rate of the loading screen itself over 300 frames (2 s, before the menu loads) with no frame
-# limit, start-up included.
+# limit, start-up included. The same bound for the main menu: started in it, to its first frame.
 set -eu
 build=${1:-build/default}
 topbin=$(realpath "$build/app/topbin")
@@ -27,6 +27,12 @@ for i in $(seq 9); do
   /usr/bin/time -f "%e" -o "$work/t" "$topbin" --prefs "$work/p.db" --frames 1 >/dev/null 2>&1
   cat "$work/t"
 done | median | sed 's/^/start to the loading screen'"'"'s first frame and exit, median of 9 (s): /'
+# The menu's load is part of its start here, so this bounds the time from asking for the menu to
+# its first frame from above.
+for i in $(seq 9); do
+  /usr/bin/time -f "%e" -o "$work/t" "$topbin" --prefs "$work/p.db" --scene MainMenu --frames 1 >/dev/null 2>&1
+  cat "$work/t"
+done | median | sed 's/^/start to the main menu'"'"'s first frame and exit, median of 9 (s): /'
 start=$(date +%s%N)
 "$topbin" --prefs "$work/p.db" --frames 300 --fps 0 >/dev/null 2>&1
 ms=$((($(date +%s%N) - start) / 1000000))

@@ -42,7 +42,7 @@ struct Session {
 // What shows: 0 the main panel, 1 the modes, 2 the level grid, 3 the settings, 4 everything.
 constexpr const char* kPages[] = {"Main", "Modes", "Levels", "Settings"};
 
-bool open(Session& s, int width, int height, int page) {
+bool open(Session& s, int width, int height, int page, const char* scene = "MainMenu") {
     registerGameComponents();
     Log::setEcho(false);
     s.engine = std::make_unique<Engine>(EngineConfig{width, height});
@@ -64,7 +64,7 @@ bool open(Session& s, int width, int height, int page) {
     ui.setTextureProvider(
         [&s](const std::string& path) { return s.renderer->texture(s.engine->assets(), path); });
     s.window->setHooks(std::move(hooks));
-    if (Status loaded = s.engine->scenes().loadNow("MainMenu"); !loaded) {
+    if (Status loaded = s.engine->scenes().loadNow(scene); !loaded) {
         s.error = loaded.error();
         return false;
     }
@@ -73,6 +73,14 @@ bool open(Session& s, int width, int height, int page) {
         s.window->drawOverlay();
     });
     s.engine->frame(1.0 / 60.0);
+    if (std::string_view(scene) != "MainMenu") {
+        // Another scene: let its textures upload, then hand back.
+        for (int i = 0; i < 30; ++i) {
+            s.engine->frame(1.0 / 60.0);
+            s.window->swap();
+        }
+        return true;
+    }
     if (page == 4) {
         for (const char* p : {"Main", "BottomBar", "Modes", "Levels", "Settings", "Shop", "HighScore",
                               "FortuneWheel", "Congrats", "Notice", "Quit", "TryYourLuck", "Loading"})
@@ -118,6 +126,42 @@ BENCHMARK(BM_MenuWindowFrame)
     ->Repetitions(3)
     ->Unit(benchmark::kMillisecond)
     ->ReportAggregatesOnly(true);
+
+// From the loading screen asking for the menu to the menu's first frame on the screen: the frame
+// that asks (the switch comes at its end), then the menu's first frame, drawn and swapped. Each
+// run starts a new engine, so the menu's files are read cold, as at a player's first visit.
+void BM_MenuLoadToFirstFrame(benchmark::State& state) {
+    Session s;
+    if (!open(s, 540, 960, 0, "Loading")) {
+        state.SkipWithError(s.error.c_str());
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        s.engine->scenes().loadScene("MainMenu");
+        int frames = 0;
+        do {
+            s.window->pollEvents(*s.engine);
+            s.engine->frame(1.0 / 60.0);
+            s.window->swap();
+            ++frames;
+        } while (s.engine->scenes().activeSceneName() != "MainMenu" || frames < 2);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+        state.PauseTiming();
+        s.engine->scenes().loadScene("Loading");
+        for (int i = 0; i < 3; ++i) {
+            s.engine->frame(1.0 / 60.0);
+            s.window->swap();
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MenuLoadToFirstFrame)
+    ->Iterations(1)
+    ->Repetitions(9)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
