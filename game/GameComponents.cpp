@@ -17,6 +17,7 @@
 #include "game/flow/LevelsStars.h"
 #include "game/flow/LoadScene.h"
 #include "game/flow/LoadingBar.h"
+#include "game/flow/OrbitCamera.h"
 #include "game/flow/ResultBanner.h"
 #include "game/flow/Tutorial.h"
 #include "game/flow/loading.h"
@@ -100,6 +101,7 @@ void registerGameComponents() {
     r.add<Tutorial>("Tutorial");
     r.add<LevelsStars>("LevelsStars");
     r.add<rotation>("rotation");
+    r.add<OrbitCamera>("OrbitCamera");
     r.add<test>("test");
     r.add<Wall>("Wall");
     r.add<DefenderKit>("DefenderKit");

@@ -403,7 +403,12 @@ def backdrop(gameplay):
            "children": [{"name": "Orbit", "children": [{"name": "Boom", "position": [0, 7, -26], "children": [
                {"name": "MenuCamera", "tag": "MainCamera", "rotation": [14, 0, 0],
                 "components": [{"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.1, "farClipPlane": 500,
-                                "backgroundColor": [0.62, 0.8, 0.96, 1]}]},
+                                "backgroundColor": [0.62, 0.8, 0.96, 1]},
+                               # A drag swings the view round the turning rig, never under the
+                               # pitch; left alone a few seconds, it eases back onto the rig's path.
+                               {"type": "OrbitCamera", "target": "Backdrop/Orbit", "tsf": "Backdrop/Orbit/Boom",
+                                "distance": 26.93, "yMinLimit": 5, "yMaxLimit": 50,
+                                "parkAfter": 4, "blendTime": 1.2}]},
                # The shop's viewpoints ride the rig with the camera, so a move to one keeps the
                # camera on the backdrop's path.
                {"name": "PlayersPos", "children": [{"name": f"Pos{k}", "rotation": [14, 0, 0]} for k in range(12)]}]}]}]}
