@@ -116,7 +116,12 @@ void OrbitCamera::lateUpdate() {
     if (in.getMouseButton(0)) {
         velocityX += ax * xSpeed * 0.05f;
         velocityY += ay * ySpeed * 0.02f;
-        if (!touched) unpark();
+        unpark();
+        touched = true;
+    }
+    // An automatic turn the player switched on is meant to be seen, parked or not.
+    if (autoRotateOn) {
+        unpark();
         touched = true;
     }
     idle_ = touched ? 0 : idle_ + dt;

@@ -28,8 +28,8 @@ public:
     Ref<SceneObject> tsf;                   ///< where the camera waits before the first drag
     bool isstart = true;                    ///< still parked at tsf
 
-    // A backdrop camera that an animation moves: after `parkAfter` seconds with no finger or
-    // held pointer it goes back to its parked pose, so the animation drives it again (0: never).
+    // A backdrop camera that an animation moves: after `parkAfter` seconds with no finger, held
+    // pointer or automatic turn it goes back to its parked pose, so the animation drives it again (0: never).
     // `blendTime` eases the camera between the parked and the orbiting pose (0: a cut).
     float parkAfter = 0;
     float blendTime = 0;

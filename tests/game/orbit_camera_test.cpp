@@ -161,11 +161,13 @@ TEST_F(OrbitCameraTest, RTogglesTheAutomaticTurnAndLeftShiftSpeedsItUpWhileHeld)
         EXPECT_EQ(cam_->fast(), c.fast);
         // Steady state: the velocity added each frame equals the damping taken away.
         const float before = cam_->yawVelocity();
+        const Vec3 from = camera().position();
         frames(600);
+        EXPECT_EQ(magnitude(camera().position() - from) > 0.1f, c.on) << "the view turns while it is on";
         const float steady = c.speed * float(kFrame) * (1 - 2 * float(kFrame)) / (2 * float(kFrame));
         EXPECT_NEAR(cam_->yawVelocity(), steady, 1e-3f) << "was " << before;
-        // Parked: nothing turns the camera until a drag.
-        EXPECT_TRUE(cam_->isstart);
+        // An automatic turn ends the parking, so it shows.
+        EXPECT_FALSE(cam_->isstart);
     }
 }
 
