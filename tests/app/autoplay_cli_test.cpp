@@ -134,7 +134,8 @@ TEST_F(AutoplayCliTest, ASmallLabWritesTheTableAndThePictureTheSameOnAnyNumberOf
 // not show it: from level 7 on difficulty 1 beats difficulty 0 by 5 to 10 points, within one
 // cell's noise at 20 to 50 shots.
 TEST_F(AutoplayCliTest, TheSaveRateRisesWithTheLevelAndTheHardestShooterScoresMost) {
-    Outcome r = topbin("--headless --autoplay 100 --jobs 4 --report " + path("lab"), path("err.txt"));
+    // Every core: 5200 shots take a while under a sanitizer.
+    Outcome r = topbin("--headless --autoplay 100 --report " + path("lab"), path("err.txt"));
     ASSERT_EQ(r.code, 0) << slurp(path("err.txt"));
     EXPECT_NE(r.out.find("curve level = difficulty"), std::string::npos) << r.out;
     ASSERT_EQ(lines(slurp(path("lab/balance.csv"))).size(), 53u);
