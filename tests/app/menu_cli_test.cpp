@@ -2,6 +2,7 @@
 // to a career match, read back from the store file with SQLite, and the quit button.
 
 #include "../support/RunTopbin.h"
+#include "../support/Sql.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -15,25 +16,8 @@ namespace {
 
 using topbin::test::Outcome;
 using topbin::test::slurp;
+using topbin::test::storedValue;
 using topbin::test::topbin;
-
-// One key of the store file as the sqlite3 client shows it; "-" when absent or unreadable.
-std::string stored(const std::string& file, const std::string& key) {
-    sqlite3* db = nullptr;
-    std::string value = "-";
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        const std::string q = "SELECT coalesce(sval, ival) FROM prefs WHERE key = '" + key + "'";
-        sqlite3_exec(
-            db, q.c_str(),
-            [](void* out, int, char** v, char**) {
-                *static_cast<std::string*>(out) = v[0] ? v[0] : "";
-                return 0;
-            },
-            &value, nullptr);
-    }
-    sqlite3_close(db);
-    return value;
-}
 
 class MenuCliTest : public ::testing::Test {
 protected:
@@ -66,7 +50,7 @@ TEST_F(MenuCliTest, AFreshInstallGoesFromTheLoadingScreenThroughTheMenuToLevelZe
         {"target", "3"},    {"shots", "6"},  {"rank", "-"},
     };
     for (const auto& [key, value] : expected)
-        EXPECT_EQ(stored(db, key), value) << key;
+        EXPECT_EQ(storedValue(db, key), value) << key;
 }
 
 TEST_F(MenuCliTest, EscOnTheMainPanelAsksAndYesQuits) {

@@ -4,6 +4,7 @@
 
 #include "../support/AsNobody.h"
 #include "../support/RunTopbin.h"
+#include "../support/Sql.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -29,27 +30,10 @@ namespace fs = std::filesystem;
 
 using Ran = topbin::test::Outcome;
 using topbin::test::slurp;
+using topbin::test::storedValue;
 using topbin::test::topbin;
 
 int lines(const std::string& text) { return int(std::count(text.begin(), text.end(), '\n')); }
-
-// One key of the file, as the sqlite3 client would show it; "-" when it cannot be read.
-std::string inFile(const std::string& path, const std::string& key) {
-    sqlite3* db = nullptr;
-    std::string value = "-";
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        const std::string q = "SELECT coalesce(sval, ival) FROM prefs WHERE key = '" + key + "'";
-        sqlite3_exec(
-            db, q.c_str(),
-            [](void* out, int, char** v, char**) {
-                *static_cast<std::string*>(out) = v[0] ? v[0] : "";
-                return 0;
-            },
-            &value, nullptr);
-    }
-    sqlite3_close(db);
-    return value;
-}
 
 class PrefsCliTest : public ::testing::Test {
 protected:
@@ -169,7 +153,7 @@ TEST_F(PrefsCliTest, EachConditionReadsWhatItCanSavesOnlyWhatItSaysAndTellsThePl
         ASSERT_TRUE(seen) << "the child failed";
         EXPECT_EQ(*seen, c.seen);
         ::chmod(dir_.c_str(), 0700);
-        EXPECT_EQ(inFile(path_, "score") + " " + inFile(path_, "mode"), c.after);
+        EXPECT_EQ(storedValue(path_, "score") + " " + storedValue(path_, "mode"), c.after);
     }
 }
 
@@ -232,7 +216,7 @@ TEST_F(PrefsCliTest, ParallelFirstWritersEitherSaveOrSaySo) {
                 continue;
             }
             ++saved;
-            const std::string stored = inFile(path_, "k" + std::to_string(i));
+            const std::string stored = storedValue(path_, "k" + std::to_string(i));
             if (stored != std::to_string(i + 1)) {
                 ++lost;
                 ADD_FAILURE() << "k" << i << " exited 0 but the file holds " << stored;

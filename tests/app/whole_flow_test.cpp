@@ -4,6 +4,7 @@
 // open and the coins paid, read with SQLite as any other program would read it.
 
 #include "../support/RunTopbin.h"
+#include "../support/Sql.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -19,25 +20,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using topbin::test::storedValue;
 using topbin::test::topbin;
-
-// One key of the file, as the sqlite3 client would show it; "-" when it is not there.
-std::string inFile(const std::string& path, const std::string& key) {
-    sqlite3* db = nullptr;
-    std::string value = "-";
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        const std::string q = "SELECT coalesce(sval, ival) FROM prefs WHERE key = '" + key + "'";
-        sqlite3_exec(
-            db, q.c_str(),
-            [](void* out, int, char** v, char**) {
-                *static_cast<std::string*>(out) = v[0] ? v[0] : "";
-                return 0;
-            },
-            &value, nullptr);
-    }
-    sqlite3_close(db);
-    return value;
-}
 
 std::string click(double t, const char* path) {
     char buf[200];
@@ -96,14 +80,14 @@ TEST_F(WholeFlowTest, AFreshInstallPlaysCareerLevelZeroFromTheMenuWinsItAndComes
     const size_t back = r.out.rfind(" scene 1 MainMenu");
     EXPECT_GT(back, r.out.find(" scene 2 GamePlay")) << "back in the menu after the match";
 
-    EXPECT_EQ(inFile(prefs, "mode"), "kickoff");
-    EXPECT_EQ(inFile(prefs, "levelselected"), "0");
-    EXPECT_EQ(inFile(prefs, "level_unlock"), "1") << "level 1 is open";
-    EXPECT_EQ(inFile(prefs, "currentscore"), "60");
-    EXPECT_EQ(inFile(prefs, "score"), "60") << "three goals' coins paid";
-    EXPECT_EQ(inFile(prefs, "levelselectedstar0"), "0");
-    EXPECT_EQ(inFile(prefs, "gameplay"), "1") << "the first match has been played";
-    EXPECT_EQ(inFile(prefs, "cash"), "-") << "a won level adds nothing to cash";
+    EXPECT_EQ(storedValue(prefs, "mode"), "kickoff");
+    EXPECT_EQ(storedValue(prefs, "levelselected"), "0");
+    EXPECT_EQ(storedValue(prefs, "level_unlock"), "1") << "level 1 is open";
+    EXPECT_EQ(storedValue(prefs, "currentscore"), "60");
+    EXPECT_EQ(storedValue(prefs, "score"), "60") << "three goals' coins paid";
+    EXPECT_EQ(storedValue(prefs, "levelselectedstar0"), "0");
+    EXPECT_EQ(storedValue(prefs, "gameplay"), "1") << "the first match has been played";
+    EXPECT_EQ(storedValue(prefs, "cash"), "-") << "a won level adds nothing to cash";
 }
 
 } // namespace
