@@ -1,4 +1,5 @@
 #include "app/Autoplay.h"
+#include "engine/core/Sanitizers.h"
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -402,7 +403,7 @@ int runSoak(const Options& o) {
     auto objects = [](const Sample& s) { return s.objects; };
     const double kbWarm = mean(0, kb), kbEnd = mean(after.size() - span, kb);
     const double objWarm = mean(0, objects), objEnd = mean(after.size() - span, objects);
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TOPBIN_ASAN)
     // AddressSanitizer keeps freed memory in quarantine: the resident size grows whatever the game does.
     const bool judgeMemory = false;
 #else

@@ -1,10 +1,4 @@
-#if defined(__SANITIZE_ADDRESS__)
-#define TOPBIN_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) // clang's spelling
-#define TOPBIN_ASAN 1
-#endif
-#endif
+#include "engine/core/Sanitizers.h"
 #if defined(TOPBIN_ASAN)
 #include <sanitizer/lsan_interface.h>
 #endif
