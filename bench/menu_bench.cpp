@@ -3,6 +3,7 @@
 // halfway), and with every panel and overlay showing at once, more than the menu ever draws. Under Xvfb
 // (DISPLAY set) it is the X11 window the player gets; with SDL_VIDEODRIVER=offscreen it needs no X server.
 
+#include "WindowSession.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -28,59 +29,19 @@ namespace {
 
 constexpr int kFramesPerRun = 600;
 
-struct Session {
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<Window> window;
-    std::unique_ptr<GlRenderer> renderer;
-    std::string error;
-    ~Session() {
-        if (engine) engine->setRenderHook(nullptr);
-        window.reset(); // the UI's GL objects go with the context
-    }
-};
-
 // What shows: 0 the main panel, 1 the modes, 2 the level grid, 3 the settings, 4 everything.
 constexpr const char* kPages[] = {"Main", "Modes", "Levels", "Settings"};
 
-bool open(Session& s, int width, int height, int page, const char* scene = "MainMenu") {
-    registerGameComponents();
-    Log::setEcho(false);
-    s.engine = std::make_unique<Engine>(EngineConfig{width, height});
-    s.engine->prefs().setInt(keys::kStartGame, 1);
-    s.engine->prefs().setInt(keys::kLevelUnlock, 30);
-    s.engine->prefs().setInt(keys::kKickoff, 25);
-    WindowConfig config;
-    config.width = width, config.height = height, config.vsync = false;
-    s.window = Window::open(config, s.error);
-    if (!s.window) return false;
-    s.renderer = std::make_unique<GlRenderer>();
-    if (!s.renderer->init(s.error)) return false;
-    UiSystem& ui = s.engine->ui();
-    WindowHooks hooks;
-    hooks.init = [&ui](SDL_Window* w, void* context) { ui.init(w, context); };
-    hooks.onEvent = [&ui](const SDL_Event& e) { return ui.processEvent(e); };
-    hooks.draw = [&ui] { ui.draw(); };
-    hooks.shutdown = [&ui] { ui.shutdown(); };
-    ui.setTextureProvider(
-        [&s](const std::string& path) { return s.renderer->texture(s.engine->assets(), path); });
-    s.window->setHooks(std::move(hooks));
-    if (Status loaded = s.engine->scenes().loadNow(scene); !loaded) {
-        s.error = loaded.error();
-        return false;
-    }
-    s.engine->setRenderHook([&s] {
-        s.renderer->render(*s.engine, s.window->drawableWidth(), s.window->drawableHeight());
-        s.window->drawOverlay();
-    });
-    s.engine->frame(1.0 / 60.0);
-    if (std::string_view(scene) != "MainMenu") {
-        // Another scene: let its textures upload, then hand back.
-        for (int i = 0; i < 30; ++i) {
-            s.engine->frame(1.0 / 60.0);
-            s.window->swap();
-        }
-        return true;
-    }
+bool open(bench::WindowSession& s, int width, int height, int page, const char* scene = "MainMenu") {
+    bench::WindowSessionOptions o;
+    o.width = width, o.height = height, o.scene = scene;
+    o.prefs = [](Prefs& p) {
+        p.setInt(keys::kStartGame, 1);
+        p.setInt(keys::kLevelUnlock, 30);
+        p.setInt(keys::kKickoff, 25);
+    };
+    if (!bench::open(s, o)) return false;
+    if (std::string_view(scene) != "MainMenu") return true;
     if (page == 4) {
         for (const char* p : {"Main", "BottomBar", "Modes", "Levels", "Settings", "Shop", "HighScore",
                               "FortuneWheel", "Congrats", "Notice", "Quit", "TryYourLuck", "Loading"})
@@ -91,32 +52,22 @@ bool open(Session& s, int width, int height, int page, const char* scene = "Main
         s.engine->find(std::string("Menu/") + kPages[page])->setActive(true);
     }
     if (SceneObject* grid = s.engine->find("Menu/Levels/Scroll"))
-        grid->getComponent<ScrollView>()->scrollTo({0, 400}, ui.screenSize());
-    for (int i = 0; i < 30; ++i) { // textures uploaded
-        s.engine->frame(1.0 / 60.0);
-        s.window->swap();
-    }
+        grid->getComponent<ScrollView>()->scrollTo({0, 400}, s.engine->ui().screenSize());
+    bench::warmUp(s);
     return true;
 }
 
 void BM_MenuWindowFrame(benchmark::State& state) {
-    Session s;
+    bench::WindowSession s;
     if (!open(s, int(state.range(0)), int(state.range(1)), int(state.range(2)))) {
         state.SkipWithError(s.error.c_str());
         return;
     }
-    using Clock = std::chrono::steady_clock;
     std::vector<double> frameMs;
     frameMs.reserve(kFramesPerRun);
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        s.window->pollEvents(*s.engine);
-        s.engine->frame(1.0 / 60.0);
-        s.window->swap();
-        frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    }
-    std::nth_element(frameMs.begin(), frameMs.begin() + long(frameMs.size() / 2), frameMs.end());
-    state.counters["fps_median"] = 1000.0 / frameMs[frameMs.size() / 2];
+    for (auto _ : state)
+        frameMs.push_back(bench::timedFrame(s));
+    state.counters["fps_median"] = bench::medianFps(frameMs);
 }
 BENCHMARK(BM_MenuWindowFrame)
     ->ArgNames({"w", "h", "page"})
@@ -131,7 +82,7 @@ BENCHMARK(BM_MenuWindowFrame)
 // that asks (the switch comes at its end), then the menu's first frame, drawn and swapped. Each
 // run starts a new engine, so the menu's files are read cold, as at a player's first visit.
 void BM_MenuLoadToFirstFrame(benchmark::State& state) {
-    Session s;
+    bench::WindowSession s;
     if (!open(s, 540, 960, 0, "Loading")) {
         state.SkipWithError(s.error.c_str());
         return;
