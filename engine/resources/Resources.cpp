@@ -45,7 +45,8 @@ ImageData makeStandIn() {
 
 std::string Resources::generatedRoot() {
     if (const char* env = std::getenv("TOPBIN_GENERATED"); env && *env) return env;
-    return TOPBIN_GENERATED_DIR;
+    static const std::string installed = installedDataDir("generated");
+    return installed.empty() ? TOPBIN_GENERATED_DIR : installed;
 }
 
 std::string Resources::find(std::string_view path, ResourceKind kind) {

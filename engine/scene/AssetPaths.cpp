@@ -5,14 +5,26 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include <sys/stat.h>
 
 namespace topbin {
 
+std::string installedDataDir(std::string_view name) {
+    // An installed game keeps its data beside the binary, in <prefix>/share/topbin; a build
+    // tree has no such directory and reads the source and build trees it was compiled for.
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    const std::filesystem::path dir = exe.parent_path().parent_path() / "share" / "topbin" / name;
+    return std::filesystem::is_directory(dir, ec) ? dir.string() : std::string();
+}
+
 std::string assetRoot() {
     if (const char* env = std::getenv("TOPBIN_ASSETS"); env && *env) return env;
-    return TOPBIN_ASSET_DIR;
+    static const std::string installed = installedDataDir("assets");
+    return installed.empty() ? TOPBIN_ASSET_DIR : installed;
 }
 
 std::string assetFile(std::string_view relative) {
