@@ -47,7 +47,11 @@ Engine::Engine(EngineConfig config) : screen_(config.screenWidth, config.screenH
     animation_ = std::make_unique<AnimationSystem>();
     input_ = std::make_unique<Input>();
     scenes_ = std::make_unique<SceneManager>(
-        SceneSwap{&assets_, [this] { destroyScene(); },
+        SceneSwap{&assets_,
+                  [this] {
+                      destroyScene();
+                      render_->atmosphere = {}; // each scene starts under the default sky
+                  },
                   [this](const std::vector<std::shared_ptr<SceneObject>>& roots) { adopt(roots); }});
     render_ = std::make_unique<RenderWorld>();
     ui_ = std::make_unique<UiSystem>(*this, screen_, *input_);

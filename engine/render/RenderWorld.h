@@ -1,6 +1,9 @@
 #pragma once
 // What the renderer draws: the cameras, mesh renderers, trails and lights that are enabled,
-// each registered by the component itself as it is enabled and disabled, in that order.
+// each registered by the component itself as it is enabled and disabled, in that order; and the
+// air they are seen through.
+
+#include "engine/core/Math.h"
 
 #include <algorithm>
 #include <vector>
@@ -25,12 +28,23 @@ private:
     std::vector<T*> items_;
 };
 
+/// The light that comes from everywhere (a sky above, the ground below) and the haze far things
+/// fade into. Every scene starts under these defaults: a clear day over a sunlit pitch.
+struct Atmosphere {
+    Vec3 skyAmbient{0.44f, 0.49f, 0.58f};
+    Vec3 groundAmbient{0.30f, 0.33f, 0.27f};
+    Vec3 fogColor{0.74f, 0.84f, 0.93f};
+    Vec2 fogRange{90.0f, 420.0f}; ///< metres from the eye: no haze before, all haze after
+    bool operator==(const Atmosphere&) const = default;
+};
+
 class RenderWorld {
 public:
     EnabledList<Camera> cameras;
     EnabledList<MeshRenderer> meshRenderers;
     EnabledList<TrailRenderer> trails;
     EnabledList<Light> lights;
+    Atmosphere atmosphere;
 
     /// The first enabled camera tagged "MainCamera", or nullptr.
     Camera* mainCamera() const;

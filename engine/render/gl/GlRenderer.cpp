@@ -86,12 +86,7 @@ Mat4 groundProjection(Vec3 toLight, float height) {
     return m;
 }
 
-// The scene's ambient light: a sky above and a sunlit pitch below.
-constexpr Vec3 kSkyAmbient{0.44f, 0.49f, 0.58f};
-constexpr Vec3 kGroundAmbient{0.30f, 0.33f, 0.27f};
-constexpr Vec3 kFogColor{0.74f, 0.84f, 0.93f};
-constexpr Vec2 kFogRange{90.0f, 420.0f}; ///< metres: no haze before, all haze after
-constexpr float kBlobLift = 0.012f;      ///< metres above the ground
+constexpr float kBlobLift = 0.012f; ///< metres above the ground
 constexpr float kBlobStrength = 0.55f;
 constexpr float kSunShadowStrength = 0.42f;
 
@@ -519,17 +514,17 @@ struct GlRenderer::Impl {
     }
 
     void frameUniforms(const ProgramInfo& p, const Mat4& viewProj, const Vec3& eye, const Vec3& toLight,
-                       const Vec3& lightColor) {
+                       const Vec3& lightColor, const Atmosphere& air) {
         glUseProgram(p.id);
         glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
         if (p.mainTex >= 0) glUniform1i(p.mainTex, 0);
         if (p.toLight >= 0) glUniform3fv(p.toLight, 1, glm::value_ptr(toLight));
         if (p.lightColor >= 0) glUniform3fv(p.lightColor, 1, glm::value_ptr(lightColor));
-        if (p.skyAmbient >= 0) glUniform3fv(p.skyAmbient, 1, glm::value_ptr(kSkyAmbient));
-        if (p.groundAmbient >= 0) glUniform3fv(p.groundAmbient, 1, glm::value_ptr(kGroundAmbient));
+        if (p.skyAmbient >= 0) glUniform3fv(p.skyAmbient, 1, glm::value_ptr(air.skyAmbient));
+        if (p.groundAmbient >= 0) glUniform3fv(p.groundAmbient, 1, glm::value_ptr(air.groundAmbient));
         if (p.cameraPos >= 0) glUniform3fv(p.cameraPos, 1, glm::value_ptr(eye));
-        if (p.fogColor >= 0) glUniform3fv(p.fogColor, 1, glm::value_ptr(kFogColor));
-        if (p.fogRange >= 0) glUniform2fv(p.fogRange, 1, glm::value_ptr(kFogRange));
+        if (p.fogColor >= 0) glUniform3fv(p.fogColor, 1, glm::value_ptr(air.fogColor));
+        if (p.fogRange >= 0) glUniform2fv(p.fogRange, 1, glm::value_ptr(air.fogRange));
     }
 
     void drawMesh(const DrawItem& item, GLuint& boundTexture, gl::Program& bound) {
@@ -644,7 +639,7 @@ struct GlRenderer::Impl {
                 break;
             }
         for (auto& p : programs)
-            frameUniforms(p, viewProj, eye, toLight, lightColor);
+            frameUniforms(p, viewProj, eye, toLight, lightColor, engine.render().atmosphere);
 
         collect(engine, cam, viewProj);
         GLuint boundTexture = 0;
