@@ -18,6 +18,7 @@
 #include "game/flow/LoadScene.h"
 #include "game/flow/LoadingBar.h"
 #include "game/flow/OrbitCamera.h"
+#include "game/flow/PlayerAtShop.h"
 #include "game/flow/ResultBanner.h"
 #include "game/flow/Tutorial.h"
 #include "game/flow/loading.h"
@@ -101,6 +102,7 @@ void registerGameComponents() {
     r.add<Tutorial>("Tutorial");
     r.add<LevelsStars>("LevelsStars");
     r.add<rotation>("rotation");
+    r.add<PlayerAtShop>("PlayerAtShop");
     r.add<OrbitCamera>("OrbitCamera");
     r.add<test>("test");
     r.add<Wall>("Wall");
