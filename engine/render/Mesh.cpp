@@ -1,5 +1,6 @@
 #include "engine/render/Mesh.h"
 
+#include "engine/render/MeshCharacters.h"
 #include "engine/resources/Assets.h"
 
 #include <array>
@@ -13,8 +14,9 @@ namespace topbin {
 
 namespace {
 
-constexpr std::array<std::string_view, 9> kKindNames = {"box",  "sphere", "plane", "cylinder", "capsule",
-                                                        "quad", "dome",   "stand", "net"};
+constexpr std::array<std::string_view, 18> kKindNames = {
+    "box",  "sphere", "plane", "cylinder", "capsule",   "quad",     "dome",     "stand",      "net",
+    "limb", "head",   "hand",  "boot",     "hairShort", "hairLong", "hairAfro", "hairMohawk", "hairPonytail"};
 // Multiples of four, so that vertices lie on the extremes of each axis and the bounds are tight.
 constexpr int kSegments = 16;
 constexpr int kRings = 12;
@@ -210,9 +212,9 @@ void stand(Builder& b, const Vec3& e) {
 
 // Exact: two shapes share a mesh only when every number is the same.
 std::string shapeKey(const MeshShape& s) {
-    char key[160];
-    std::snprintf(key, sizeof key, "%d %a %a %a %a %a", int(s.kind), double(s.size.x), double(s.size.y),
-                  double(s.size.z), double(s.radius), double(s.height));
+    char key[224];
+    std::snprintf(key, sizeof key, "%d %a %a %a %a %a %a", int(s.kind), double(s.size.x), double(s.size.y),
+                  double(s.size.z), double(s.radius), double(s.height), double(s.taper));
     return key;
 }
 
@@ -243,8 +245,9 @@ Bounds Mesh::localBounds(const MeshShape& s) {
     case MeshKind::Stand:
     case MeshKind::Net:
         return {Vec3(0), size * 0.5f};
+    default:
+        return characters::build(s).bounds;
     }
-    return {};
 }
 
 std::shared_ptr<const Mesh> Mesh::get(Assets& assets, const MeshShape& s) {
@@ -253,6 +256,11 @@ std::shared_ptr<const Mesh> Mesh::get(Assets& assets, const MeshShape& s) {
         if (auto m = cached->lock()) return m;
     assets.meshes.eraseIf([](const std::weak_ptr<const Mesh>& m) { return m.expired(); });
 
+    if (s.kind >= MeshKind::Limb) {
+        auto mesh = std::make_shared<const Mesh>(characters::build(s));
+        assets.meshes.put(key, mesh);
+        return mesh;
+    }
     Builder b;
     Bounds lb = localBounds(s);
     Vec3 e = lb.extents;
@@ -284,6 +292,8 @@ std::shared_ptr<const Mesh> Mesh::get(Assets& assets, const MeshShape& s) {
         break;
     case MeshKind::Net:
         netBox(b, e);
+        break;
+    default:
         break;
     }
     b.m.bounds = lb;

@@ -15,6 +15,11 @@ void MeshRenderer::describe(Fields& f) {
     f.field("size", &MeshRenderer::size);
     f.field("radius", &MeshRenderer::radius);
     f.field("height", &MeshRenderer::height);
+    f.field("taper", &MeshRenderer::taper);
+}
+
+Bounds MeshRenderer::localBounds() const {
+    return mesh >= MeshKind::Limb ? sharedMesh().bounds : Mesh::localBounds(shape());
 }
 
 const Mesh& MeshRenderer::sharedMesh() const {

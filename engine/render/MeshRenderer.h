@@ -14,12 +14,14 @@ public:
     MeshKind mesh = MeshKind::Box;
     Vec3 size{1};        ///< box: edge lengths; plane: x and z; quad: x and y; metres
     float radius = 0.5f; ///< sphere, cylinder, capsule; metres
-    float height = 2;    ///< cylinder, capsule; metres
+    float height = 2;    ///< cylinder, capsule, limb; metres
+    float taper = 1;     ///< limb: bottom radius over top radius
 
-    MeshShape shape() const { return {mesh, size, radius, height}; }
+    MeshShape shape() const { return {mesh, size, radius, height, taper}; }
     /// The mesh, built on first use and again after the shape fields change.
     const Mesh& sharedMesh() const;
-    Bounds localBounds() const { return Mesh::localBounds(shape()); }
+    /// The character kinds' bounds come from their built (shared) mesh.
+    Bounds localBounds() const;
     /// The axis-aligned world box around the local bounds under the object's transform.
     Bounds bounds() const override;
     void onEnable() override;
