@@ -20,6 +20,7 @@
 #include "game/flow/OrbitCamera.h"
 #include "game/flow/PlayerAtShop.h"
 #include "game/flow/ResultBanner.h"
+#include "game/flow/StadiumAmbience.h"
 #include "game/flow/Tutorial.h"
 #include "game/flow/loading.h"
 #include "game/flow/menumanager.h"
@@ -104,6 +105,7 @@ void registerGameComponents() {
     r.add<rotation>("rotation");
     r.add<PlayerAtShop>("PlayerAtShop");
     r.add<OrbitCamera>("OrbitCamera");
+    r.add<StadiumAmbience>("StadiumAmbience");
     r.add<test>("test");
     r.add<Wall>("Wall");
     r.add<DefenderKit>("DefenderKit");
