@@ -12,6 +12,7 @@
 #include "game/ads/VideoAdsController.h"
 #include "game/common/GameConfig.h"
 #include "game/common/PrefKeys.h"
+#include "game/flow/OrbitCamera.h"
 #include "game/flow/Tutorial.h"
 
 #include <algorithm>
@@ -73,6 +74,11 @@ const std::array<menumanager::CoinUnlock, 8> menumanager::kCoinUnlocks{{
 
 void menumanager::start() {
     Prefs& p = prefs();
+    // An advert-granted pick outlives its menu: the match after a return to the menu still shows it.
+    if (const std::shared_ptr<menumanager> before = instance; before && before.get() != this) {
+        if (characterSelectedOnceGP) characterSelectOnce = before->characterSelectOnce;
+        if (playerSelectedOnceGP) playerSelectOnce = before->playerSelectOnce;
+    }
     instance = std::static_pointer_cast<menumanager>(shared());
     time().setTimeScale(1);
 
@@ -417,6 +423,305 @@ void menumanager::PanelCustom(std::string panel_name) {
     show(levelSelectionPanel, false);
 }
 
+// ---- the shop ----
+
+namespace {
+constexpr int kItemCount[4] = {12, 4, 4, 4}; // kickers, goalkeepers, stadiums, balls
+} // namespace
+
+struct menumanager::ShopItems {
+    int* index;
+    int* selected;
+    std::vector<Ref<SceneObject>>* models;
+    std::vector<Ref<SceneObject>>* plates; ///< cards or name plates; none for balls
+    std::vector<int>* prices;
+    std::string_view ownKey;
+    Ref<SceneObject>* buy;
+    Ref<SceneObject>* select;
+    Ref<SceneObject>* reward; ///< kickers and goalkeepers only
+    Ref<TextLabel>* price;
+    bool dollar; ///< the price label ends in "$"
+};
+
+menumanager::ShopItems menumanager::items(int section) {
+    switch (section) {
+    case 0:
+        return {&player_Index,
+                &player_IndexSeleceted,
+                &Players,
+                &PlayersStats,
+                &player_Prices,
+                keys::kPlayerUnlockPrefix,
+                &PlayerBuy_Btn,
+                &PlayerSelect_Btn,
+                &PlayerReward_Btn,
+                &PlayerPrice_Text,
+                true};
+    case 1:
+        return {&character_Index,
+                &character_IndexSeleceted,
+                &Characters,
+                &characterNames,
+                &character_Prices,
+                keys::kCharacterUnlockPrefix,
+                &CharacterBuy_Btn,
+                &CharacterSelect_Btn,
+                &CharacterReward_Btn,
+                &CharacterPrice_Text,
+                true};
+    case 2:
+        return {&stadium_Index,
+                &stadium_IndexSeleceted,
+                &Stadiums,
+                &StadiumsNames,
+                &stadiums_Prices,
+                keys::kStadiumUnlockPrefix,
+                &StadiumBuy_Btn,
+                &StadiumSelect_Btn,
+                nullptr,
+                &StadiumPrice_Text,
+                false};
+    default:
+        return {&ball_Index,  &ball_IndexSeleceted,    &Balls,       nullptr,
+                &ball_Prices, keys::kBallUnlockPrefix, &BallBuy_Btn, &BallSelect_Btn,
+                nullptr,      &BallPrice_Text,         true};
+    }
+}
+
+namespace {
+int priceAt(const std::vector<int>& prices, int index) {
+    return index >= 0 && size_t(index) < prices.size() ? prices[size_t(index)] : 0;
+}
+void showLabel(const Ref<TextLabel>& label, bool shown) {
+    if (label) label->gameObject().setActive(shown);
+}
+} // namespace
+
+void menumanager::cameraTo(const Ref<SceneObject>& viewpoint) {
+    if (!mainCam || !viewpoint) return;
+    const Transform& to = viewpoint->transform();
+    mainCam->transform().setPosition(to.position());
+    mainCam->transform().setRotation(to.rotation());
+}
+
+void menumanager::orbit(bool on) {
+    if (!mainCam) return;
+    if (OrbitCamera* c = mainCam->getComponent<OrbitCamera>()) c->setEnabled(on);
+}
+
+// Which stands a section shows; the stadium has the whole view to itself.
+void menumanager::shopStands(int section) {
+    show(PlayerParent, section == 0);
+    show(CharacterParent, section == 1);
+    show(StadiumParent, section == 2);
+    show(ballParent, section == 3);
+    show(DressingRoom, section != 2);
+}
+
+void menumanager::shopPanelOpen() {
+    for (auto& section : shopSelectionPanel)
+        show(section, false);
+    show(ShopMainImage, true);
+    show(mainPanel, false);
+    show(shopPanel, true);
+    show(modesPanel, false);
+    show(settingPanel, false);
+    show(levelSelectionPanel, false);
+    show(ballParent, false);
+    show(CharacterParent, false);
+    show(PlayerParent, true);
+    show(DressingRoom, true);
+    cameraTo(pos3);
+    orbit(true);
+    currentShopPanel = -1;
+    ShopControls(0);
+    if (player_Index >= 0 && size_t(player_Index) < PlayersPos.size())
+        cameraTo(PlayersPos[size_t(player_Index)]);
+    if (alive(Tutorial::instance)) Tutorial::instance->at(Tutorial::Moment::ShopOpened);
+    show(StadiumParent, false);
+}
+
+void menumanager::ShopControls(int shopPanelIndex) {
+    for (auto& section : shopSelectionPanel)
+        show(section, false);
+    showAt(shopSelectionPanel, shopPanelIndex, true);
+    if (shopPanelIndex >= 0 && shopPanelIndex <= 3) {
+        show(ShopMainImage, false);
+        shopStands(shopPanelIndex);
+        if (shopPanelIndex == 0) cameraTo(pos3);
+        if (shopPanelIndex == 2) cameraTo(pos2);
+        orbit(true);
+    }
+    show(mainPanel, false);
+    currentShopPanel = shopPanelIndex;
+}
+
+void menumanager::shopNext() {
+    for (auto& section : shopSelectionPanel)
+        show(section, false);
+    currentShopPanel += 1;
+    if (currentShopPanel > 3) {
+        OpenPanel("mode");
+        currentShopPanel = 0;
+    }
+    showAt(shopSelectionPanel, currentShopPanel, true);
+    shopStands(currentShopPanel);
+    if (currentShopPanel == 0) cameraTo(pos3);
+    // The stadium keeps the camera where it is and leaves the orbit as it was.
+    if (currentShopPanel != 2) orbit(true);
+    Log::info("current index " + std::to_string(currentShopPanel));
+}
+
+void menumanager::browse(int section, const std::string& side) {
+    ShopItems it = items(section);
+    for (auto& o : *it.models)
+        show(o, false);
+    if (it.plates)
+        for (auto& o : *it.plates)
+            show(o, false);
+    const int count = kItemCount[section];
+    int& index = *it.index;
+    if (side == "right") index = index + 1 >= count ? 0 : index + 1;
+    if (side == "left") index = index - 1 < 0 ? count - 1 : index - 1;
+    showAt(*it.models, index, true);
+    if (it.plates) showAt(*it.plates, index, true);
+    *it.selected = index;
+
+    const bool owned = prefs().getInt(keys::indexed(it.ownKey, index)) == index;
+    show(*it.buy, !owned);
+    if (it.reward) show(*it.reward, !owned);
+    show(*it.select, owned);
+    showLabel(*it.price, !owned);
+    if (!owned && *it.price) {
+        const int price = priceAt(*it.prices, index);
+        (*it.price)->text = std::to_string(price) + (it.dollar ? "$" : "");
+    }
+    if (section == 2) Log::info("stadium index " + std::to_string(index));
+}
+
+void menumanager::purchase(int section) {
+    ShopItems it = items(section);
+    const int index = *it.selected;
+    const int price = priceAt(*it.prices, index);
+    if (TotalCash < price) {
+        show(notEngouhCashPanel, true);
+        show(ballParent, false);
+        show(CharacterParent, false);
+        show(PlayerParent, false);
+        if (section == 2) show(StadiumParent, false);
+        if (section == 3) show(DressingRoom, false);
+        return;
+    }
+    prefs().setInt(keys::indexed(it.ownKey, index), index);
+    TotalCash -= price;
+    prefs().setInt(keys::kScore, TotalCash);
+    show(*it.buy, false);
+    if (it.reward) show(*it.reward, false);
+    show(*it.select, true);
+    showLabel(*it.price, false);
+}
+
+void menumanager::PlayerSelection(std::string side) { browse(0, side); }
+void menumanager::CharaterSelection(std::string side) { browse(1, side); }
+void menumanager::StadiumSelection(std::string side) { browse(2, side); }
+void menumanager::BallSelectino(std::string side) { browse(3, side); }
+
+void menumanager::PlayerPurchase() { purchase(0); }
+void menumanager::CharacterPurchase() { purchase(1); }
+void menumanager::StadiumPurchase() { purchase(2); }
+void menumanager::BallPurchase() { purchase(3); }
+
+void menumanager::SelectStadium() {
+    prefs().setInt(keys::kStadium, stadium_IndexSeleceted);
+    Log::info("Stadium " + std::to_string(prefs().getInt(keys::kStadium)));
+}
+
+void menumanager::SelectBall() {
+    prefs().setInt(keys::kBall, ball_IndexSeleceted);
+    Log::info("Ball " + std::to_string(prefs().getInt(keys::kBall)));
+}
+
+void menumanager::SelectCharacter() {
+    if (characterSelectedOnce) {
+        characterSelectOnce = character_IndexSeleceted;
+        characterSelectedOnceGP = true;
+    } else {
+        prefs().setInt(keys::kCharacter, character_IndexSeleceted);
+    }
+    Log::info("Player " + std::to_string(prefs().getInt(keys::kCharacter)));
+}
+
+void menumanager::SelectPlayer() {
+    if (playerSelectedOnce) {
+        playerSelectOnce = player_IndexSeleceted;
+        playerSelectedOnceGP = true;
+    } else {
+        prefs().setInt(keys::kPlayer, player_IndexSeleceted);
+    }
+    Log::info("Player " + std::to_string(prefs().getInt(keys::kPlayer)));
+    if (alive(Tutorial::instance)) Tutorial::instance->at(Tutorial::Moment::KickerSelected);
+}
+
+namespace {
+void showRewarded() {
+    if (alive(AdsController::_instance)) AdsController::_instance->ShowRewardedWithFallback();
+}
+} // namespace
+
+void menumanager::PlayerPurchaseRewarded() {
+    playerUnlockOnce = true;
+    showRewarded();
+}
+
+void menumanager::CharacterPurchaseRewarded() {
+    characterUnlockOnce = true;
+    showRewarded();
+}
+
+void menumanager::ReqestRewardedAd() {
+    isMainReward = true;
+    showRewarded();
+}
+
+void menumanager::rewardCompleted() {
+    if (isMainReward) {
+        isMainReward = false;
+        prefs().setInt(keys::kScore, prefs().getInt(keys::kScore) + 500);
+        show(notEngouhCashPanel, false);
+        notEngouhCashPanelOkay();
+    }
+    if (characterUnlockOnce) {
+        characterUnlockOnce = false;
+        show(CharacterBuy_Btn, false);
+        show(CharacterSelect_Btn, true);
+        characterSelectedOnce = true;
+    }
+    if (playerUnlockOnce) {
+        playerUnlockOnce = false;
+        show(PlayerBuy_Btn, false);
+        show(PlayerSelect_Btn, true);
+        playerSelectedOnce = true;
+    }
+}
+
+void menumanager::notEngouhCashPanelOkay() {
+    // A failed stadium purchase leaves its stand hidden until the section is opened again.
+    auto sectionShowing = [&](int k) {
+        return size_t(k) < shopSelectionPanel.size() && showing(shopSelectionPanel[size_t(k)]);
+    };
+    if (sectionShowing(1)) {
+        show(CharacterParent, true);
+        show(DressingRoom, true);
+    } else if (sectionShowing(3)) {
+        show(ballParent, true);
+        show(DressingRoom, true);
+    } else if (sectionShowing(0)) {
+        show(PlayerParent, true);
+        show(DressingRoom, true);
+    }
+    show(notEngouhCashPanel, false);
+}
+
 Routine menumanager::NextScene() {
     co_await waitSeconds(7);
     engine().scenes().loadScene(2);
@@ -465,6 +770,35 @@ void menumanager::describe(Fields& f) {
     f.field("ballParent", &menumanager::ballParent);
     f.field("mainCam", &menumanager::mainCam);
     f.field("PlayersPos", &menumanager::PlayersPos);
+    f.field("ShopMainImage", &menumanager::ShopMainImage);
+    f.field("pos2", &menumanager::pos2);
+    f.field("pos3", &menumanager::pos3);
+    f.field("Players", &menumanager::Players);
+    f.field("PlayersStats", &menumanager::PlayersStats);
+    f.field("Characters", &menumanager::Characters);
+    f.field("characterNames", &menumanager::characterNames);
+    f.field("Stadiums", &menumanager::Stadiums);
+    f.field("StadiumsNames", &menumanager::StadiumsNames);
+    f.field("Balls", &menumanager::Balls);
+    f.field("player_Prices", &menumanager::player_Prices);
+    f.field("character_Prices", &menumanager::character_Prices);
+    f.field("stadiums_Prices", &menumanager::stadiums_Prices);
+    f.field("ball_Prices", &menumanager::ball_Prices);
+    f.field("PlayerBuy_Btn", &menumanager::PlayerBuy_Btn);
+    f.field("PlayerSelect_Btn", &menumanager::PlayerSelect_Btn);
+    f.field("PlayerPrice_Text", &menumanager::PlayerPrice_Text);
+    f.field("PlayerReward_Btn", &menumanager::PlayerReward_Btn);
+    f.field("CharacterBuy_Btn", &menumanager::CharacterBuy_Btn);
+    f.field("CharacterSelect_Btn", &menumanager::CharacterSelect_Btn);
+    f.field("CharacterPrice_Text", &menumanager::CharacterPrice_Text);
+    f.field("CharacterReward_Btn", &menumanager::CharacterReward_Btn);
+    f.field("StadiumBuy_Btn", &menumanager::StadiumBuy_Btn);
+    f.field("StadiumSelect_Btn", &menumanager::StadiumSelect_Btn);
+    f.field("StadiumPrice_Text", &menumanager::StadiumPrice_Text);
+    f.field("BallBuy_Btn", &menumanager::BallBuy_Btn);
+    f.field("BallSelect_Btn", &menumanager::BallSelect_Btn);
+    f.field("BallPrice_Text", &menumanager::BallPrice_Text);
+    f.field("notEngouhCashPanel", &menumanager::notEngouhCashPanel);
     f.method("OpenPanel", &menumanager::OpenPanel);
     f.method("modeSelection", &menumanager::modeSelection);
     f.method("HighScoreOkay", &menumanager::HighScoreOkay);
@@ -475,6 +809,25 @@ void menumanager::describe(Fields& f) {
     f.method("quialitySetting", &menumanager::quialitySetting);
     f.method("Btn_ftn", &menumanager::Btn_ftn);
     f.method("PanelCustom", &menumanager::PanelCustom);
+    f.method("shopPanelOpen", &menumanager::shopPanelOpen);
+    f.method("ShopControls", &menumanager::ShopControls);
+    f.method("shopNext", &menumanager::shopNext);
+    f.method("PlayerSelection", &menumanager::PlayerSelection);
+    f.method("CharaterSelection", &menumanager::CharaterSelection);
+    f.method("StadiumSelection", &menumanager::StadiumSelection);
+    f.method("BallSelectino", &menumanager::BallSelectino);
+    f.method("PlayerPurchase", &menumanager::PlayerPurchase);
+    f.method("CharacterPurchase", &menumanager::CharacterPurchase);
+    f.method("StadiumPurchase", &menumanager::StadiumPurchase);
+    f.method("BallPurchase", &menumanager::BallPurchase);
+    f.method("SelectPlayer", &menumanager::SelectPlayer);
+    f.method("SelectCharacter", &menumanager::SelectCharacter);
+    f.method("SelectStadium", &menumanager::SelectStadium);
+    f.method("SelectBall", &menumanager::SelectBall);
+    f.method("PlayerPurchaseRewarded", &menumanager::PlayerPurchaseRewarded);
+    f.method("CharacterPurchaseRewarded", &menumanager::CharacterPurchaseRewarded);
+    f.method("ReqestRewardedAd", &menumanager::ReqestRewardedAd);
+    f.method("notEngouhCashPanelOkay", &menumanager::notEngouhCashPanelOkay);
 }
 
 } // namespace topbin

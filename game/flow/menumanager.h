@@ -32,8 +32,10 @@ public:
     /// A kicker was picked for this run only (an advert reward), overriding the saved "player".
     static inline bool playerSelectedOnceGP = false;
 
-    int characterSelectOnce = 0; ///< goalkeeper index picked for this run
-    int playerSelectOnce = 0;    ///< kicker index picked for this run
+    /// The goalkeeper and kicker picked for this run. A menu started after such a pick takes them
+    /// over from the menu before it, so the match keeps what the player took.
+    int characterSelectOnce = 0;
+    int playerSelectOnce = 0;
 
     // ---- the menu's panels ----
     Ref<SceneObject> mainPanel, modesPanel, shopPanel, settingPanel, levelSelectionPanel, HighScorePanel,
@@ -67,14 +69,37 @@ public:
     /// The graphics selector; it shows the stored quality when the menu starts.
     Ref<Dropdown> qualitySelector;
 
-    // ---- the shop's objects that the panels show and hide ----
+    // ---- the shop: kickers, goalkeepers, stadiums and balls on a stand ----
     std::vector<Ref<SceneObject>>
         shopSelectionPanel; ///< the shop's sections: kickers, goalkeepers, stadiums, balls
     int currentShopPanel = 0;
+    Ref<SceneObject> ShopMainImage; ///< the title picture, shown until a section opens
     Ref<SceneObject> DressingRoom, PlayerParent, CharacterParent, StadiumParent, ballParent;
-    Ref<SceneObject> mainCam;
+    Ref<SceneObject> mainCam;                 ///< carries the OrbitCamera
+    Ref<SceneObject> pos2, pos3;              ///< viewpoints of the stadium stand and the dressing room
     std::vector<Ref<SceneObject>> PlayersPos; ///< a camera viewpoint per kicker
-    int player_Index = 0;                     ///< the kicker showing in the shop
+    std::vector<Ref<SceneObject>> Players, PlayersStats;      ///< kicker models and statistics cards
+    std::vector<Ref<SceneObject>> Characters, characterNames; ///< goalkeeper models and name plates
+    std::vector<Ref<SceneObject>> Stadiums, StadiumsNames;    ///< stadium models and name plates
+    std::vector<Ref<SceneObject>> Balls;
+    std::vector<int> player_Prices, character_Prices, stadiums_Prices, ball_Prices; ///< coins by item
+    int player_Index = 0, character_Index = 0, stadium_Index = 0, ball_Index = 0;   ///< the item showing
+    /// The item the buy and select buttons act on.
+    int player_IndexSeleceted = 0, character_IndexSeleceted = 0, stadium_IndexSeleceted = 0,
+        ball_IndexSeleceted = 0;
+    Ref<SceneObject> PlayerBuy_Btn, PlayerSelect_Btn, PlayerReward_Btn;
+    Ref<TextLabel> PlayerPrice_Text;
+    Ref<SceneObject> CharacterBuy_Btn, CharacterSelect_Btn, CharacterReward_Btn;
+    Ref<TextLabel> CharacterPrice_Text;
+    Ref<SceneObject> StadiumBuy_Btn, StadiumSelect_Btn;
+    Ref<TextLabel> StadiumPrice_Text;
+    Ref<SceneObject> BallBuy_Btn, BallSelect_Btn;
+    Ref<TextLabel> BallPrice_Text;
+    Ref<SceneObject> notEngouhCashPanel;
+    bool isMainReward = false;                                  ///< 500 coins were asked for by advert
+    bool characterUnlockOnce = false, playerUnlockOnce = false; ///< an item was asked for by advert
+    /// An advert was completed on this visit: selections go to the run-only slot.
+    bool characterSelectedOnce = false, playerSelectedOnce = false;
 
     /// A career threshold: reaching the level unlocks the mode.
     struct Threshold {
@@ -107,11 +132,44 @@ public:
     void quialitySetting(int value);
     void Btn_ftn(std::string name);
     void PanelCustom(std::string panel_name);
+
+    // ---- the shop's buttons ----
+    void shopPanelOpen();
+    void ShopControls(int shopPanelIndex);
+    void shopNext();
+    void PlayerSelection(std::string side);
+    void CharaterSelection(std::string side);
+    void StadiumSelection(std::string side);
+    void BallSelectino(std::string side);
+    void PlayerPurchase();
+    void CharacterPurchase();
+    void StadiumPurchase();
+    void BallPurchase();
+    void SelectPlayer();
+    void SelectCharacter();
+    void SelectStadium();
+    void SelectBall();
+    void PlayerPurchaseRewarded();
+    void CharacterPurchaseRewarded();
+    void ReqestRewardedAd();
+    void notEngouhCashPanelOkay();
+    /// What a completed rewarded advert grants in the menu, for the advertising code's reward path:
+    /// the 500 coins, or the select button of the goalkeeper or kicker asked for.
+    void rewardCompleted();
+
     /// Loads the gameplay scene 7 s after it is started.
     Routine NextScene();
 
 private:
     void levelLoop();
+    /// One shop section as the browse and buy code sees it.
+    struct ShopItems;
+    ShopItems items(int section);
+    void browse(int section, const std::string& side);
+    void purchase(int section);
+    void cameraTo(const Ref<SceneObject>& viewpoint);
+    void orbit(bool on);
+    void shopStands(int section);
 };
 
 } // namespace topbin

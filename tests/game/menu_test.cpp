@@ -445,13 +445,12 @@ TEST_F(MenuTest, EscIsTheBackKey) {
 
 TEST_F(MenuTest, TheModesBackButtonLandsOnTheShopsFirstSection) {
     enter();
-    Transform& camera = engine_->find("Backdrop/Orbit/Boom/MenuCamera")->transform();
-    const Vec3 seat = camera.localPosition();
     clicks({"Menu/Main/Play", "Menu/Modes/Back"});
     EXPECT_EQ(pages(), (std::vector<std::string>{"Shop"}));
     frames(30);
-    EXPECT_LT(glm::length(camera.localPosition() - seat), 1e-4f)
-        << "the kicker's viewpoint rides the backdrop";
+    const menumanager& m = *menumanager::instance;
+    EXPECT_LT(glm::length(m.mainCam->transform().position() - m.PlayersPos[0]->transform().position()), 1e-4f)
+        << "the camera looks at the kicker from his viewpoint";
     EXPECT_TRUE(shown("Menu/Shop/Sections/Section0"));
     EXPECT_FALSE(shown("Menu/Shop/Sections/Section1"));
     clicks({"Menu/Shop/Back"});

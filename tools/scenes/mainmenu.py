@@ -204,7 +204,7 @@ def main_panel():
 
 
 def bottom_bar():
-    items = [("SHOP", call("OpenPanel", "shop")), ("WHEEL", call("Btn_ftn", "fortune")),
+    items = [("SHOP", [call("OpenPanel", "shop"), call("shopPanelOpen")]), ("WHEEL", call("Btn_ftn", "fortune")),
              ("SETTINGS", call("OpenPanel", "setting")), ("RATE US", call("Btn_ftn", "rateus")),
              ("QUIT", call("Btn_ftn", "quitpanel"))]
     n = len(items)
@@ -307,17 +307,131 @@ def settings_panel():
     ])
 
 
+# ---- the shop ----
+
+# Name, position and three ratings (power, curve, accuracy) per kicker, read off their looks.
+KICKERS = [
+    ("DIEGO SANTOS", "WINGER", 68, 80, 76),          # yellow and blue, quick and neat
+    ("LUCA FERRI", "PLAYMAKER", 60, 86, 84),         # short, long hair: the passer
+    ("JONAS BERG", "TARGET MAN", 88, 58, 72),        # tall and blond: the header and the drive
+    ("KWAME MENSAH", "CENTRE BACK", 90, 55, 64),     # navy and red socks, built to clear
+    ("SEAN DOYLE", "FORWARD", 78, 70, 80),           # tall and slim, ginger
+    ("MATEO RUIZ", "ATTACKING MID", 72, 84, 82),     # azure, big hair: the flair
+    ("TOMAS VIDAL", "BOX TO BOX", 84, 68, 78),       # short and stocky
+    ("AMIR HADDAD", "WING BACK", 74, 82, 80),        # maroon and green
+    ("OBI NWOSU", "STRIKER", 92, 70, 82),            # stocky: the hardest shot
+    ("KENJI MORI", "FREE-KICK EXPERT", 70, 95, 90),  # short, slim: the bender
+    ("VIKTOR HALE", "CAPTAIN", 86, 86, 88),          # all black, grey crop: the veteran
+    ("ISSA DIALLO", "CENTRE FORWARD", 96, 84, 92),   # tall and stocky: the best of them
+]
+KEEPERS = ["BRUNO KELLER", "SAMUEL OKAFOR", "ERIK LINDQVIST", "RAFA MORENO"]
+SHOP_STADIUMS = [("CITY PARK", "Daylight, home crowd"), ("FLOODLIGHT ARENA", "Night under the lights"),
+                 ("HARBOUR ROAD", "Rain-grey and windy"), ("VILLAGE GREEN", "A small local ground")]
+BALL_NAMES = ["CLASSIC", "STRIKER", "AURORA", "RETRO"]
+# Coins per item: a career match pays 20 a goal (level n wants n + 3 goals), so the cheap first
+# items come after two or three matches and the last kicker after about twenty.
+PLAYER_PRICES = [0, 150, 250, 400, 600, 800, 1000, 1300, 1600, 2000, 2500, 3000]
+CHARACTER_PRICES = [0, 400, 900, 1600]
+STADIUM_PRICES = [0, 500, 1200, 2000]
+BALL_PRICES = [0, 100, 300, 600]
+SECTION_NAMES = ["KICKERS", "KEEPERS", "STADIUMS", "BALLS"]
+SECTION_HANDLERS = ["PlayerSelection", "CharaterSelection", "StadiumSelection", "BallSelectino"]
+SECTION_BUY = ["PlayerPurchase", "CharacterPurchase", "StadiumPurchase", "BallPurchase"]
+SECTION_SELECT = ["SelectPlayer", "SelectCharacter", "SelectStadium", "SelectBall"]
+SECTION_REWARD = ["PlayerPurchaseRewarded", "CharacterPurchaseRewarded", None, None]
+SECTION_PRICES = [PLAYER_PRICES, CHARACTER_PRICES, STADIUM_PRICES, BALL_PRICES]
+SHOP_BLUE = [0.12, 0.2, 0.45, 1]
+CARD_W, CARD_H = 224, 150
+
+
+def stat_row(name, value, y):
+    return obj(name.title(), rect((0, 1), (1, 1), (-20, 26), (0, y), (0.5, 1)), children=[
+        obj("Name", rect((0, 0.5), (0, 0.5), (96, 24), (0, 0), (0, 0.5)), label(name, 15, MUTED, "MiddleLeft", False)),
+        obj("Track", rect((0, 0.5), (1, 0.5), (-132, 10), (96, 0), (0, 0.5)), image(TRACK, 5), children=[
+            obj("Fill", rect((0, 0), (value / 100, 1), (0, 0), (0, 0), (0, 0.5)),
+                image(ACCENT if value < 85 else GOLD, 5))]),
+        obj("Value", rect((1, 0.5), (1, 0.5), (32, 24), (0, 0), (1, 0.5)), label(str(value), 17, TEXT, "MiddleRight", False))])
+
+
+def info_card(name, heading, sub, children=(), active=False):
+    """The card at the bottom left that says what the stand shows."""
+    return obj(name, fill(), panel(CARD, 16, blocks=False), active=active, children=[
+        obj("Accent", rect((0, 1), (1, 1), (-24, 4), (0, -8), (0.5, 1)), image(PRIMARY, 2)),
+        obj("Name", rect((0, 1), (1, 1), (-20, 30), (0, -14), (0.5, 1)), label(heading, 21, TEXT, "MiddleLeft")),
+        obj("Position", rect((0, 1), (1, 1), (-20, 20), (0, -42), (0.5, 1)), label(sub, 15, PRIMARY, "MiddleLeft", False)),
+    ] + list(children))
+
+
+def kicker_card(n):
+    name, position, power, curve, accuracy = KICKERS[n]
+    return info_card(f"Card{n}", name, position, [
+        stat_row("POWER", power, -70), stat_row("CURVE", curve, -96), stat_row("ACCURACY", accuracy, -122)],
+        active=(n == 0))
+
+
+def shop_section(k):
+    browse = SECTION_HANDLERS[k]
+    children = [
+        obj("Left", rect((0, 0.5), (0, 0.5), (64, 96), (10, 40), (0, 0.5)), button("<", call(browse, "left"), 44, SHOP_BLUE)),
+        obj("Right", rect((1, 0.5), (1, 0.5), (64, 96), (-10, 40), (1, 0.5)), button(">", call(browse, "right"), 44, SHOP_BLUE)),
+    ]
+    if k == 0:
+        cards = [kicker_card(n) for n in range(12)]
+    elif k == 1:
+        cards = [info_card(f"Plate{n}", KEEPERS[n], "GOALKEEPER", active=(n == 0)) for n in range(4)]
+    elif k == 2:
+        cards = [info_card(f"Plate{n}", SHOP_STADIUMS[n][0], SHOP_STADIUMS[n][1].upper(), active=(n == 0))
+                 for n in range(4)]
+    else:
+        cards = [info_card("Plate", "MATCH BALLS", "SIZE 5, FIFA WEIGHT")]
+    height = CARD_H if k == 0 else 76
+    children.append(obj("Cards", rect((0, 0), (0, 0), (CARD_W, height), (14, 88), (0, 0)), children=cards))
+    # Item 0 is owned on every install, so the section starts on its select button.
+    children.append(obj("Select", rect((0.5, 0), (0.5, 0), (200, 64), (0, 12), (0.5, 0)),
+                        button("SELECT", call(SECTION_SELECT[k]), 28, ACCENT)))
+    children.append(obj("Buy", rect((0.5, 0), (0.5, 0), (200, 64), (0, 12), (0.5, 0)),
+                        button("BUY", call(SECTION_BUY[k]), 30, PRIMARY), active=False))
+    children.append(obj("Price", rect((1, 0), (1, 0), (200, 46), (-14, 88), (1, 0)), panel([0, 0, 0, 0.55], 23, False),
+                        label("", 26, GOLD), active=False, children=[
+                            obj("Coin", rect((0, 0.5), (0, 0.5), (30, 30), (10, 0), (0, 0.5)), image(GOLD, 15), children=[
+                                obj("Inner", rect(size=(16, 16)), image([0.85, 0.62, 0.1, 1], 8))])]))
+    if SECTION_REWARD[k]:
+        children.append(obj("Ad", rect((1, 0), (1, 0), (200, 56), (-14, 144), (1, 0)),
+                            button("FREE TODAY (AD)", call(SECTION_REWARD[k]), 19, BLUE), active=False, children=[
+                                obj("Play", rect((0, 0.5), (0, 0.5), (14, 14), (12, 0), (0, 0.5)), image(TEXT, 3))]))
+    return obj(f"Section{k}", fill(), active=(k == 0), children=children)
+
+
 def shop_panel():
-    sections = ["KICKERS", "GOALKEEPERS", "STADIUMS", "BALLS"]
-    return obj("Shop", rect((0, 0), (1, 1), (-24, -96), (0, -32)), panel(PANEL, 22), active=False, children=[
-        title("SHOP"),
-        obj("Sections", rect((0, 0), (1, 1), (-24, -150), (0, 10)), children=[
-            obj(f"Section{k}", fill(), active=(k == 0), children=[
-                obj("Name", rect((0, 1), (1, 1), (0, 36), (0, 0), (0.5, 1)), label(s, 26, MUTED))])
-            for k, s in enumerate(sections)]),
-        back_button(),
-        pointer("Pointer2", (0.5, 0.5), (0, 0)),
-        pointer("Pointer3", (1, 0), (-80, 90)),
+    tabs = []
+    for k, name in enumerate(SECTION_NAMES):
+        # A tab opens its section and shows its item's buttons as they stand now.
+        tabs.append(obj(name.title(), rect((k / 4, 0), ((k + 1) / 4, 1), (-6, -8)),
+                        button(name, [call("ShopControls", k), call(SECTION_HANDLERS[k], "")], 19, SHOP_BLUE)))
+    return obj("Shop", rect((0, 0), (1, 1), (0, -72), (0, -36)), active=False, children=[
+        obj("Tabs", rect((0.5, 1), (0.5, 1), (520, 56), (0, -2), (0.5, 1)), panel(PANEL, 18), children=tabs),
+        obj("Sections", fill(), children=[shop_section(k) for k in range(4)]),
+        # The shop's title picture: up while the shop opens, gone once a section shows.
+        obj("MainImage", rect((0.5, 0.5), (0.5, 0.5), (360, 150), (0, 60)), panel(CARD, 26, False), active=False,
+            children=[obj("Title", rect(size=(340, 70), offset=(0, 22)), label("SHOP", 60, PRIMARY)),
+                      obj("Hint", rect(size=(340, 30), offset=(0, -36)), label("Kickers, keepers, stadiums, balls", 18, MUTED))]),
+        back_button(offset=(14, 12), text="BACK"),
+        obj("Next", rect((1, 0), (1, 0), (140, 56), (-14, 16), (1, 0)), button("NEXT", call("shopNext"), 26, PRIMARY)),
+        shop_camera(),
+        pointer("Pointer2", (0.5, 0), (0, 92)),
+        pointer("Pointer3", (1, 0), (-84, 80)),
+    ])
+
+
+def not_enough_cash():
+    return overlay("NotEnoughCash", (440, 330), [
+        title("NOT ENOUGH COINS", -22, 30),
+        obj("Text", rect((0, 1), (1, 1), (-40, 70), (0, -72), (0.5, 1)),
+            label("Win matches for coins,\nor watch a short video.", 22)),
+        obj("Ad", rect((0.5, 0), (0.5, 0), (300, 62), (0, 96), (0.5, 0)),
+            button("+500 COINS (AD)", call("ReqestRewardedAd"), 26, ACCENT)),
+        obj("Ok", rect((0.5, 0), (0.5, 0), (180, 56), (0, 24), (0.5, 0)),
+            button("OK", call("notEngouhCashPanelOkay"), 26, SHOP_BLUE)),
     ])
 
 
@@ -366,7 +480,7 @@ def canvas():
                          shop_panel(), high_score_panel(), fortune_panel(),
                          message_overlay("Congrats", "UNLOCKED!", "Text", "Menu/Congrats"),
                          message_overlay("Notice", "LOCKED", "Text", "Menu/Notice"),
-                         quit_panel(), try_your_luck(), loading_panel()]}
+                         not_enough_cash(), quit_panel(), try_your_luck(), loading_panel()]}
 
 
 # ---- the 3D backdrop ----
@@ -408,18 +522,144 @@ def backdrop(gameplay):
                                # pitch; left alone a few seconds, it eases back onto the rig's path.
                                {"type": "OrbitCamera", "target": "Backdrop/Orbit", "tsf": "Backdrop/Orbit/Boom",
                                 "distance": 26.93, "yMinLimit": 5, "yMaxLimit": 50,
-                                "parkAfter": 4, "blendTime": 1.2}]},
-               # The shop's viewpoints ride the rig with the camera, so a move to one keeps the
-               # camera on the backdrop's path.
-               {"name": "PlayersPos", "children": [{"name": f"Pos{k}", "rotation": [14, 0, 0]} for k in range(12)]}]}]}]}
-    stands = [{"name": n, "position": p} for n, p in
-              [("DressingRoom", [0, 0, -22]), ("PlayerParent", [0, 0, -20]), ("CharacterParent", [2, 0, -20]),
-               ("StadiumParent", [0, 0, -30]), ("BallParent", [-2, 0, -20])]]
-    for s in stands:
-        if s["name"] != "StadiumParent":
-            s["active"] = False
+                                "parkAfter": 4, "blendTime": 1.2}]}]}]}]}
     materials = {k: gameplay["materials"][k] for k in ("Pitch", "GoalFrame", "Net", "Ball")}
-    return materials, [pitch, goal, sun, ball, kicker, rig, {"template": "Stadium", "name": "Stadium"}] + stands
+    materials.update(SHOP_MATERIALS)
+    return materials, [pitch, goal, sun, ball, kicker, rig, {"template": "Stadium", "name": "Stadium"}] + shop_set()
+
+
+# ---- the shop's 3D set: a dressing room well away from the stadium, with the stands ----
+
+SHOP_AT = [400, 0, 0]       # far enough that the shop camera's short reach sees nothing else
+ORBIT_TARGET = [0, 1.0, 0]  # the orbit's centre above the stand spot, in the set
+ORBIT_DISTANCE = 4.2
+SHOP_FOV = 45
+
+
+def orbit_pose(pitch, yaw=0.0):
+    """Where the orbit camera sits for a pitch and yaw: so a parked view and a dragged one agree."""
+    import math
+    p, y = math.radians(pitch), math.radians(yaw)
+    # rotation (pitch, yaw) applied to (0, 0, -distance)
+    x = -ORBIT_DISTANCE * math.cos(p) * math.sin(y)
+    z = -ORBIT_DISTANCE * math.cos(p) * math.cos(y)
+    h = ORBIT_DISTANCE * math.sin(p)
+    return [round(ORBIT_TARGET[0] + x, 4), round(ORBIT_TARGET[1] + h, 4), round(ORBIT_TARGET[2] + z, 4)], [pitch, yaw, 0]
+
+
+def box(name, size, position, material, rotation=None, active=True):
+    o = {"name": name, "position": position,
+         "components": [{"type": "MeshRenderer", "mesh": "box", "materials": [material], "size": size}]}
+    if rotation:
+        o["rotation"] = rotation
+    if not active:
+        o["active"] = False
+    return o
+
+
+def cylinder(name, radius, height, position, material, rotation=None):
+    o = {"name": name, "position": position,
+         "components": [{"type": "MeshRenderer", "mesh": "cylinder", "materials": [material], "radius": radius,
+                         "height": height}]}
+    if rotation:
+        o["rotation"] = rotation
+    return o
+
+
+SHOP_MATERIALS = {
+    "RoomFloor": {"shader": "Diffuse", "color": [0.2, 0.22, 0.28, 1]},
+    "RoomWall": {"shader": "Diffuse", "color": [0.09, 0.16, 0.38, 1]},
+    "RoomCeiling": {"shader": "Diffuse", "color": [0.75, 0.77, 0.82, 1]},
+    "RoomLight": {"shader": "Unlit/Texture", "color": [1.0, 0.98, 0.9, 1]},
+    "LockerA": {"shader": "Diffuse", "color": [0.95, 0.62, 0.12, 1]},
+    "LockerB": {"shader": "Diffuse", "color": [0.82, 0.84, 0.88, 1]},
+    "Bench": {"shader": "Diffuse", "color": [0.55, 0.36, 0.2, 1]},
+    "Turntable": {"shader": "Diffuse", "color": [0.12, 0.13, 0.17, 1]},
+    "TurntableRim": {"shader": "Diffuse", "color": [1.0, 0.78, 0.2, 1]},
+    "Crest": {"shader": "Diffuse", "color": [1.0, 0.62, 0.11, 1]},
+    "CrestInner": {"shader": "Diffuse", "color": [0.05, 0.08, 0.2, 1]},
+    "ShopBall0": {"shader": "Diffuse", "color": [0.96, 0.96, 0.96, 1]},
+    "ShopBall1": {"shader": "Diffuse", "color": [0.95, 0.3, 0.15, 1]},
+    "ShopBall2": {"shader": "Diffuse", "color": [0.3, 0.85, 0.9, 1]},
+    "ShopBall3": {"shader": "Diffuse", "color": [0.78, 0.55, 0.3, 1]},
+    "ShopBallPatch": {"shader": "Diffuse", "color": [0.08, 0.08, 0.1, 1]},
+}
+
+
+def dressing_room():
+    """Stand-in room: built round its origin, floor at y = 0, open toward -z."""
+    kids = [box("Floor", [8, 0.1, 9], [0, -0.05, 1.5], "RoomFloor"),
+            box("BackWall", [8, 4, 0.2], [0, 2, 3.6], "RoomWall"),
+            box("WallLeft", [0.2, 4, 9], [-3.9, 2, 1.5], "RoomWall"),
+            box("WallRight", [0.2, 4, 9], [3.9, 2, 1.5], "RoomWall"),
+            box("Ceiling", [8, 0.2, 9], [0, 4.0, 1.5], "RoomCeiling"),
+            box("LightStrip0", [5, 0.05, 0.3], [0, 3.88, 0.5], "RoomLight"),
+            box("LightStrip1", [5, 0.05, 0.3], [0, 3.88, 2.4], "RoomLight"),
+            box("Bench", [6.4, 0.12, 0.5], [0, 0.48, 2.6], "Bench"),
+            box("BenchLegs", [6.2, 0.44, 0.1], [0, 0.22, 2.6], "RoomFloor"),
+            cylinder("Crest", 0.45, 0.06, [0, 3.0, 3.48], "Crest", [90, 0, 0]),
+            cylinder("CrestInner", 0.33, 0.07, [0, 3.0, 3.46], "CrestInner", [90, 0, 0])]
+    for k in range(7):
+        x = -3.0 + k
+        kids.append(box(f"Locker{k}", [0.9, 2.3, 0.5], [x, 1.15, 3.25], "LockerA" if k % 2 == 0 else "LockerB"))
+        kids.append(box(f"Vent{k}", [0.6, 0.06, 0.02], [x, 2.05, 2.99], "RoomWall"))
+    kids.append({"name": "StandSpot"})
+    kids.append({"name": "CameraSpot", "position": orbit_pose(8)[0], "rotation": orbit_pose(8)[1]})
+    return {"name": "DressingRoom", "position": SHOP_AT, "active": False, "children": kids}
+
+
+def shop_set():
+    at = lambda *xyz: [SHOP_AT[0] + xyz[0], SHOP_AT[1] + xyz[1], SHOP_AT[2] + xyz[2]]
+    turntable = [cylinder("Turntable", 0.9, 0.1, [0, 0.05, 0], "Turntable"),
+                 cylinder("Rim", 0.94, 0.06, [0, 0.03, 0], "TurntableRim")]
+    # The stand models face the camera (which looks along +z); they stand idle.
+    players = [{"template": f"Kicker{n}", "name": f"Kicker{n}", "position": [0, 0.1, 0], "rotation": [0, 180, 0],
+                **({} if n == 0 else {"active": False})} for n in range(12)]
+    keepers = [{"template": f"KeeperKit{n}", "name": f"Keeper{n}", "position": [0, 0.1, 0], "rotation": [0, 180, 0],
+                "parts": {"Body": {"components": [{"type": "Animator", "controller": "Keeper"}]}},
+                **({} if n == 0 else {"active": False})} for n in range(4)]
+    balls = []
+    for n in range(4):
+        ball = {"name": f"Ball{n}", "position": [0, 1.3, 0], "scale": [3, 3, 3],
+                "components": [{"type": "MeshRenderer", "mesh": "sphere", "materials": [f"ShopBall{n}"], "radius": 0.11},
+                               {"type": "rotation", "speed": 40}],
+                "children": [{"name": f"Patch{k}", "position": p, "components": [
+                    {"type": "MeshRenderer", "mesh": "sphere", "materials": ["ShopBallPatch"], "radius": 0.035}]}
+                    for k, p in enumerate([[0, 0, -0.085], [0.085, 0, 0], [-0.085, 0, 0], [0, 0.085, 0], [0, -0.085, 0]])]}
+        if n:
+            ball["active"] = False
+        balls.append(ball)
+    stadiums = [{"template": "Stadium", "name": f"Stadium{n}", "position": [0, 0.62, 0], "scale": [0.012, 0.012, 0.012],
+                 **({} if n == 0 else {"active": False})} for n in range(4)]
+    stands = [
+        {"name": "PlayerParent", "position": at(0, 0, 0), "active": False, "children": turntable + players},
+        {"name": "CharacterParent", "position": at(0, 0, 0), "active": False,
+         "children": copy.deepcopy(turntable) + keepers},
+        {"name": "StadiumParent", "position": at(0, 0, 0), "active": False,
+         "children": [cylinder("Plinth", 1.15, 0.6, [0, 0.3, 0], "Turntable"),
+                      cylinder("PlinthRim", 1.18, 0.05, [0, 0.6, 0], "TurntableRim")] + stadiums},
+        {"name": "BallParent", "position": at(0, 0, 0), "active": False,
+         "children": copy.deepcopy(turntable) + [cylinder("Pedestal", 0.22, 0.85, [0, 0.5, 0], "TurntableRim"),
+                                                 cylinder("PedestalTop", 0.32, 0.06, [0, 0.94, 0], "Turntable")] + balls},
+    ]
+    kicker_pose, kicker_rot = orbit_pose(8)
+    viewpoints = {"name": "ShopViewpoints", "position": SHOP_AT, "children": [
+        {"name": "pos3", "position": kicker_pose, "rotation": kicker_rot},
+        {"name": "pos2", "position": orbit_pose(30)[0], "rotation": orbit_pose(30)[1]},
+        {"name": "OrbitTarget", "position": ORBIT_TARGET},
+        {"name": "PlayersPos", "children": [{"name": f"Pos{k}", "position": kicker_pose, "rotation": kicker_rot}
+                                            for k in range(12)]}]}
+    return [dressing_room()] + stands + [viewpoints]
+
+
+def shop_camera():
+    """The shop's camera lives with the shop's panel, so it draws exactly while the shop is open."""
+    pose, rot = orbit_pose(8)
+    return {"name": "ShopCamera", "position": [SHOP_AT[0] + pose[0], pose[1], pose[2]], "rotation": rot,
+            "components": [{"type": "Camera", "fieldOfView": SHOP_FOV, "nearClipPlane": 0.1, "farClipPlane": 40,
+                            "depth": 1, "backgroundColor": [0.04, 0.06, 0.16, 1]},
+                           {"type": "OrbitCamera", "target": "ShopViewpoints/OrbitTarget", "distance": ORBIT_DISTANCE,
+                            "yMinLimit": -5, "yMaxLimit": 45, "blendTime": 0.35}]}
 
 
 def manager():
@@ -444,8 +684,26 @@ def manager():
          "mainANimator": "Backdrop#Animator", "qualitySelector": "Menu/Settings/Content/Graphics#Dropdown",
          "shopSelectionPanel": [f"Menu/Shop/Sections/Section{k}" for k in range(4)],
          "DressingRoom": "DressingRoom", "PlayerParent": "PlayerParent", "CharacterParent": "CharacterParent",
-         "StadiumParent": "StadiumParent", "ballParent": "BallParent", "mainCam": "Backdrop/Orbit/Boom/MenuCamera",
-         "PlayersPos": [f"Backdrop/Orbit/Boom/PlayersPos/Pos{k}" for k in range(12)]}
+         "StadiumParent": "StadiumParent", "ballParent": "BallParent", "mainCam": "Menu/Shop/ShopCamera",
+         "PlayersPos": [f"ShopViewpoints/PlayersPos/Pos{k}" for k in range(12)],
+         "pos2": "ShopViewpoints/pos2", "pos3": "ShopViewpoints/pos3", "ShopMainImage": "Menu/Shop/MainImage",
+         "Players": [f"PlayerParent/Kicker{n}" for n in range(12)],
+         "PlayersStats": [f"Menu/Shop/Sections/Section0/Cards/Card{n}" for n in range(12)],
+         "Characters": [f"CharacterParent/Keeper{n}" for n in range(4)],
+         "characterNames": [f"Menu/Shop/Sections/Section1/Cards/Plate{n}" for n in range(4)],
+         "Stadiums": [f"StadiumParent/Stadium{n}" for n in range(4)],
+         "StadiumsNames": [f"Menu/Shop/Sections/Section2/Cards/Plate{n}" for n in range(4)],
+         "Balls": [f"BallParent/Ball{n}" for n in range(4)],
+         "player_Prices": PLAYER_PRICES, "character_Prices": CHARACTER_PRICES,
+         "stadiums_Prices": STADIUM_PRICES, "ball_Prices": BALL_PRICES,
+         "notEngouhCashPanel": "Menu/NotEnoughCash"}
+    for k, kind in enumerate(["Player", "Character", "Stadium", "Ball"]):
+        section = f"Menu/Shop/Sections/Section{k}"
+        c[f"{kind}Buy_Btn"] = f"{section}/Buy"
+        c[f"{kind}Select_Btn"] = f"{section}/Select"
+        c[f"{kind}Price_Text"] = f"{section}/Price#TextLabel"
+        if SECTION_REWARD[k]:
+            c[f"{kind}Reward_Btn"] = f"{section}/Ad"
     for text, mode, lock, price in MODES:
         if lock >= 0:
             c["modesLock"][lock] = f"Menu/Modes/Grid/{text.title().replace(' ', '')}/Lock"
