@@ -199,9 +199,9 @@ Mesh head(float r, const Vec3& scale) {
         return part;
     };
     // The nose: a ridge leaning out of the face, widest at its tip.
-    Vec3 bridge = skull(glm::normalize(Vec3(0, 0.05f, 1)), r) * scale;
-    Vec3 tip = skull(glm::normalize(Vec3(0, -0.3f, 1)), r) * scale + Vec3(0, 0, 0.17f * r * scale.z);
-    b.append(projected(limbBetween(bridge - Vec3(0, 0, 0.05f * r), 0.07f * r, tip, 0.13f * r)));
+    Vec3 bridge = skull(glm::normalize(Vec3(0, 0.02f, 1)), r) * scale;
+    Vec3 tip = skull(glm::normalize(Vec3(0, -0.24f, 1)), r) * scale + Vec3(0, 0, 0.1f * r * scale.z);
+    b.append(projected(limbBetween(bridge - Vec3(0, 0, 0.04f * r), 0.045f * r, tip, 0.085f * r)));
     for (float side : {-1.0f, 1.0f}) {
         Vec3 at = skull(glm::normalize(Vec3(side, -0.08f, -0.1f)), r) * scale;
         Mesh ear = ellipsoid(at + Vec3(side * 0.04f * r, 0, 0), Vec3(0.13f, 0.27f, 0.19f) * r * scale, 8, 12);

@@ -11,6 +11,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "game/ai/ShootAI.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ constexpr int kKickers = 12;
 constexpr int kKeepers = 4;
 constexpr const char* kHair = "Hips/Spine/Chest/Neck/Head/HairMesh";
 constexpr const char* kHead = "Hips/Spine/Chest/Neck/Head/HeadMesh";
+constexpr const char* kNeck = "Hips/Spine/Chest/Neck/NeckMesh";
 constexpr const char* kChest = "Hips/Spine/Chest/ChestMesh";
 constexpr const char* kRightHand = "Hips/Spine/Chest/UpperArm.R/LowerArm.R/Hand.R/Hand.RMesh";
 constexpr const char* kRightFoot = "Hips/UpperLeg.R/LowerLeg.R/Foot.R/Foot.RMesh";
@@ -44,14 +46,24 @@ SceneObject& rigOf(SceneObject& character) {
     return anim ? anim->gameObject() : character;
 }
 
-Color colourOf(SceneObject& rig, const char* part) {
+const Material* materialOf(SceneObject& rig, const char* part) {
     SceneObject* o = rig.find(part);
     auto* mr = o ? o->getComponent<MeshRenderer>() : nullptr;
     if (!mr || mr->sharedMaterials().empty() || !mr->sharedMaterials()[0]) {
         ADD_FAILURE() << "no material on " << part;
-        return {};
+        return nullptr;
     }
-    return mr->sharedMaterials()[0]->color;
+    return mr->sharedMaterials()[0].get();
+}
+
+Color colourOf(SceneObject& rig, const char* part) {
+    const Material* m = materialOf(rig, part);
+    return m ? m->color : Color{};
+}
+
+std::string textureOf(SceneObject& rig, const char* part) {
+    const Material* m = materialOf(rig, part);
+    return m && m->mainTexture ? m->mainTexture->path() : "";
 }
 
 float distance(const Color& a, const Color& b) {
@@ -60,7 +72,9 @@ float distance(const Color& a, const Color& b) {
 
 struct Look {
     Color shirt, skin, hair;
+    std::string pattern, face; ///< the shirt's and the head's textures
     bool bald = false;
+    MeshKind hairStyle = MeshKind::Sphere;
     float hairRadius = 0, scale = 1;
 };
 
@@ -68,12 +82,15 @@ Look lookOf(SceneObject& character) {
     SceneObject& rig = rigOf(character);
     Look l;
     l.shirt = colourOf(rig, kChest);
-    l.skin = colourOf(rig, kHead);
+    l.pattern = textureOf(rig, kChest);
+    l.skin = colourOf(rig, kNeck);
+    l.face = textureOf(rig, kHead);
     SceneObject* hair = rig.find(kHair);
     l.bald = !hair || !hair->activeSelf();
     if (!l.bald) {
         l.hair = colourOf(rig, kHair);
         l.hairRadius = hair->getComponent<MeshRenderer>()->radius;
+        l.hairStyle = hair->getComponent<MeshRenderer>()->mesh;
     }
     l.scale = rig.transform().localScale().y * character.transform().localScale().y;
     return l;
@@ -82,9 +99,10 @@ Look lookOf(SceneObject& character) {
 /// How many of shirt, skin, hair and height set two characters apart at a glance.
 int differences(const Look& a, const Look& b) {
     bool hair =
-        a.bald != b.bald ||
-        (!a.bald && (distance(a.hair, b.hair) > 0.1f || std::abs(a.hairRadius - b.hairRadius) > 0.005f));
-    return int(distance(a.shirt, b.shirt) > 0.15f) + int(distance(a.skin, b.skin) > 0.1f) + int(hair) +
+        a.bald != b.bald || (!a.bald && (distance(a.hair, b.hair) > 0.1f || a.hairStyle != b.hairStyle ||
+                                         std::abs(a.hairRadius - b.hairRadius) > 0.005f));
+    bool shirt = distance(a.shirt, b.shirt) > 0.15f || a.pattern != b.pattern;
+    return int(shirt) + int(distance(a.skin, b.skin) > 0.1f) + int(hair) +
            int(std::abs(a.scale - b.scale) > 0.02f);
 }
 
@@ -131,6 +149,29 @@ TEST_F(Characters, TheTwelveKickersLookApart) {
                 << kicker(a) << " and " << kicker(b) << " are too alike";
 }
 
+// Every kicker and goalkeeper wears a face of his own on his head, and his bare skin (neck, thighs,
+// a kicker's forearms and hands) is one colour.
+TEST_F(Characters, EveryCharacterHasHisOwnFace) {
+    std::vector<std::string> names, faces;
+    for (int i = 0; i < kKickers; ++i)
+        names.push_back(kicker(i));
+    for (int i = 0; i < kKeepers; ++i)
+        names.push_back(keeper(i));
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        SceneObject& rig = rigOf(spawn(name));
+        const std::string face = textureOf(rig, kHead);
+        EXPECT_TRUE(face.starts_with("Faces/")) << face;
+        EXPECT_EQ(std::count(faces.begin(), faces.end(), face), 0) << face << " worn twice";
+        faces.push_back(face);
+        const Color skin = colourOf(rig, kNeck);
+        std::vector<const char*> bare = {"Hips/UpperLeg.L/Thigh.LMesh", "Hips/UpperLeg.R/Thigh.RMesh"};
+        if (name.starts_with("Kicker")) bare.push_back(kRightHand);
+        for (const char* part : bare)
+            EXPECT_LT(distance(colourOf(rig, part), skin), 1e-4f) << part;
+    }
+}
+
 // Bare rigs: the scene adds the keeper's controller and components to "Body", and the keeper's
 // clips must find every bone there.
 TEST_F(Characters, KeepersAreBareRigsInTheirOwnKits) {
@@ -152,7 +193,7 @@ TEST_F(Characters, KeepersAreBareRigsInTheirOwnKits) {
                 todo.push_back(&t->gameObject());
         }
         EXPECT_EQ(others, 0) << "colliders and keeper components are the scene's to add";
-        EXPECT_GT(distance(colourOf(rig, kRightHand), colourOf(rig, kHead)), 0.1f)
+        EXPECT_GT(distance(colourOf(rig, kRightHand), colourOf(rig, kNeck)), 0.1f)
             << "gloves, not bare hands";
         looks.push_back(lookOf(k));
 

@@ -2,6 +2,7 @@
 // the output is the same, byte for byte, on every run.
 //   assetgen OUT_DIR [--stamp FILE]
 
+#include "Faces.h"
 #include "Output.h"
 #include "Sounds.h"
 #include "Textures.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     assetgen::Output out(outDir);
     bool ok = assetgen::writeTextures(out);
     ok = assetgen::writeSounds(out) && ok;
+    ok = assetgen::writeFaces(out) && ok;
     if (!ok) {
         std::fprintf(stderr, "assetgen: some files could not be written to %s\n", outDir.c_str());
         return 1;
