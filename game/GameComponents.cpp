@@ -33,6 +33,7 @@
 #include "game/keeper/GoalKeeperLevel.h"
 #include "game/keeper/GoalKeeperRootMotion.h"
 #include "game/keeper/KeeperControls.h"
+#include "game/keeper/KeeperDress.h"
 #include "game/keeper/Pole.h"
 #include "game/replay/GoalKeeperRecord.h"
 #include "game/replay/RecordDebug.h"
@@ -78,6 +79,7 @@ void registerGameComponents() {
     r.add<GoalKeeperLevel>("GoalKeeperLevel");
     r.add<GoalKeeperRootMotion>("GoalKeeperRootMotion");
     r.add<GoalKeeperClone>("GoalKeeperClone");
+    r.add<KeeperDress>("KeeperDress");
     r.add<GamePlay>("GamePlay");
     r.add<CounterPop>("CounterPop");
     r.add<ResultBanner>("ResultBanner");
