@@ -383,7 +383,7 @@ def shop_section(k):
         cards = [info_card(f"Plate{n}", SHOP_STADIUMS[n][0], SHOP_STADIUMS[n][1].upper(), active=(n == 0))
                  for n in range(4)]
     else:
-        cards = [info_card("Plate", "MATCH BALLS", "SIZE 5, FIFA WEIGHT")]
+        cards = [info_card("Plate", "MATCH BALLS", "ONE FOR EVERY GAME", active=True)]
     height = CARD_H if k == 0 else 76
     children.append(obj("Cards", rect((0, 0), (0, 0), (CARD_W, height), (14, 88), (0, 0)), children=cards))
     # Item 0 is owned on every install, so the section starts on its select button.
@@ -397,7 +397,7 @@ def shop_section(k):
                                 obj("Inner", rect(size=(16, 16)), image([0.85, 0.62, 0.1, 1], 8))])]))
     if SECTION_REWARD[k]:
         children.append(obj("Ad", rect((1, 0), (1, 0), (200, 56), (-14, 144), (1, 0)),
-                            button("FREE TODAY (AD)", call(SECTION_REWARD[k]), 19, BLUE), active=False, children=[
+                            button("FREE (AD)", call(SECTION_REWARD[k]), 22, BLUE), active=False, children=[
                                 obj("Play", rect((0, 0.5), (0, 0.5), (14, 14), (12, 0), (0, 0.5)), image(TEXT, 3))]))
     return obj(f"Section{k}", fill(), active=(k == 0), children=children)
 
@@ -534,6 +534,7 @@ SHOP_AT = [400, 0, 0]       # far enough that the shop camera's short reach sees
 ORBIT_TARGET = [0, 1.0, 0]  # the orbit's centre above the stand spot, in the set
 ORBIT_DISTANCE = 4.2
 SHOP_FOV = 45
+MINI = 0.011              # the stadium models' scale
 
 
 def orbit_pose(pitch, yaw=0.0):
@@ -576,6 +577,8 @@ SHOP_MATERIALS = {
     "Bench": {"shader": "Diffuse", "color": [0.55, 0.36, 0.2, 1]},
     "Turntable": {"shader": "Diffuse", "color": [0.12, 0.13, 0.17, 1]},
     "TurntableRim": {"shader": "Diffuse", "color": [1.0, 0.78, 0.2, 1]},
+    "Studio": {"shader": "Diffuse", "color": [0.06, 0.09, 0.22, 1]},
+    "StudioFloor": {"shader": "Diffuse", "color": [0.1, 0.12, 0.2, 1]},
     "Crest": {"shader": "Diffuse", "color": [1.0, 0.62, 0.11, 1]},
     "CrestInner": {"shader": "Diffuse", "color": [0.05, 0.08, 0.2, 1]},
     "ShopBall0": {"shader": "Diffuse", "color": [0.96, 0.96, 0.96, 1]},
@@ -629,15 +632,27 @@ def shop_set():
         if n:
             ball["active"] = False
         balls.append(ball)
-    stadiums = [{"template": "Stadium", "name": f"Stadium{n}", "position": [0, 0.62, 0], "scale": [0.012, 0.012, 0.012],
-                 **({} if n == 0 else {"active": False})} for n in range(4)]
+    # The stadiums as table-top models: the match's own templates shrunk onto a plinth, without
+    # their sky and the fields round them; the pitch centre sits on the plinth's centre.
+    stadiums = []
+    for n in range(4):
+        t = f"Stadium{n}" if (ROOT / f"assets/templates/Stadium{n}.json").exists() else "Stadium0"
+        stadiums.append({"template": t, "name": f"Stadium{n}", "position": [0, 0.89, 52.5 * MINI],
+                         "scale": [MINI, MINI, MINI], "parts": {"Sky": {"active": False}, "Surround": {"active": False}},
+                         **({} if n == 0 else {"active": False})})
+    stadiums.append(box("MiniPitch", [84 * MINI, 0.01, 122 * MINI], [0, 0.888, 0], "Pitch"))
     stands = [
         {"name": "PlayerParent", "position": at(0, 0, 0), "active": False, "children": turntable + players},
         {"name": "CharacterParent", "position": at(0, 0, 0), "active": False,
          "children": copy.deepcopy(turntable) + keepers},
         {"name": "StadiumParent", "position": at(0, 0, 0), "active": False,
-         "children": [cylinder("Plinth", 1.15, 0.6, [0, 0.3, 0], "Turntable"),
-                      cylinder("PlinthRim", 1.18, 0.05, [0, 0.6, 0], "TurntableRim")] + stadiums},
+         # The stadium has the view to itself: a dark studio round the plinth, not the dressing room.
+         "children": [box("StudioFloor", [14, 0.1, 14], [0, -0.05, 2], "StudioFloor"),
+                      box("StudioBack", [14, 8, 0.2], [0, 4, 6], "Studio"),
+                      box("StudioLeft", [0.2, 8, 14], [-6, 4, 2], "Studio"),
+                      box("StudioRight", [0.2, 8, 14], [6, 4, 2], "Studio"),
+                      cylinder("Plinth", 0.78, 0.86, [0, 0.43, 0], "Turntable"),
+                      cylinder("PlinthRim", 0.81, 0.03, [0, 0.83, 0], "TurntableRim")] + stadiums},
         {"name": "BallParent", "position": at(0, 0, 0), "active": False,
          "children": copy.deepcopy(turntable) + [cylinder("Pedestal", 0.22, 0.85, [0, 0.5, 0], "TurntableRim"),
                                                  cylinder("PedestalTop", 0.32, 0.06, [0, 0.94, 0], "Turntable")] + balls},
