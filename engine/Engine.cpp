@@ -15,6 +15,7 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/AdServices.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Notice.h"
 #include "engine/ui/Ui.h"
@@ -63,6 +64,8 @@ Engine::~Engine() {
     for (auto& o : objects_)
         o->keepAcrossLoads_ = false;
     destroyScene();
+    ads_.reset();
+    mainThread_.clear();
     scheduler_->clear();
     scenes_.reset();
     input_.reset();
@@ -74,6 +77,11 @@ Engine::~Engine() {
     AudioSystem::useEngineTime(nullptr);
     EventTrace::setClock(nullptr);
     gEngineLives = false;
+}
+
+AdServices& Engine::ads() {
+    if (!ads_) ads_ = std::make_unique<AdServices>(mainThread_);
+    return *ads_;
 }
 
 // ---- objects ----
@@ -300,6 +308,7 @@ void Engine::frame(double realDt) {
         time_.realTime_ += realDt;
         time_.unscaledDeltaTime_ = float(realDt);
         time_.deltaTime_ = 0;
+        if (ads_) ads_->frame(time_.realTime_); // their clock runs; their callbacks wait for the game
         if (renderHook_) renderHook_();
         commitPrefs();
         if (endHook_) endHook_();
@@ -315,6 +324,9 @@ void Engine::frame(double realDt) {
     // the game); the widgets hear of their presses at the UI step.
     input_->setScreenSize(Vec2(float(screen_.width()), float(screen_.height())));
     input_->beginFrame(time_.realTime_);
+    // 0. What other threads handed over (advertising callbacks), before any game code of the frame.
+    if (ads_) ads_->frame(time_.realTime_);
+    mainThread_.drain();
     startPending();
 
     // 1. Physics steps, as many as scaled time has accrued; each: fixed updates, simulate, collisions.
@@ -367,6 +379,7 @@ void Engine::commitPrefs() {
 
 void Engine::applicationPause(bool paused) {
     applicationPaused_ = paused;
+    if (ads_) ads_->applicationState(paused ? AppState::Background : AppState::Foreground);
     for (size_t i = 0; i < components_.size(); ++i)
         if (!components_[i]->destroyed_) components_[i]->onApplicationPause(paused);
 }

@@ -13,6 +13,7 @@
 #include "engine/platform/UrlOpener.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Assets.h"
+#include "engine/services/MainThreadQueue.h"
 
 #include <functional>
 #include <memory>
@@ -30,6 +31,7 @@ class Input;
 class SceneManager;
 class RenderWorld;
 class UiSystem;
+class AdServices;
 
 struct EngineConfig {
     int screenWidth = 540;
@@ -80,6 +82,11 @@ public:
     Connectivity& connectivity() { return connectivity_; }
     /// Opens web links with the desktop's opener (nothing is run until the window sets one).
     UrlOpener& urlOpener() { return urlOpener_; }
+    /// The advertising services (made at first use, with their thread).
+    AdServices& ads();
+    bool hasAds() const { return ads_ != nullptr; }
+    /// Work other threads hand to the main loop; run at the start of every frame, before the hooks.
+    MainThreadQueue& mainThread() { return mainThread_; }
 
     // ---- systems ----
     Scheduler& scheduler() { return *scheduler_; }
@@ -154,6 +161,8 @@ private:
     std::unique_ptr<RenderWorld> render_;
     std::unique_ptr<UiSystem> ui_;
     std::function<void()> renderHook_, endHook_;
+    MainThreadQueue mainThread_;
+    std::unique_ptr<AdServices> ads_;
     double fixedAccumulator_ = 0;
     bool applicationPaused_ = false;
     bool quitRequested_ = false;
