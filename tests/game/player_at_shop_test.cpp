@@ -117,5 +117,43 @@ TEST_F(PlayerAtShopTest, OnTheBenchHeSitsFromTheFrameThatStartsWithinATenthOfAMe
     EXPECT_TRUE(anim_->getBool("isSit"));
 }
 
+// The dressing room as the shop shows it: his scene values send him in, his idle clip's
+// SitDown event sends him on to the bench.
+TEST_F(PlayerAtShopTest, InTheDressingRoomHeWalksInLooksRoundThenSitsOnTheBench) {
+    engine_.reset();
+    engine_ = std::make_unique<Engine>();
+    engine_->prefs().install(store_.get());
+    std::string error;
+    ASSERT_TRUE(take(engine_->scenes().loadNow("ShopRoomView"), error)) << error;
+    frames(1);
+    ASSERT_TRUE(PlayerAtShop::instance);
+    PlayerAtShop& k = *PlayerAtShop::instance;
+    Animator* anim = k.gameObject().getComponent<Animator>();
+    ASSERT_TRUE(anim);
+    const Vec3 spot = engine_->find("DressingRoom/ShopKickerPoints/WalkPos")->transform().position();
+    const Vec3 bench = engine_->find("DressingRoom/ShopKickerPoints/SittingPos")->transform().position();
+    EXPECT_EQ(anim->nextStateName(), "walk") << "on his way in from the first frame";
+
+    // In at the door, then standing on his spot until the end of one look round (4 s).
+    int stoodAt = -1, leftAt = -1, satAt = -1;
+    for (int f = 1; f < 60 * 15; ++f) {
+        frames(1);
+        if (stoodAt < 0 && anim->getBool("isIdle")) stoodAt = f;
+        if (leftAt < 0 && k.isSitting) leftAt = f;
+        if (satAt < 0 && anim->getBool("isSit")) satAt = f;
+        if (stoodAt > 0 && leftAt < 0) {
+            ASSERT_LT(magnitude(k.transform().position() - spot), 0.1f) << f;
+        }
+    }
+    ASSERT_GT(stoodAt, 0);
+    ASSERT_GT(leftAt, stoodAt);
+    EXPECT_NEAR(float(leftAt - stoodAt) / 60, 4, 0.5f) << "one look round the room";
+    ASSERT_GT(satAt, leftAt);
+    EXPECT_FALSE(k.isWalkPlayer);
+    EXPECT_LT(magnitude(k.transform().position() - bench), 1e-3f);
+    EXPECT_EQ(anim->currentStateName(), "sitting");
+    EXPECT_FALSE(anim->getBool("isWalk"));
+}
+
 } // namespace
 } // namespace topbin::test

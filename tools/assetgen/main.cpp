@@ -4,6 +4,7 @@
 
 #include "Faces.h"
 #include "Output.h"
+#include "ShopTextures.h"
 #include "Sounds.h"
 #include "Textures.h"
 
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     bool ok = assetgen::writeTextures(out);
     ok = assetgen::writeSounds(out) && ok;
     ok = assetgen::writeFaces(out) && ok;
+    ok = assetgen::writeDressingRoomTextures(out) && assetgen::writeBallTextures(out) && ok;
     if (!ok) {
         std::fprintf(stderr, "assetgen: some files could not be written to %s\n", outDir.c_str());
         return 1;
