@@ -114,6 +114,11 @@ bool whitish(Rgb c) {
     return std::min({c.r, c.g, c.b}) > 170 && std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 45;
 }
 bool grassy(Rgb c) { return c.g > c.r + 30 && c.g > c.b + 30; }
+/// One of the classic ball's two colours: its white, or the near-black of its pentagons.
+bool classicBall(Rgb c) {
+    const int lo = std::min({c.r, c.g, c.b}), hi = std::max({c.r, c.g, c.b});
+    return whitish(c) || (hi < 70 && hi - lo < 25);
+}
 
 // The camera rig puts the camera behind the ball facing the goal; the picture must agree with the
 // camera's own projection: the ball and the far post where it says, grass between them.
@@ -144,7 +149,8 @@ TEST_F(ScreenTest, GamePlayDrawsTheBallGoalAndPitchWhereTheCameraRigPutsThem) {
 
         Vec3 ball = Shoot::share->_ball->transform().position();
         Vec3 ballPx = project(ball);
-        EXPECT_TRUE(whitish(at(ballPx))) << "ball at " << ballPx.x << ", " << ballPx.y << ": " << at(ballPx);
+        EXPECT_TRUE(classicBall(at(ballPx)))
+            << "ball at " << ballPx.x << ", " << ballPx.y << ": " << at(ballPx);
         // The post on the far side from the kicker, who stands to the ball's left.
         Vec3 postPx = project(engine->find("Goal/PoleRight")->transform().position());
         EXPECT_TRUE(whitish(at(postPx))) << "post at " << postPx.x << ", " << postPx.y << ": " << at(postPx);
