@@ -11,9 +11,11 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameComponents.h"
+#include "game/common/PrefKeys.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -54,6 +56,9 @@ inline bool open(WindowSession& s, const WindowSessionOptions& o) {
     Log::setEcho(false);
     s.engine = std::make_unique<Engine>(EngineConfig{o.width, o.height});
     if (o.prefs) o.prefs(s.engine->prefs());
+    // TOPBIN_BENCH_STADIUM=N measures the match in stadium N.
+    if (const char* stadium = std::getenv("TOPBIN_BENCH_STADIUM"))
+        s.engine->prefs().setInt(keys::kStadium, std::atoi(stadium));
     WindowConfig config;
     config.width = o.width, config.height = o.height, config.vsync = false;
     s.window = Window::open(config, s.error);

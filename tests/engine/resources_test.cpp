@@ -298,6 +298,16 @@ TEST_F(GeneratedTexturesTest, StadiumTexturesHaveTheirSizesAndTransparency) {
         {"Marker/aim", 64, 64, true, false, false},
         {"Crowd/crowd", 256, 128, false, true, true},
         {"Sky/sky", 256, 256, false, true, false},
+        {"Sky/night", 256, 256, false, true, false},
+        {"Sky/overcast", 256, 256, false, true, false},
+        {"Sky/evening", 256, 256, false, true, false},
+        {"Arena/lamps", 128, 64, false, false, false},
+        {"Arena/glow", 64, 64, true, false, false},
+        {"Harbour/rain", 128, 256, true, true, true},
+        {"Village/house", 128, 128, false, false, false},
+        {"Village/tiles", 64, 64, false, true, true},
+        {"Village/leaves", 128, 128, false, true, true},
+        {"Village/wood", 128, 128, false, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

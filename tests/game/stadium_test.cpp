@@ -2,10 +2,14 @@
 // light and haze and the grass tint, and hands them back when it is hidden, as the shop's stand
 // shows one stadium after another over the menu's own scene.
 
+#include "GameSceneFixture.h"
+
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -19,6 +23,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace topbin {
 namespace {
@@ -121,5 +126,63 @@ TEST_F(StadiumAmbienceTest, HidingAStadiumThatWasOutshownLeavesTheOneStillShowin
     expectLook(seen(), of("Rain"));
 }
 
+// ---- the match scene: the stored "stadium" picks the one stadium that shows ----
+
+class StadiumInMatchTest : public test::GameScene {
+protected:
+    std::vector<std::string> shown() {
+        std::vector<std::string> on;
+        for (int n = 0; n < 4; ++n) {
+            SceneObject* s = engine_->find("Stadium" + std::to_string(n));
+            EXPECT_TRUE(s) << n;
+            if (s && s->activeInHierarchy()) on.push_back(s->name());
+        }
+        return on;
+    }
+};
+
+TEST_F(StadiumInMatchTest, TheStoredStadiumAloneShowsUnderItsOwnSky) {
+    struct Case {
+        int stored;
+        const char* shows;
+        bool warned;
+    };
+    const Case cases[] = {
+        {0, "Stadium0", false}, {1, "Stadium1", false}, {2, "Stadium2", false},
+        {3, "Stadium3", false}, {4, "Stadium0", true},  {-1, "Stadium0", true},
+    };
+    std::vector<Atmosphere> skies;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("stadium " + std::to_string(c.stored));
+        store_->setInt(keys::kStadium, c.stored);
+        Log::beginCapture();
+        load("practice");
+        frames(2);
+        EXPECT_EQ(shown(), std::vector<std::string>{c.shows});
+        const std::string warning =
+            "stadium " + std::to_string(c.stored) + " has no model in this scene; showing stadium 0";
+        EXPECT_EQ(logged(warning), c.warned);
+        // Its ambience is what the picture is made of: sun, sky colour, ambient light, haze, grass.
+        const StadiumAmbience::Look want = engine_->find(c.shows)->getComponent<StadiumAmbience>()->look();
+        Light& sun = *engine_->find("Sun")->getComponent<Light>();
+        EXPECT_NEAR(std::abs(glm::dot(sun.transform().rotation(), want.sun)), 1.0f, 1e-5f);
+        EXPECT_EQ(sun.color, want.sunColor);
+        EXPECT_FLOAT_EQ(sun.intensity, want.sunIntensity);
+        EXPECT_EQ(engine_->render().mainCamera()->backgroundColor, want.background);
+        EXPECT_EQ(engine_->render().atmosphere, want.air);
+        EXPECT_EQ(MaterialLibrary::get(engine_->assets(), "Pitch")->color, want.pitch);
+        if (c.stored >= 0 && c.stored < 4) skies.push_back(want.air);
+    }
+    // Drawn only: the ball meets the same world in every stadium.
+    for (int n = 0; n < 4; ++n) {
+        SceneObject& stadium = *engine_->find("Stadium" + std::to_string(n));
+        EXPECT_EQ(stadium.getComponentInChildren<Collider>(true), nullptr) << n;
+        EXPECT_EQ(stadium.getComponentInChildren<RigidBody>(true), nullptr) << n;
+    }
+    // Four stadiums that differ at a glance: no two share their sky's light.
+    for (size_t a = 0; a < skies.size(); ++a)
+        for (size_t b = a + 1; b < skies.size(); ++b)
+            EXPECT_NE(skies[a], skies[b]) << a << " " << b;
+}
 } // namespace
 } // namespace topbin

@@ -36,4 +36,17 @@ Canvas skyTexture();
 /// Writes every texture; false when one could not be written.
 bool writeTextures(Output& out);
 
+// The other stadiums' skies, floodlights, rain and village pieces (Stadiums.cpp).
+Canvas nightSkyTexture();
+Canvas overcastSkyTexture();
+Canvas eveningSkyTexture();
+Canvas lampsTexture();
+Canvas glowTexture();
+Canvas rainTexture();
+Canvas houseTexture();
+Canvas tilesTexture();
+Canvas leavesTexture();
+Canvas woodTexture();
+bool writeStadiumTextures(Output& out);
+
 } // namespace assetgen

@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
 
     assetgen::Output out(outDir);
     bool ok = assetgen::writeTextures(out);
+    ok = assetgen::writeStadiumTextures(out) && ok;
     ok = assetgen::writeSounds(out) && ok;
     ok = assetgen::writeFaces(out) && ok;
     ok = assetgen::writeDressingRoomTextures(out) && assetgen::writeBallTextures(out) && ok;
