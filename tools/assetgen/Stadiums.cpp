@@ -23,8 +23,6 @@ float cloudDensity(float x, float y, float amount, uint32_t seed) {
                       n * (0.75f + 0.35f * band + 0.25f * amount));
 }
 
-} // namespace
-
 // Deep blue over the stands' glow at the horizon, with stars that fade into the haze.
 Canvas nightSkyTexture() {
     Canvas c(kSky, kSky, hex(0x000000));
@@ -197,6 +195,8 @@ Canvas woodTexture() {
         }
     return c;
 }
+
+} // namespace
 
 bool writeStadiumTextures(Output& out) {
     bool ok = true;

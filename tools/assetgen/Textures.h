@@ -37,16 +37,6 @@ Canvas skyTexture();
 bool writeTextures(Output& out);
 
 // The other stadiums' skies, floodlights, rain and village pieces (Stadiums.cpp).
-Canvas nightSkyTexture();
-Canvas overcastSkyTexture();
-Canvas eveningSkyTexture();
-Canvas lampsTexture();
-Canvas glowTexture();
-Canvas rainTexture();
-Canvas houseTexture();
-Canvas tilesTexture();
-Canvas leavesTexture();
-Canvas woodTexture();
 bool writeStadiumTextures(Output& out);
 
 } // namespace assetgen
