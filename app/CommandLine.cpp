@@ -66,6 +66,13 @@ const Option kOptions[] = {
          o.seed = uint32_t(n);
          return {};
      }},
+    {"--adservice", nullptr, "FILE",
+     "how the local advertising services behave: load latency, fill and\n"
+     "failure rates, advert lengths (default: assets/config/adservice.json)",
+     [](Options& o, const std::string& v) -> Status {
+         if (v.empty()) return Status::failure("--adservice needs a file name");
+         return text(o.adService, v);
+     }},
     {"--frames", nullptr, "N", "stop after N frames (at most 100000000)",
      [](Options& o, const std::string& v) -> Status {
          long long n = 0;

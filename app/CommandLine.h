@@ -19,7 +19,8 @@ struct Options {
     std::optional<uint32_t> seed;
     int frames = -1;
     double seconds = -1;
-    std::string input; ///< scripted pointer timeline
+    std::string input;     ///< scripted pointer timeline
+    std::string adService; ///< the advertising services' behaviour (default: the shipped file)
     bool trace = false;
     int width = 540, height = 960;
     bool fullscreen = false;

@@ -12,8 +12,10 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/Connectivity.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/scene/AssetPaths.h"
 #include "engine/scene/ObjectNames.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/AdServices.h"
 #include "engine/ui/UiListing.h"
 #include "game/GameComponents.h"
 #include "game/common/GameConfig.h"
@@ -145,6 +147,20 @@ int main(int argc, char** argv) {
     registerGameComponents();
     Engine engine({o.width, o.height});
     Random::seed(o.seed.value_or(1));
+    {
+        AdServiceSettings ads = AdServiceSettings::shipped();
+        if (!o.adService.empty()) {
+            Result<std::string> text = readTextFile(o.adService);
+            if (!text) return fail(o.adService + ": " + text.error());
+            Result<AdServiceSettings> read = AdServiceSettings::parse(*text, o.adService);
+            if (!read) return fail(read.error());
+            ads = *read;
+        }
+        ads.seed = o.seed.value_or(1);
+        engine.ads().configure(std::move(ads));
+        // A headless run lands each advertising callback in the same frame every time; a window never waits.
+        engine.ads().setDeterministic(o.headless);
+    }
 
     std::string scene = o.scene.empty() ? "0" : o.scene; // the application starts at the loading screen
     if (!engine.scenes().exists(scene))

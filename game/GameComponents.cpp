@@ -3,6 +3,7 @@
 #include "engine/core/Reflection.h"
 #include "game/ads/AdsController.h"
 #include "game/ads/ConnectionPanel.h"
+#include "game/ads/HouseAdvert.h"
 #include "game/ads/VideoAdsController.h"
 #include "game/ai/DemoGoalKeeper.h"
 #include "game/ai/DemoShoot.h"
@@ -98,6 +99,7 @@ void registerGameComponents() {
     r.add<TuningPanels>("TuningPanels");
     r.add<AdsController>("AdsController");
     r.add<VideoAdsController>("VideoAdsController");
+    r.add<HouseAdvert>("HouseAdvert");
     r.add<ConnectionPanel>("ConnectionPanel");
     r.add<loading>("loading");
     r.add<LoadingBar>("LoadingBar");

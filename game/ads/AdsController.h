@@ -1,17 +1,19 @@
 #pragma once
 // The one long-lived link to the primary advertising service: it keeps an interstitial and a
-// rewarded advert loading, offers the other kinds to scene bindings, and publishes every frame
-// whether the device is online, which the loading screen, the menu and the match wait on.
-//
-// This build has no advertising service yet: every request goes the way a failed load goes
-// (its log line, then OnAdFailedToLoadEvent), and every show reports that nothing is ready.
+// rewarded advert loading, offers the other kinds to scene bindings, publishes every frame
+// whether the device is online (the loading screen, the menu and the match wait on it), and
+// grants the game's rewards when a rewarded advert has been watched to the end. The service
+// calls back on its own thread; every handler here is brought to the main loop first.
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/services/PrimaryAdService.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace topbin {
 
@@ -28,6 +30,11 @@ public:
     static inline Event<> OnUserEarnedRewardEvent{"AdsController.OnUserEarnedRewardEvent"};
     static inline Event<> OnAdClosedEvent{"AdsController.OnAdClosedEvent"};
 
+    using Clock = std::function<std::chrono::system_clock::time_point()>;
+    /// The wall clock of the app-open expiry (tests put their own); empty: the system clock.
+    static inline Clock clock;
+    static std::chrono::system_clock::time_point now();
+
     /// How long a loaded app-open advert stays usable.
     static constexpr std::chrono::hours APPOPEN_TIMEOUT{4};
     std::chrono::system_clock::time_point appOpenExpireTime{};
@@ -38,12 +45,17 @@ public:
     /// Whether the device has a network connection, refreshed every frame.
     bool ConnectionAvailable = true;
 
+    // Handles of the service's adverts; empty until requested (or, for the rewarded-interstitial
+    // and app-open adverts, loaded).
+    std::shared_ptr<PrimaryAd> appOpenAd, bannerView, interstitialAd, rewardedAd, rewardedInterstitialAd;
+
     /// Claims the singleton and survives loads, or destroys this later copy.
     void awake() override;
     /// The surviving controller initialises the service and asks for an interstitial and a
     /// rewarded advert.
     void start() override;
     void update() override;
+    void onDestroy() override;
     static void describe(Fields& f);
 
     void RequestBannerAd();
@@ -62,20 +74,29 @@ public:
     bool IsAppOpenAdAvailable() const;
     void RequestAndLoadAppOpenAd();
     void ShowAppOpenAd();
-    void OnAppStateChanged(bool foreground);
+    void OnAppStateChanged(AppState state);
+    /// The app-open load's outcome: the advert, or the error (and no advert).
+    void OnAppOpenAdLoad(std::shared_ptr<PrimaryAd> ad, const std::string& error);
     void OpenAdInspector();
     void PrintStatus(const std::string& message);
 
-    /// Why no advert loads or shows in this build; every failure line carries it.
-    static constexpr const char* kNoService = "no advertising service in this build";
+    /// The reward handler: a primary rewarded advert was watched to the end.
+    void OnUserEarnedReward(double amount);
 
 private:
     void refreshConnection();
     bool isSurvivor() const;
+    PrimaryAdService& service();
+    AdRequest request() const;
+    /// A callback of the service's thread that runs `handler` on the main loop, while this
+    /// controller lives.
+    template <class... A>
+    std::function<void(A...)> onMain(std::type_identity_t<std::function<void(AdsController&, A...)>> handler);
+    std::function<void()> onMain(std::function<void(AdsController&)> handler);
+    std::function<void(const AdValue&)> paidLine(const char* what);
 
-    // Handles of the service's adverts: set once one has loaded (never, until there is a service).
-    bool bannerView_ = false, interstitialAd_ = false, rewardedAd_ = false, rewardedInterstitialAd_ = false,
-         appOpenAd_ = false;
+    int appStateToken_ = 0;
+    std::shared_ptr<PrimaryAd> loadingRewardedInterstitial_, loadingAppOpen_;
 };
 
 } // namespace topbin

@@ -52,6 +52,58 @@ Status readLinks(const nlohmann::json& j, GameConfig::Links& links, const std::s
     return {};
 }
 
+Status readText(const nlohmann::json& j, const std::string& label, const std::string& at, std::string& out) {
+    if (!j.is_string() || j.get_ref<const std::string&>().empty())
+        return fault(label, at, "expected a text in quotes");
+    out = j.get<std::string>();
+    return {};
+}
+
+Status readAds(const nlohmann::json& j, GameConfig::Ads& ads, const std::string& label) {
+    if (!j.is_object()) return fault(label, "/ads", "expected an object with \"primary\" and \"secondary\"");
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string at = "/ads/" + it.key();
+        if (!it->is_object()) return fault(label, at, "expected an object");
+        const bool primary = it.key() == "primary";
+        if (!primary && it.key() != "secondary")
+            return fault(label, at, "unknown service (expected primary or secondary)");
+        const std::array<std::pair<const char*, std::string*>, 6> primaryTexts = {
+            {{"bannerUnitId", &ads.bannerUnitId},
+             {"interstitialUnitId", &ads.interstitialUnitId},
+             {"rewardedUnitId", &ads.rewardedUnitId},
+             {"rewardedInterstitialUnitId", &ads.rewardedInterstitialUnitId},
+             {"appOpenUnitId", &ads.appOpenUnitId},
+             {"keyword", &ads.keyword}}};
+        const std::array<std::pair<const char*, std::string*>, 2> secondaryTexts = {
+            {{"androidGameId", &ads.androidGameId}, {"iOSGameId", &ads.iOSGameId}}};
+        for (auto f = it->begin(); f != it->end(); ++f) {
+            const std::string fat = at + "/" + f.key();
+            std::string* text = nullptr;
+            for (auto& [name, target] : primaryTexts)
+                if (primary && f.key() == name) text = target;
+            for (auto& [name, target] : secondaryTexts)
+                if (!primary && f.key() == name) text = target;
+            if (text) {
+                if (Status r = readText(*f, label, fat, *text); !r) return r;
+            } else if (primary && f.key() == "testDeviceIds") {
+                if (!f->is_array()) return fault(label, fat, "expected a list of device ids");
+                ads.testDeviceIds.clear();
+                for (size_t i = 0; i < f->size(); ++i) {
+                    std::string id;
+                    if (Status r = readText((*f)[i], label, fat + "/" + std::to_string(i), id); !r) return r;
+                    ads.testDeviceIds.push_back(id);
+                }
+            } else if (!primary && f.key() == "testMode") {
+                if (!f->is_boolean()) return fault(label, fat, "expected true or false");
+                ads.testMode = f->get<bool>();
+            } else {
+                return fault(label, fat, "unknown setting");
+            }
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 Result<GameConfig> GameConfig::parse(std::string_view text, const std::string& label) {
@@ -64,8 +116,10 @@ Result<GameConfig> GameConfig::parse(std::string_view text, const std::string& l
         if (it.key() == "links") {
             if (Status read = readLinks(*it, config.links, label); !read) return read;
             links = true;
+        } else if (it.key() == "ads") {
+            if (Status read = readAds(*it, config.ads, label); !read) return read;
         } else {
-            return fault(label, "/" + it.key(), "unknown setting (expected \"links\")");
+            return fault(label, "/" + it.key(), "unknown setting (expected \"links\" or \"ads\")");
         }
     }
     if (!links) return fault(label, "/", "missing \"links\"");

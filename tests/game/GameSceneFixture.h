@@ -9,6 +9,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/AdServices.h"
 #include "game/GameComponents.h"
 #include "game/common/PrefKeys.h"
 #include "game/keeper/GoalKeeper.h"
@@ -45,6 +46,7 @@ protected:
     void load(const std::string& mode = "", const std::string& scene = "GamePlay") {
         engine_.reset();
         engine_ = std::make_unique<Engine>();
+        engine_->ads().configure(adverts);
         // One store for the whole test, as a player's progress outlives a scene load.
         engine_->prefs().install(store_.get());
         if (!mode.empty()) engine_->prefs().setString(keys::kMode, mode);
@@ -78,6 +80,15 @@ protected:
         return int(std::count(lines.begin(), lines.end(), text));
     }
 
+    /// The advertising services' behaviour: by default no advert fills, so that none covers the
+    /// scene; the advertising tests script their own.
+    static AdServiceSettings noAdverts() {
+        AdServiceSettings s;
+        s.fillRate = 0;
+        s.errorRate = 0;
+        return s;
+    }
+    AdServiceSettings adverts = noAdverts();
     std::unique_ptr<PrefsStore> store_ = PrefsStore::inMemory();
     std::unique_ptr<Engine> engine_;
 };

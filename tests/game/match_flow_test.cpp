@@ -494,7 +494,8 @@ TEST_F(MatchFlowTest, TheRewardButtonsAskForARewardedAdvertWithTheirFlagSet) {
     ASSERT_TRUE(showing("Complete"));
     click("MatchPanels/Modals/Complete/Card/Double");
     EXPECT_TRUE(gp().isDouble);
-    EXPECT_TRUE(logged("Rewarded ad is not ready yet."));
+    // No primary advert has loaded: the match's secondary controller is asked.
+    EXPECT_TRUE(logged("Showing Ad: Rewarded_Android"));
     load("kickoff");
     frames(2);
     click("MatchPanels/Hud/Start/Play");

@@ -164,26 +164,29 @@ TEST_F(SceneFlow, TheFirstAdsControllerSurvivesLoadsAndALaterCopyDestroysItself)
     EXPECT_FALSE(first->ConnectionAvailable);
 }
 
-TEST_F(SceneFlow, AdvertsWithoutAServiceSayTheyAreNotReady) {
+TEST_F(SceneFlow, AdvertsNotLoadedYetSayTheyAreNotReady) {
     load("Loading");
     frames(1);
     AdsController& ads = *AdsController::_instance;
+    // Loads take their time: in the first frames nothing has loaded.
     ads.ShowInterstitialAd();
     ads.ShowRewardedAd();
     ads.ShowRewardedInterstitialAd();
+    frames(1);
     EXPECT_EQ(loggedCount("Interstitial ad is not ready yet."), 1);
-    EXPECT_EQ(loggedCount("Rewarded ad is not ready yet."), 1);
+    EXPECT_EQ(loggedCount("Reward ad failed to show with error: The advert has not loaded yet."), 1);
     EXPECT_EQ(loggedCount("Rewarded Interstitial ad is not ready yet."), 1);
-    // The fallback goes to the secondary service, which fails to load and show in its own words.
+    // The fallback goes to the secondary service, which is still starting and says so.
     add(R"([{"name": "Video", "components": [{"type": "VideoAdsController"}]}])");
     ads.ShowRewardedWithFallback();
     ads.Complete_Ad();
+    frames(1);
     EXPECT_EQ(loggedCount("Loading Ad: Rewarded_Android"), 1);
     EXPECT_EQ(loggedCount("Showing Ad: Rewarded_Android"), 1);
     EXPECT_EQ(loggedCount("Loading Ad: Interstitial_Android"), 1);
     EXPECT_EQ(loggedCount("Showing Ad: Interstitial_Android"), 1);
-    EXPECT_EQ(loggedCount("Error showing Ad Unit Rewarded_Android: NOT_INITIALIZED - no video advertising "
-                          "service in this build"),
+    EXPECT_EQ(loggedCount(
+                  "Error showing Ad Unit Rewarded_Android: NOT_INITIALIZED - the service is not initialised"),
               1);
     EXPECT_FALSE(ads.IsAppOpenAdAvailable());
 }
