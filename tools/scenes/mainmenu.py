@@ -311,18 +311,18 @@ def settings_panel():
 
 # Name, position and three ratings (power, curve, accuracy) per kicker, read off their looks.
 KICKERS = [
-    ("DIEGO SANTOS", "WINGER", 68, 80, 76),          # yellow and blue, quick and neat
-    ("LUCA FERRI", "PLAYMAKER", 60, 86, 84),         # short, long hair: the passer
-    ("JONAS BERG", "TARGET MAN", 88, 58, 72),        # tall and blond: the header and the drive
-    ("KWAME MENSAH", "CENTRE BACK", 90, 55, 64),     # navy and red socks, built to clear
-    ("SEAN DOYLE", "FORWARD", 78, 70, 80),           # tall and slim, ginger
-    ("MATEO RUIZ", "ATTACKING MID", 72, 84, 82),     # azure, big hair: the flair
-    ("TOMAS VIDAL", "BOX TO BOX", 84, 68, 78),       # short and stocky
-    ("AMIR HADDAD", "WING BACK", 74, 82, 80),        # maroon and green
-    ("OBI NWOSU", "STRIKER", 92, 70, 82),            # stocky: the hardest shot
-    ("KENJI MORI", "FREE-KICK EXPERT", 70, 95, 90),  # short, slim: the bender
-    ("VIKTOR HALE", "CAPTAIN", 86, 86, 88),          # all black, grey crop: the veteran
-    ("ISSA DIALLO", "CENTRE FORWARD", 96, 84, 92),   # tall and stocky: the best of them
+    ("DIEGO SANTOS", "WINGER", 66, 78, 76),            # yellow and blue, average build: the all-rounder
+    ("LARS EKLUND", "PLAYMAKER", 62, 86, 84),          # tall, slim, blond: the passer
+    ("KOFI ADJEI", "TARGET MAN", 88, 58, 70),          # stocky, afro: the drive
+    ("NICO SERRA", "WINGER", 64, 82, 80),              # short, mohawk: the dribbler
+    ("BABA TOURE", "POWER STRIKER", 94, 60, 74),       # broad, bald, bearded: the hardest shot
+    ("CALLUM REID", "CENTRE FORWARD", 82, 70, 82),     # tall, ginger: the header and the finish
+    ("KENJI MORI", "FREE-KICK EXPERT", 62, 92, 88),    # slim: the bender
+    ("MARCUS COLE", "CAPTAIN", 86, 80, 86),            # tall and strong, ponytail: the leader
+    ("PAOLO VITALE", "BOX TO BOX", 84, 72, 80),        # short and stocky, moustache
+    ("TOMAS NOVAK", "ATTACKING MID", 70, 88, 90),      # short and slim: the eye for the corner
+    ("DANI OKORO", "STRIKER", 90, 84, 86),             # tall, bleached mohawk: the showman
+    ("RAFAEL SOUZA", "NUMBER TEN", 88, 95, 94),        # long hair, claret: the best of them
 ]
 KEEPERS = ["BRUNO KELLER", "SAMUEL OKAFOR", "ERIK LINDQVIST", "RAFA MORENO"]
 SHOP_STADIUMS = [("CITY PARK", "Daylight, home crowd"), ("FLOODLIGHT ARENA", "Night under the lights"),
