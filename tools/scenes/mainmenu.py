@@ -533,8 +533,30 @@ def backdrop(gameplay):
 SHOP_AT = [400, 0, 0]       # far enough that the shop camera's short reach sees nothing else
 ORBIT_TARGET = [0, 1.0, 0]  # the orbit's centre above the stand spot, in the set
 ORBIT_DISTANCE = 4.2
+STAND_SPOT = [0, 0, 0]      # in the set; the dressing room's "StandSpot" where it has one
+CAMERA_PITCH, CAMERA_YAW = 8, 0  # the kicker's viewpoint on the orbit
 SHOP_FOV = 45
 MINI = 0.011              # the stadium models' scale
+
+
+def read_template(name):
+    path = ROOT / f"assets/templates/{name}.json"
+    if not path.exists():
+        return None
+    return json.loads(re.sub(r"^\s*//.*$", "", path.read_text(), flags=re.M))
+
+
+def find_spot(node, name, at=(0.0, 0.0, 0.0)):
+    """Where a named child sits in its template, adding up positions (the rooms are not turned)."""
+    pos = node.get("position", [0, 0, 0])
+    here = (at[0] + pos[0], at[1] + pos[1], at[2] + pos[2])
+    if node.get("name") == name:
+        return list(here)
+    for c in node.get("children", []):
+        found = find_spot(c, name, here)
+        if found is not None:
+            return found
+    return None
 
 
 def orbit_pose(pitch, yaw=0.0):
@@ -589,7 +611,7 @@ SHOP_MATERIALS = {
 }
 
 
-def dressing_room():
+def stand_in_room():
     """Stand-in room: built round its origin, floor at y = 0, open toward -z."""
     kids = [box("Floor", [8, 0.1, 9], [0, -0.05, 1.5], "RoomFloor"),
             box("BackWall", [8, 4, 0.2], [0, 2, 3.6], "RoomWall"),
@@ -611,8 +633,28 @@ def dressing_room():
     return {"name": "DressingRoom", "position": SHOP_AT, "active": False, "children": kids}
 
 
+def dressing_room():
+    """The dressing-room template where there is one: where its stands go and its camera looks from."""
+    global ORBIT_TARGET, ORBIT_DISTANCE, STAND_SPOT, CAMERA_PITCH, CAMERA_YAW
+    room = read_template("DressingRoom")
+    if room is None:
+        return stand_in_room()
+    spot = find_spot(room, "StandSpot") or [0, 0, 0]
+    cam = find_spot(room, "CameraSpot")
+    STAND_SPOT = spot
+    ORBIT_TARGET = [spot[0], spot[1] + 1.0, spot[2]]
+    if cam is not None:
+        import math
+        d = [ORBIT_TARGET[k] - cam[k] for k in range(3)]
+        ORBIT_DISTANCE = round(math.sqrt(sum(x * x for x in d)), 4)
+        CAMERA_PITCH = round(math.degrees(math.asin(-d[1] / ORBIT_DISTANCE)), 3)
+        CAMERA_YAW = round(math.degrees(math.atan2(d[0], d[2])), 3)
+    return {"template": "DressingRoom", "name": "DressingRoom", "position": SHOP_AT, "active": False}
+
+
 def shop_set():
-    at = lambda *xyz: [SHOP_AT[0] + xyz[0], SHOP_AT[1] + xyz[1], SHOP_AT[2] + xyz[2]]
+    room = dressing_room()
+    at = lambda *xyz: [SHOP_AT[k] + STAND_SPOT[k] + xyz[k] for k in range(3)]
     turntable = [cylinder("Turntable", 0.9, 0.1, [0, 0.05, 0], "Turntable"),
                  cylinder("Rim", 0.94, 0.06, [0, 0.03, 0], "TurntableRim")]
     # The stand models face the camera (which looks along +z); they stand idle.
@@ -623,12 +665,17 @@ def shop_set():
                 **({} if n == 0 else {"active": False})} for n in range(4)]
     balls = []
     for n in range(4):
+        # Shown three times their size, turning on the pedestal.
         ball = {"name": f"Ball{n}", "position": [0, 1.3, 0], "scale": [3, 3, 3],
-                "components": [{"type": "MeshRenderer", "mesh": "sphere", "materials": [f"ShopBall{n}"], "radius": 0.11},
-                               {"type": "rotation", "speed": 40}],
-                "children": [{"name": f"Patch{k}", "position": p, "components": [
-                    {"type": "MeshRenderer", "mesh": "sphere", "materials": ["ShopBallPatch"], "radius": 0.035}]}
-                    for k, p in enumerate([[0, 0, -0.085], [0.085, 0, 0], [-0.085, 0, 0], [0, 0.085, 0], [0, -0.085, 0]])]}
+                "components": [{"type": "rotation", "speed": 40}]}
+        if read_template(f"Ball{n}") is not None:
+            ball["children"] = [{"template": f"Ball{n}", "name": "Model"}]
+        else:
+            ball["components"].insert(0, {"type": "MeshRenderer", "mesh": "sphere", "materials": [f"ShopBall{n}"],
+                                          "radius": 0.11})
+            ball["children"] = [{"name": f"Patch{k}", "position": p, "components": [
+                {"type": "MeshRenderer", "mesh": "sphere", "materials": ["ShopBallPatch"], "radius": 0.035}]}
+                for k, p in enumerate([[0, 0, -0.085], [0.085, 0, 0], [-0.085, 0, 0], [0, 0.085, 0], [0, -0.085, 0]])]
         if n:
             ball["active"] = False
         balls.append(ball)
@@ -657,19 +704,19 @@ def shop_set():
          "children": copy.deepcopy(turntable) + [cylinder("Pedestal", 0.22, 0.85, [0, 0.5, 0], "TurntableRim"),
                                                  cylinder("PedestalTop", 0.32, 0.06, [0, 0.94, 0], "Turntable")] + balls},
     ]
-    kicker_pose, kicker_rot = orbit_pose(8)
+    kicker_pose, kicker_rot = orbit_pose(CAMERA_PITCH, CAMERA_YAW)
     viewpoints = {"name": "ShopViewpoints", "position": SHOP_AT, "children": [
         {"name": "pos3", "position": kicker_pose, "rotation": kicker_rot},
-        {"name": "pos2", "position": orbit_pose(30)[0], "rotation": orbit_pose(30)[1]},
+        {"name": "pos2", "position": orbit_pose(30, CAMERA_YAW)[0], "rotation": orbit_pose(30, CAMERA_YAW)[1]},
         {"name": "OrbitTarget", "position": ORBIT_TARGET},
         {"name": "PlayersPos", "children": [{"name": f"Pos{k}", "position": kicker_pose, "rotation": kicker_rot}
                                             for k in range(12)]}]}
-    return [dressing_room()] + stands + [viewpoints]
+    return [room] + stands + [viewpoints]
 
 
 def shop_camera():
     """The shop's camera lives with the shop's panel, so it draws exactly while the shop is open."""
-    pose, rot = orbit_pose(8)
+    pose, rot = orbit_pose(CAMERA_PITCH, CAMERA_YAW)
     return {"name": "ShopCamera", "position": [SHOP_AT[0] + pose[0], pose[1], pose[2]], "rotation": rot,
             "components": [{"type": "Camera", "fieldOfView": SHOP_FOV, "nearClipPlane": 0.1, "farClipPlane": 40,
                             "depth": 1, "backgroundColor": [0.04, 0.06, 0.16, 1]},
