@@ -644,10 +644,12 @@ def dressing_room():
     STAND_SPOT = spot
     ORBIT_TARGET = [spot[0], spot[1] + 1.0, spot[2]]
     if cam is not None:
+        # From the room's camera spot, but far enough back that a kicker fits between the shop's
+        # tabs and its buttons.
         import math
         d = [ORBIT_TARGET[k] - cam[k] for k in range(3)]
-        ORBIT_DISTANCE = round(math.sqrt(sum(x * x for x in d)), 4)
-        CAMERA_PITCH = round(math.degrees(math.asin(-d[1] / ORBIT_DISTANCE)), 3)
+        length = math.sqrt(sum(x * x for x in d))
+        CAMERA_PITCH = round(math.degrees(math.asin(-d[1] / length)) + 4, 3)
         CAMERA_YAW = round(math.degrees(math.atan2(d[0], d[2])), 3)
     return {"template": "DressingRoom", "name": "DressingRoom", "position": SHOP_AT, "active": False}
 
@@ -655,14 +657,23 @@ def dressing_room():
 def shop_set():
     room = dressing_room()
     at = lambda *xyz: [SHOP_AT[k] + STAND_SPOT[k] + xyz[k] for k in range(3)]
-    turntable = [cylinder("Turntable", 0.9, 0.1, [0, 0.05, 0], "Turntable"),
-                 cylinder("Rim", 0.94, 0.06, [0, 0.03, 0], "TurntableRim")]
+    # The room has its own platform at the stand spot; the stand-in room gets a turntable.
+    turntable = [] if read_template("DressingRoom") else [
+        cylinder("Turntable", 0.9, 0.1, [0, 0.05, 0], "Turntable"), cylinder("Rim", 0.94, 0.06, [0, 0.03, 0], "TurntableRim")]
+    lift = 0.0 if turntable == [] else 0.1
     # The stand models face the camera (which looks along +z); they stand idle.
-    players = [{"template": f"Kicker{n}", "name": f"Kicker{n}", "position": [0, 0.1, 0], "rotation": [0, 180, 0],
+    players = [{"template": f"Kicker{n}", "name": f"Kicker{n}", "position": [0, lift, 0], "rotation": [0, 180, 0],
                 **({} if n == 0 else {"active": False})} for n in range(12)]
-    keepers = [{"template": f"KeeperKit{n}", "name": f"Keeper{n}", "position": [0, 0.1, 0], "rotation": [0, 180, 0],
+    keepers = [{"template": f"KeeperKit{n}", "name": f"Keeper{n}", "position": [0, lift, 0], "rotation": [0, 180, 0],
                 "parts": {"Body": {"components": [{"type": "Animator", "controller": "Keeper"}]}},
                 **({} if n == 0 else {"active": False})} for n in range(4)]
+    if read_template("BallStand") is not None:
+        # Larger than life so a ball reads from the shop's camera; its foot sinks into the platform.
+        ball_stand = [{"template": "BallStand", "name": "BallStand", "position": [0, -0.62, 0],
+                       "scale": [1.7, 1.7, 1.7]}]
+    else:
+        ball_stand = copy.deepcopy(turntable) + [cylinder("Pedestal", 0.22, 0.85, [0, 0.5, 0], "TurntableRim"),
+                                                 cylinder("PedestalTop", 0.32, 0.06, [0, 0.94, 0], "Turntable")]
     balls = []
     for n in range(4):
         # Shown three times their size, turning on the pedestal.
@@ -679,6 +690,8 @@ def shop_set():
         if n:
             ball["active"] = False
         balls.append(ball)
+    if read_template("BallStand") is None:
+        ball_stand += balls
     # The stadiums as table-top models: the match's own templates shrunk onto a plinth, without
     # their sky and the fields round them; the pitch centre sits on the plinth's centre.
     stadiums = []
@@ -700,9 +713,7 @@ def shop_set():
                       box("StudioRight", [0.2, 8, 14], [6, 4, 2], "Studio"),
                       cylinder("Plinth", 0.78, 0.86, [0, 0.43, 0], "Turntable"),
                       cylinder("PlinthRim", 0.81, 0.03, [0, 0.83, 0], "TurntableRim")] + stadiums},
-        {"name": "BallParent", "position": at(0, 0, 0), "active": False,
-         "children": copy.deepcopy(turntable) + [cylinder("Pedestal", 0.22, 0.85, [0, 0.5, 0], "TurntableRim"),
-                                                 cylinder("PedestalTop", 0.32, 0.06, [0, 0.94, 0], "Turntable")] + balls},
+        {"name": "BallParent", "position": at(0, 0, 0), "active": False, "children": ball_stand},
     ]
     kicker_pose, kicker_rot = orbit_pose(CAMERA_PITCH, CAMERA_YAW)
     viewpoints = {"name": "ShopViewpoints", "position": SHOP_AT, "children": [
@@ -755,7 +766,8 @@ def manager():
          "characterNames": [f"Menu/Shop/Sections/Section1/Cards/Plate{n}" for n in range(4)],
          "Stadiums": [f"StadiumParent/Stadium{n}" for n in range(4)],
          "StadiumsNames": [f"Menu/Shop/Sections/Section2/Cards/Plate{n}" for n in range(4)],
-         "Balls": [f"BallParent/Ball{n}" for n in range(4)],
+         "Balls": [f"BallParent/BallStand/Ball{n}" if read_template("BallStand") else f"BallParent/Ball{n}"
+                   for n in range(4)],
          "player_Prices": PLAYER_PRICES, "character_Prices": CHARACTER_PRICES,
          "stadiums_Prices": STADIUM_PRICES, "ball_Prices": BALL_PRICES,
          "notEngouhCashPanel": "Menu/NotEnoughCash"}
