@@ -1,7 +1,8 @@
-// The shop's dressing room with a kicker on the podium ("ShopRoomView", the camera at the room's
-// CameraSpot) drawn in a window: frames per second (the median frame of each run of 600) and draw
-// calls per frame, portrait and landscape. Under Xvfb (DISPLAY set) it is the X11 window the
-// player gets; with SDL_VIDEODRIVER=offscreen it needs no X server.
+// The shop's dressing room with a kicker on the podium and the shop kicker on his bench
+// ("ShopRoomView", the shop camera's parked view) drawn in a window: frames per second (the median
+// frame of each run of 600, and the slowest), draw calls and triangles per frame, portrait and
+// landscape. Under Xvfb (DISPLAY set) it is the X11 window the player gets; with
+// SDL_VIDEODRIVER=offscreen it needs no X server.
 
 #include "WindowSession.h"
 
@@ -25,14 +26,16 @@ void BM_ShopRoomWindowFrame(benchmark::State& state) {
     }
     std::vector<double> frameMs;
     frameMs.reserve(kFramesPerRun);
-    long drawCalls = 0;
+    long drawCalls = 0, triangles = 0;
     for (auto _ : state) {
         frameMs.push_back(bench::timedFrame(s));
         drawCalls += s.renderer->stats().drawCalls;
+        triangles += s.renderer->stats().triangles;
     }
     state.counters["fps_median"] = bench::medianFps(frameMs);
     state.counters["fps_worst"] = 1000.0 / *std::max_element(frameMs.begin(), frameMs.end());
     state.counters["drawCalls"] = double(drawCalls) / double(state.iterations());
+    state.counters["triangles"] = double(triangles) / double(state.iterations());
     s.engine->setRenderHook(nullptr);
 }
 BENCHMARK(BM_ShopRoomWindowFrame)

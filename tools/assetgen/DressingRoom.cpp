@@ -385,6 +385,23 @@ Canvas glowTexture() {
     return c;
 }
 
+/// The spotlight's beam seen from the side: a cone of light from a point at the top, fading
+/// towards its edges and to the floor. White; the material gives its warmth and strength.
+Canvas beamTexture() {
+    constexpr int kW = 128, kH = 256;
+    Canvas top(kW, kH, Rgba{1, 1, 1, 0});
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            float v = (float(y) + 0.5f) / kH; // 0 at the lamp, 1 at the floor
+            float half = 0.1f + 0.9f * v;     // the cone's half width, in half-textures
+            float u = std::fabs((float(x) + 0.5f) / 64 - 1) / half;
+            float across = u >= 1 ? 0 : std::pow(1 - u * u, 1.5f);
+            float along = (0.35f + 0.65f * (1 - v)) * smoothstep(0.0f, 0.06f, v);
+            top.at(x, y) = {1, 1, 1, across * along};
+        }
+    return upright(top);
+}
+
 /// A ceiling lamp's diffuser: warm white, brighter in the middle, in a thin frame.
 Canvas lampTexture() {
     constexpr int kSize = 64;
@@ -517,6 +534,7 @@ bool writeDressingRoomTextures(Output& out) {
     ok = out.png("DressingRoom/podium", podiumTexture()) && ok;
     ok = out.png("DressingRoom/glow", glowTexture()) && ok;
     ok = out.png("DressingRoom/lamp", lampTexture()) && ok;
+    ok = out.png("DressingRoom/beam", beamTexture()) && ok;
     ok = out.png("DressingRoom/doorway", doorwayTexture()) && ok;
     ok = out.png("DressingRoom/crest", crestTexture()) && ok;
     ok = out.png("DressingRoom/clock", clockTexture()) && ok;

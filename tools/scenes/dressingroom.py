@@ -13,9 +13,9 @@ import os
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
-W, D0, D1, H = 4.5, -4.0, 3.5, 3.2  # half width, front and back wall z, ceiling height
-CUBICLES, CUBICLE_W, CUBICLE_H = 6, 0.8, 2.2
-BENCH_Z, BENCH_TOP = 2.78, 0.42
+W, D0, D1, H = 5.0, -5.0, 4.4, 3.3  # half width, front and back wall z, ceiling height
+CUBICLES, CUBICLE_W, CUBICLE_H = 8, 0.8, 2.2
+BENCH_Z, BENCH_TOP = D1 - 0.72, 0.42
 
 
 def mat(shader, color, texture=None, st=None, tint=None):
@@ -100,7 +100,9 @@ def materials():
         "DressingRoomLed": mat("Unlit/Texture", [1, 0.84, 0.5, 1]),
         "DressingRoomLamp": mat("Unlit/Texture", [1, 0.97, 0.9, 1], "DressingRoom/lamp"),
         "DressingRoomSpotLens": mat("Unlit/Texture", [1, 0.95, 0.8, 1]),
-        "DressingRoomPool": mat("Unlit/Tint", [1, 1, 1, 1], "DressingRoom/glow", tint=[1, 0.84, 0.55, 0.55]),
+        "DressingRoomPool": mat("Unlit/Tint", [1, 1, 1, 1], "DressingRoom/glow", tint=[1, 0.84, 0.55, 0.7]),
+        "DressingRoomBeam": mat("Unlit/Tint", [1, 1, 1, 1], "DressingRoom/beam", [-1, 1, 1, 0],
+                                tint=[1, 0.88, 0.62, 0.55]),
         "DressingRoomShade": mat("Unlit/Tint", [1, 1, 1, 1], "DressingRoom/glow", tint=[0.05, 0.03, 0.02, 0.35]),
         "DressingRoomCrest": mat("Transparent/Diffuse", [1, 1, 1, 1], "DressingRoom/crest", [-1, 1, 1, 0]),
         "DressingRoomClock": mat("Transparent/Diffuse", [1, 1, 1, 1], "DressingRoom/clock", [-1, 1, 1, 0]),
@@ -133,10 +135,10 @@ def cubicles():
     kids.append(box("Shelf", [0, CUBICLE_H + 0.04, D1 - 0.26], [width + 0.1, 0.08, 0.54], "DressingRoomOak"))
     kids.append(box("Fascia", [0, CUBICLE_H + 0.2, D1 - 0.5], [width + 0.1, 0.3, 0.04], "DressingRoomOakDark"))
     # The shirts hang from their hooks, each a little askew.
-    turns = [4, -3, 2, -5, 3, -2]
+    turns = [4, -3, 2, -5, 3, -2, 5, -4]
     for i in range(CUBICLES):
         x = left + CUBICLE_W * (i + 0.5)
-        kids.append(card("Shirt%d" % i, [x, 1.36, D1 - 0.05], [0.62, 0.93], "DressingRoomShirt%d" % i,
+        kids.append(card("Shirt%d" % i, [x, 1.36, D1 - 0.05], [0.62, 0.93], "DressingRoomShirt%d" % (i % 6),
                          [0, turns[i], turns[i] * 0.4]))
     # The long bench in front of them: an oak top on a dark plinth.
     kids.append(box("BenchTop", [0, BENCH_TOP - 0.03, BENCH_Z], [width, 0.06, 0.42], "DressingRoomOak"))
@@ -147,7 +149,7 @@ def cubicles():
 
 
 def doorway():
-    x, w, h = -3.4, 1.0, 2.1
+    x, w, h = -4.1, 1.0, 2.1
     hinge = [x - w / 2, D1 - 0.04]
     open_deg = 100
     a = math.radians(open_deg)
@@ -163,15 +165,15 @@ def doorway():
 
 
 def tactics():
-    x, y = 3.35, 1.55
+    x, y = 4.15, 1.55
     return obj("Tactics", children=[
         box("Frame", [x, y, D1 - 0.015], [1.68, 1.18, 0.03], "DressingRoomMetal"),
         quad("Board", [x, y, D1 - 0.032], [1.6, 1.1], "DressingRoomBoard"),
         box("PenTray", [x, y - 0.6, D1 - 0.06], [1.2, 0.025, 0.07], "DressingRoomMetal"),
-        box("Crate", [3.55, 0.17, D1 - 0.35], [0.62, 0.34, 0.42], "DressingRoomOakDark"),
-        {"template": "Ball1", "name": "CrateBall1", "position": r([3.38, 0.42, D1 - 0.35])},
-        {"template": "Ball2", "name": "CrateBall2", "position": r([3.66, 0.42, D1 - 0.3])},
-        {"template": "Ball3", "name": "FloorBall", "position": r([2.75, 0.11, D1 - 0.9])},
+        box("Crate", [4.35, 0.17, D1 - 0.35], [0.62, 0.34, 0.42], "DressingRoomOakDark"),
+        {"template": "Ball1", "name": "CrateBall1", "position": r([4.18, 0.42, D1 - 0.35])},
+        {"template": "Ball2", "name": "CrateBall2", "position": r([4.46, 0.42, D1 - 0.3])},
+        {"template": "Ball3", "name": "FloorBall", "position": r([3.55, 0.11, D1 - 0.9])},
     ])
 
 
@@ -189,7 +191,7 @@ def side_bench():
 
 def lights():
     kids = []
-    for i, (x, z) in enumerate([(-2.4, -1.6), (2.4, -1.6), (-2.4, 1.7), (2.4, 1.7)]):
+    for i, (x, z) in enumerate([(-2.6, -2.6), (2.6, -2.6), (-2.6, 2.2), (2.6, 2.2), (0, -2.6), (0, 2.6)]):
         kids.append(box("Lamp%d" % i, [x, H - 0.03, z], [0.6, 0.05, 1.2], "DressingRoomLamp"))
     kids += [
         cylinder("SpotCan", [0, H - 0.16, 0.0], 0.17, 0.3, "DressingRoomDark"),
@@ -205,12 +207,15 @@ def podium():
         cylinder("Led", [0, 0.014, 0], 0.815, 0.028, "DressingRoomLed"),
         cylinder("Top", [0, 0.122, 0], 0.78, 0.004, "DressingRoomPodiumTop"),
         quad("Pool", [0, 0.004, 0], [4.2, 4.2], "DressingRoomPool", [90, 0, 0]),
+        # The beam from the spotlight, just behind whoever stands there: a glow round them.
+        card("Beam", [0, (H - 0.32) / 2, 0.35], [2.0, H - 0.32], "DressingRoomBeam"),
     ])
 
 
 def decor():
     return obj("Decor", children=[
         card("Clock", [-W + 0.02, 2.45, 0.2], [0.46, 0.46], "DressingRoomClock", [0, -90, 0]),
+        card("FrontCrest", [0, 2.0, D0 + 0.02], [1.1, 1.1], "DressingRoomCrest", [0, 180, 0]),
         quad("CornerShadeLeft", [-W + 0.6, 0.003, D1 - 0.6], [2.4, 2.4], "DressingRoomShade", [90, 0, 0]),
         quad("CornerShadeRight", [W - 0.6, 0.003, D1 - 0.6], [2.4, 2.4], "DressingRoomShade", [90, 0, 0]),
     ])
@@ -218,8 +223,8 @@ def decor():
 
 # The shop kicker: in at the door, a look round the room from beside the bench's end, then
 # along to his place on the bench.
-START = [-3.4, 0, D1 - 0.3]
-WALK_POS = [-2.55, 0, 2.3]
+START = [-4.1, 0, D1 - 0.3]
+WALK_POS = [-3.3, 0, BENCH_Z - 0.42]
 STAND_FACE = [0.3, 0, -0.95]  # he stands looking into the room
 SIT_POS = [-1.2, 0, BENCH_Z - 0.42]
 SIT_FACE = [0.0, 0, -1.0]
@@ -333,7 +338,7 @@ def seated(lean=0.0, look=0.0, breathe=0.0):
         HIPS: ([0, 0, 0], [0, 0.57, -0.40]),
         SPINE: [10 + lean + breathe, 0, 0], CHEST: [4 - breathe, look * 0.3, 0], NECK: [-2, look * 0.3, 0],
         HEAD: [-4 - lean * 0.5, look * 0.6, 0],
-        UAL: [-38 - lean, 0, -10], LAL: [-40, 0, 0], UAR: [-38 - lean, 0, 10], LAR: [-40, 0, 0],
+        UAL: [-20 - lean, 0, -12], LAL: [-48, 0, 0], UAR: [-20 - lean, 0, 12], LAR: [-48, 0, 0],
         ULL: [-86, 0, -4], LLL: [84, 0, 0], FL: [2, 0, 2],
         ULR: [-86, 0, 4], LLR: [84, 0, 0], FR: [2, 0, -2],
     }
