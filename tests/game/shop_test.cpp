@@ -6,6 +6,7 @@
 #include "GameSceneFixture.h"
 
 #include "engine/ui/TextLabel.h"
+#include "game/ads/AdsController.h"
 #include "game/ai/ShootAI.h"
 #include "game/flow/GamePlay.h"
 #include "game/flow/OrbitCamera.h"
@@ -16,8 +17,10 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
+#include <thread>
 #include <vector>
 
 namespace topbin::test {
@@ -441,6 +444,46 @@ TEST_F(ShopTest, AfterAnAdvertEveryKeeperSelectedOnThisVisitGoesToTheRunOnlySlot
     EXPECT_EQ(storedValue(db_, "character"), "2");
     EXPECT_TRUE(logged("Player 2")) << "the log names the stored goalkeeper";
     EXPECT_FALSE(menumanager::playerSelectedOnceGP) << "the kicker is untouched";
+}
+
+TEST_F(ShopTest, AKickerTakenThroughAWatchedAdvertIsSelectedForTheRunAndAClosedEarlyOneGrantsNothing) {
+    // Adverts that always fill at once and last half a second.
+    adverts.fillRate = 1;
+    adverts.latencyMin = adverts.latencyMax = 0;
+    adverts.rewardedSeconds = 0.5f;
+    enter({{"player", 1}, {"player_unlock1", 1}, {"gameplay", 1}});
+    auto loaded = [&] {
+        for (int i = 0; i < 400; ++i) {
+            const auto& ads = AdsController::_instance;
+            if (alive(ads) && ads->rewardedAd && ads->rewardedAd->isLoaded()) return true;
+            frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    };
+    openShop();
+    repeat(section(0, "Right"), 5);
+    ASSERT_TRUE(loaded());
+    // Closed at once: no reward.
+    clicks({section(0, "Ad"), "HouseAdvert/Screen/Close"});
+    frames(2);
+    EXPECT_TRUE(shown(section(0, "Buy")));
+    EXPECT_FALSE(shown(section(0, "Select")));
+    EXPECT_TRUE(menu().playerUnlockOnce) << "still asked for";
+    // Watched to the end.
+    ASSERT_TRUE(loaded());
+    clicks({section(0, "Ad")});
+    frames(45);
+    clicks({"HouseAdvert/Screen/Close"});
+    frames(2);
+    EXPECT_FALSE(menu().playerUnlockOnce);
+    EXPECT_TRUE(shown(section(0, "Select")));
+    EXPECT_FALSE(shown(section(0, "Buy")));
+    clicks({section(0, "Select")});
+    EXPECT_EQ(menu().playerSelectOnce, 5);
+    EXPECT_TRUE(menumanager::playerSelectedOnceGP);
+    EXPECT_EQ(storedValue(db_, "player"), "1");
+    EXPECT_EQ(storedValue(db_, "player_unlock5"), "-");
 }
 
 // ---- sections, next and the camera ----
