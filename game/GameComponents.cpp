@@ -20,6 +20,7 @@
 #include "game/flow/LoadingBar.h"
 #include "game/flow/OrbitCamera.h"
 #include "game/flow/PlayerAtShop.h"
+#include "game/flow/RainFall.h"
 #include "game/flow/ResultBanner.h"
 #include "game/flow/StadiumAmbience.h"
 #include "game/flow/Tutorial.h"
@@ -110,6 +111,7 @@ void registerGameComponents() {
     r.add<PlayerAtShop>("PlayerAtShop");
     r.add<OrbitCamera>("OrbitCamera");
     r.add<StadiumAmbience>("StadiumAmbience");
+    r.add<RainFall>("RainFall");
     r.add<test>("test");
     r.add<Wall>("Wall");
     r.add<DefenderKit>("DefenderKit");

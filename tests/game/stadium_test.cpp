@@ -184,5 +184,27 @@ TEST_F(StadiumInMatchTest, TheStoredStadiumAloneShowsUnderItsOwnSky) {
         for (size_t b = a + 1; b < skies.size(); ++b)
             EXPECT_NE(skies[a], skies[b]) << a << " " << b;
 }
+TEST_F(StadiumInMatchTest, HarbourRainFallsOnGameTimeAlongItsStreaks) {
+    store_->setInt(keys::kStadium, 2);
+    load("practice");
+    frames(2);
+    const Material& rain = *MaterialLibrary::get(engine_->assets(), "HarbourRain");
+    auto offset = [&] {
+        Color st = rain.getColor("_MainTex_ST");
+        EXPECT_FLOAT_EQ(st.r, 6);
+        EXPECT_FLOAT_EQ(st.g, 1.6f);
+        return Vec2(st.b, st.a);
+    };
+    const Vec2 before = offset();
+    frames(6);
+    const Vec2 moved = offset() - before;
+    EXPECT_NEAR(moved.y, 0.1f, 1e-4f); // a repeat a second, down the quads
+    EXPECT_NEAR(moved.x, -0.03f, 1e-4f);
+    engine_->time().setTimeScale(0);
+    const Vec2 paused = offset();
+    frames(6);
+    EXPECT_EQ(offset(), paused);
+}
+
 } // namespace
 } // namespace topbin

@@ -241,12 +241,15 @@ def harbour(base):
     # Rain drifting across the view of the north stand and the docks.
     rain = [quad("RainNear", (0, 10, 8), (110, 26), "HarbourRain"),
             quad("RainFar", (0, 14, 30), (150, 34), "HarbourRain")]
+    # Falling along the streaks' own slant.
+    rainfall = node("Rain", children=rain)
+    rainfall["components"] = [{"type": "RainFall", "material": "HarbourRain", "speed": [-0.3, 1.0]}]
     b = boards(["HarbourBoardA", "HarbourBoardB", "HarbourBoardC"])
     return {"materials": mats, "name": "Stadium2", "position": [0, 0, 0], "components": [ambience(
         "HARBOUR ROAD", [68, 150, 0], (0.72, 0.75, 0.8), 0.55, [0.5, 0.53, 0.58], [0.26, 0.28, 0.27],
         [0.6, 0.63, 0.66], [35, 260], (0.58, 0.61, 0.64), (0.5, 0.62, 0.52))],
         "children": [sky_node, ground] + pieces[:2] + stands + [b, pieces[2], node("Docks", children=docks),
-                                                               node("Rain", children=rain)]}
+                                                               rainfall]}
 
 
 # ---- 3: VILLAGE GREEN ----
