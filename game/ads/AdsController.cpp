@@ -217,6 +217,7 @@ void AdsController::RequestAndLoadRewardedAd() {
     auto showFailed = onMain<std::string>([](AdsController& c, std::string m) {
         c.PrintStatus("Reward ad failed to show with error: " + m);
         OnAdFailedToShowEvent();
+        if (c.rewardedAd && !c.rewardedAd->isLoaded()) c.RequestAndLoadRewardedAd();
     });
     l.failedToShow = [showFailed](const std::string& m) { showFailed(m); };
     l.closed = onMain([](AdsController& c) {
