@@ -98,13 +98,13 @@ Mesh limb(float r1, float r2, float h, const Vec3& scale) {
         float theta, centre, r;
     };
     std::vector<Row> rows;
-    constexpr int kCap = 6;
+    constexpr int kCap = 3;
     for (int k = 0; k <= kCap; ++k)
         rows.push_back({split * float(k) / kCap, c1, r1});
     for (int k = 0; k <= kCap; ++k)
         rows.push_back({split + (kPi - split) * float(k) / kCap, c2, r2});
     const float widest = std::max(r1, r2) * std::max(scale.x, scale.z);
-    const int segments = widest > 0.12f ? 24 : 16;
+    const int segments = widest > 0.12f ? 20 : widest > 0.03f ? 12 : 8; // fours: a vertex on each axis
     Build b;
     const int n = int(rows.size());
     for (int i = 0; i < n; ++i) {
@@ -191,7 +191,7 @@ Vec2 headUv(const Vec3& q, const Vec3& scale) {
 Mesh head(float r, const Vec3& scale) {
     Build b;
     b.append(grid(
-        24, 32, [&](float t, float s) { return skull(headDir(t, s), r) * scale; },
+        16, 24, [&](float t, float s) { return skull(headDir(t, s), r) * scale; },
         [&](float t, float s, const Vec3&) { return Vec2(s, t); }));
     auto projected = [&](Mesh part) {
         for (size_t i = 0; i < part.vertices.size(); ++i)
@@ -204,7 +204,7 @@ Mesh head(float r, const Vec3& scale) {
     b.append(projected(limbBetween(bridge - Vec3(0, 0, 0.04f * r), 0.045f * r, tip, 0.085f * r)));
     for (float side : {-1.0f, 1.0f}) {
         Vec3 at = skull(glm::normalize(Vec3(side, -0.08f, -0.1f)), r) * scale;
-        Mesh ear = ellipsoid(at + Vec3(side * 0.04f * r, 0, 0), Vec3(0.13f, 0.27f, 0.19f) * r * scale, 8, 12);
+        Mesh ear = ellipsoid(at + Vec3(side * 0.04f * r, 0, 0), Vec3(0.13f, 0.27f, 0.19f) * r * scale, 4, 8);
         b.append(projected(std::move(ear)));
     }
     return std::move(b.m);
@@ -225,7 +225,7 @@ float reach(float a, float front, float side, float back) {
 template <class Depth, class Lift>
 Mesh hairShell(float r, const Vec3& scale, int cols, Depth depth, Lift lift) {
     return grid(
-        16, cols,
+        10, cols,
         [&](float t, float s) {
             float a = 2 * kPi * (s - 0.5f);
             float d = depth(a);
@@ -247,24 +247,24 @@ Mesh hair(MeshKind kind, float r, const Vec3& scale) {
     switch (kind) {
     case MeshKind::HairShort:
         return hairShell(
-            r, scale, 32, [](float a) { return reach(a, 0.27f, 0.43f, 0.66f); },
+            r, scale, 28, [](float a) { return reach(a, 0.27f, 0.43f, 0.66f); },
             [](float a, float th) { return 0.07f + 0.015f * std::sin(5 * a) * std::sin(3 * th); });
     case MeshKind::HairLong:
         return hairShell(
-            r, scale, 40, [](float a) { return reach(a, 0.27f, 0.82f, 0.9f); },
+            r, scale, 32, [](float a) { return reach(a, 0.27f, 0.82f, 0.9f); },
             [](float a, float th) {
                 return 0.08f + 0.01f * std::sin(7 * a) * std::sin(th) + 0.02f * std::cos(th);
             });
     case MeshKind::HairAfro:
         return hairShell(
-            r, scale, 40, [](float a) { return reach(a, 0.29f, 0.5f, 0.7f); },
+            r, scale, 36, [](float a) { return reach(a, 0.29f, 0.5f, 0.7f); },
             [](float a, float th) {
                 return 0.27f + 0.15f * std::cos(th) + 0.035f * std::sin(11 * a) * std::sin(9 * th);
             });
     case MeshKind::HairMohawk: {
         // A crest from the brow over the crown to the nape, tapering at both ends.
         return grid(
-            20, 16,
+            16, 12,
             [&](float t, float s) {
                 float psi = 0.3f * kPi - t * 0.95f * kPi; // from the front over the top to the back
                 float prof = std::pow(std::max(std::sin(kPi * t), 0.0f), 0.4f);
@@ -280,12 +280,12 @@ Mesh hair(MeshKind kind, float r, const Vec3& scale) {
     case MeshKind::HairPonytail: {
         Build b;
         b.append(hairShell(
-            r, scale, 32, [](float a) { return reach(a, 0.26f, 0.45f, 0.64f); },
+            r, scale, 28, [](float a) { return reach(a, 0.26f, 0.45f, 0.64f); },
             [](float, float) { return 0.055f; }));
         Vec3 root = skull(glm::normalize(Vec3(0, 0.35f, -1)), r) * 1.05f;
         b.append(limbBetween(root * scale, 0.22f * r * scale.x, Vec3(0, -1.1f * r, -1.45f * r) * scale,
                              0.09f * r * scale.x));
-        b.append(ellipsoid(root * scale, Vec3(0.2f * r) * scale, 6, 10)); // the band's knot
+        b.append(ellipsoid(root * scale, Vec3(0.2f * r) * scale, 4, 8)); // the band's knot
         return std::move(b.m);
     }
     default:
@@ -312,7 +312,7 @@ Mesh hand(const Vec3& size) {
     const Vec3 e = glm::abs(size) * 0.5f;
     Build b;
     b.append(grid(
-        14, 20,
+        8, 12,
         [&](float t, float s) {
             Vec3 p = roundedBox(sphereDir(t, s), e, 2.6f);
             float tips = ramp(0.0f, -1.0f, p.y / e.y); // thinner towards the finger tips
@@ -332,7 +332,7 @@ Mesh boot(const Vec3& size) {
     const Vec3 e = glm::abs(size) * 0.5f;
     Build b;
     b.append(grid(
-        16, 24,
+        10, 12,
         [&](float t, float s) {
             Vec3 p = roundedBox(sphereDir(t, s), e, 2.4f);
             float along = p.z / e.z; // -1 heel, 1 toe
