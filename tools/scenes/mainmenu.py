@@ -329,7 +329,7 @@ SHOP_STADIUMS = [("CITY PARK", "Daylight, home crowd"), ("FLOODLIGHT ARENA", "Ni
                  ("HARBOUR ROAD", "Rain-grey and windy"), ("VILLAGE GREEN", "A small local ground")]
 BALL_NAMES = ["CLASSIC", "STRIKER", "AURORA", "RETRO"]
 # Coins per item: a career match pays 20 a goal (level n wants n + 3 goals), so the cheap first
-# items come after two or three matches and the last kicker after about twenty.
+# items come after two or three won levels, the last kicker after fifteen, everything after 44.
 PLAYER_PRICES = [0, 150, 250, 400, 600, 800, 1000, 1300, 1600, 2000, 2500, 3000]
 CHARACTER_PRICES = [0, 400, 900, 1600]
 STADIUM_PRICES = [0, 500, 1200, 2000]
