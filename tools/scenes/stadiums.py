@@ -145,8 +145,8 @@ def arena(base):
     m, ground = surround("ArenaSurround", (0.36, 0.45, 0.36))
     mats.update(m)
     mats.update({
-        "ArenaCrowd": mat("Diffuse", (0.34, 0.34, 0.42), "Crowd/crowd", [0.0714, 0.137, 0, 0]),
-        "ArenaTier": mat("Diffuse", (0.72, 0.08, 0.12)),
+        "ArenaCrowd": mat("Diffuse", (0.24, 0.24, 0.32), "Crowd/crowd", [0.0714, 0.137, 0, 0]),
+        "ArenaTier": mat("Diffuse", (0.5, 0.05, 0.09)),
         "ArenaConcrete": mat("Diffuse", (0.07, 0.075, 0.1)),
         "ArenaRoof": mat("Diffuse", (0.16, 0.17, 0.21)),
         "ArenaMast": mat("Diffuse", (0.42, 0.44, 0.5)),
@@ -164,13 +164,14 @@ def arena(base):
                     height=10, depth=16, upper=(6, 9))]
     stands += [stand("Arena", s, s[3], "ArenaCrowd", "ArenaTier", "ArenaConcrete", "ArenaRoof", upper=(8, 12))
                for s in SIDES[1:]]
-    # Lamp banks along the upper tier's balcony behind the goal, in view of the penalty spot, and
+    # Lamp banks under the upper tier's balcony behind the goal, in view from the penalty spot in
+    # either orientation, and
     # a tower at each corner.
     lights = []
     for i, x in enumerate((-50, -30, -10, 10, 30, 50)):
-        lights.append(node(f"BalconyLamps{i}", (x, 10.9, 26.0), (12, 0, 0), children=[
-            node("Lamps", renderer=mesh("box", "ArenaLamps", size=[9, 2.6, 0.5])),
-            quad("Glow", (0, 0, -0.6), (20, 11), "ArenaGlow")]))
+        lights.append(node(f"BalconyLamps{i}", (x, 6.6, 22.6), (8, 0, 0), children=[
+            node("Lamps", renderer=mesh("box", "ArenaLamps", size=[7, 2.0, 0.5])),
+            quad("Glow", (0, 0, -0.6), (16, 8), "ArenaGlow")]))
     towers = []
     for i, (x, z) in enumerate(((-56, 40), (56, 40), (-56, -145), (56, -145))):
         yaw = math.degrees(math.atan2(0 - x, -52.5 - z))
