@@ -325,6 +325,30 @@ TEST_F(AdsFlow, AnAppOpenAdvertShowsOnReturnWithinFourHoursAndOnlyOnce) {
     }
 }
 
+TEST_F(AdsFlow, TheInspectorListsTheServiceAndTheBannerShowsAtTheTop) {
+    menu(0);
+    AdsController& ads = *AdsController::_instance;
+    ads.OpenAdInspector();
+    frames(2);
+    EXPECT_TRUE(logged("Ad Inspector opened successfully."));
+    ASSERT_TRUE(shown("HouseAdvert/Inspector"));
+    const std::string list = screen().inspectorList->text;
+    EXPECT_NE(list.find("Service: initialised"), std::string::npos) << list;
+    EXPECT_NE(list.find("Test devices: 2"), std::string::npos) << list;
+    EXPECT_NE(list.find("rewarded: loaded"), std::string::npos) << list;
+    EXPECT_NE(list.find("interstitial: loaded"), std::string::npos) << list;
+    click("HouseAdvert/Inspector/Card/Close");
+    EXPECT_FALSE(shown("HouseAdvert/Inspector"));
+
+    ads.RequestBannerAd();
+    frames(12);
+    EXPECT_TRUE(logged("Banner ad loaded."));
+    ASSERT_TRUE(shown("HouseAdvert/Banner"));
+    EXPECT_FALSE(screen().bannerText->text.empty());
+    ads.DestroyBannerAd();
+    EXPECT_FALSE(shown("HouseAdvert/Banner"));
+}
+
 // A secondary service that answers as the test says, from a thread of its own.
 struct ScriptedVideo : SecondaryAdService {
     explicit ScriptedVideo(MainThreadQueue& q) : main(q) {}
