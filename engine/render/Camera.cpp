@@ -17,6 +17,7 @@ void Camera::describe(Fields& f) {
     f.field("orthographic", &Camera::orthographic);
     f.field("orthographicSize", &Camera::orthographicSize);
     f.field("depth", &Camera::depth);
+    f.field("clearScreen", &Camera::clearScreen);
     f.field("backgroundColor", &Camera::backgroundColor);
 }
 

@@ -18,6 +18,9 @@ public:
     bool orthographic = false;
     float orthographicSize = 5; ///< half the view height, metres
     float depth = 0;            ///< cameras draw in increasing depth
+    /// Paints the whole screen with its background first, so the cameras under it (lower depth)
+    /// are not drawn at all.
+    bool clearScreen = false;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
 
     /// Screen width over height.

@@ -767,6 +767,11 @@ void GlRenderer::render(Engine& engine, int width, int height) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
+    // What a camera that paints the whole screen covers is not worth drawing.
+    size_t first = 0;
+    for (size_t i = 0; i < cams.size(); ++i)
+        if (cams[i]->clearScreen) first = i;
+    cams.erase(cams.begin(), cams.begin() + long(first));
     for (size_t i = 0; i < cams.size(); ++i)
         impl_->drawCamera(engine, *cams[i], i == 0);
     stats_.cameras = int(cams.size());
