@@ -726,11 +726,13 @@ def shop_set():
 
 
 def shop_camera():
-    """The shop's camera lives with the shop's panel, so it draws exactly while the shop is open."""
+    """The shop's camera lives with the shop's panel, so it draws exactly while the shop is open;
+    it paints the whole screen, so the backdrop's camera under it is not drawn meanwhile."""
     pose, rot = orbit_pose(CAMERA_PITCH, CAMERA_YAW)
     return {"name": "ShopCamera", "position": [SHOP_AT[0] + pose[0], pose[1], pose[2]], "rotation": rot,
             "components": [{"type": "Camera", "fieldOfView": SHOP_FOV, "nearClipPlane": 0.1, "farClipPlane": 40,
-                            "depth": 1, "backgroundColor": [0.04, 0.06, 0.16, 1]},
+                            "depth": 1, "clearScreen": True,
+                            "backgroundColor": [0.04, 0.06, 0.16, 1]},
                            {"type": "OrbitCamera", "target": "ShopViewpoints/OrbitTarget", "distance": ORBIT_DISTANCE,
                             "yMinLimit": -5, "yMaxLimit": 45, "blendTime": 0.35}]}
 
