@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
-#include "engine/render/gl/Gl.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/ScrollView.h"
@@ -52,9 +51,6 @@ struct UiSystem::Overlay {
     std::vector<ImFont*> fonts; ///< one per kFontSizes
     bool imguiHasMouse = false; ///< the mouse's press went to one of ImGui's windows
     std::unordered_set<std::string> missingTextures;
-    /// One white texel sampled nearest, for everything drawn in flat colour: the font atlas's white
-    /// texel gives the same colour, but a software rasterizer pays for its filtering on every pixel.
-    unsigned plainTexture = 0;
 };
 
 namespace {
@@ -69,7 +65,6 @@ public:
 
     void fillRect(const ScreenRect& r, Color c, float rounding) override {
         if (r.width() <= 0 || r.height() <= 0 || c.a <= 0) return;
-        Plain plain(*this);
         list_.AddRectFilled(topLeft(r), bottomRight(r), rgba(c), rounding * k_.y);
     }
     void strokeRect(const ScreenRect& r, Color c, float rounding, float thickness) override {
@@ -104,14 +99,12 @@ public:
     }
     void fillCircle(Vec2 centre, float radius, Color c) override {
         if (radius <= 0 || c.a <= 0) return;
-        Plain plain(*this);
         list_.AddCircleFilled(at(centre), radius * k_.y, rgba(c));
     }
     void fillTriangle(Vec2 a, Vec2 b, Vec2 c, Color color) override {
         ImVec2 p = at(a), q = at(b), r = at(c);
         // ImGui's anti-aliased fill wants clockwise points on its y-down screen.
         if ((q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x) < 0) std::swap(q, r);
-        Plain plain(*this);
         list_.AddTriangleFilled(p, q, r, rgba(color));
     }
     void text(const ScreenRect& r, std::string_view s, float size, Color c, TextAnchor anchor) override {
@@ -150,20 +143,6 @@ public:
     }
 
 private:
-    /// Flat fills draw with the plain texture while it lives. Lines stay on the font atlas, whose
-    /// baked anti-aliased lines they sample.
-    struct Plain {
-        explicit Plain(ImGuiPainter& p) : list(p.overlay_.plainTexture ? &p.list_ : nullptr) {
-            if (list) list->PushTextureID(reinterpret_cast<ImTextureID>(intptr_t(p.overlay_.plainTexture)));
-        }
-        ~Plain() {
-            if (list) list->PopTextureID();
-        }
-        Plain(const Plain&) = delete;
-        Plain& operator=(const Plain&) = delete;
-        ImDrawList* list;
-    };
-
     ImVec2 at(Vec2 p) const { return ImVec2(p.x * k_.x, (screen_.y - p.y) * k_.y); }
     ImVec2 topLeft(const ScreenRect& r) const { return at({r.min.x, r.max.y}); }
     ImVec2 bottomRight(const ScreenRect& r) const { return at({r.max.x, r.min.y}); }
@@ -424,18 +403,6 @@ bool UiSystem::init(SDL_Window* window, void* glContext) {
     s.window = window;
     applyTheme();
     loadFonts(s);
-    {
-        const unsigned char white[4] = {255, 255, 255, 255};
-        GLuint id = 0;
-        glGenTextures(1, &id);
-        glBindTexture(GL_TEXTURE_2D, id);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        s.plainTexture = id;
-    }
     s.initialized = true;
     return true;
 }
@@ -499,11 +466,6 @@ void UiSystem::shutdown() {
     Overlay& s = *overlay_;
     if (!s.initialized) return;
     pointer_.reset();
-    if (s.plainTexture) {
-        GLuint id = s.plainTexture;
-        glDeleteTextures(1, &id);
-        s.plainTexture = 0;
-    }
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
