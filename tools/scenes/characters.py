@@ -21,7 +21,7 @@ LEG = "Hips/UpperLeg.{s}"
 # The parts: path under the rig, the material slot it wears, and its shape.
 PARTS = [
     ("Hips/HipsMesh", "Shorts", {"mesh": "limb", "radius": 0.165, "height": 0.5, "taper": 1.0, "size": [1.05, 0.62, 0.66]}),
-    ("Hips/Spine/SpineMesh", "Shirt", {"mesh": "limb", "radius": 0.16, "height": 0.5, "taper": 1.0, "size": [1.1, 0.7, 0.6]}),
+    ("Hips/Spine/SpineMesh", "Shirt", {"mesh": "limb", "radius": 0.152, "height": 0.5, "taper": 1.0, "size": [1.1, 0.7, 0.55]}),
     ("Hips/Spine/Chest/ChestMesh", "Shirt", {"mesh": "limb", "radius": 0.19, "height": 0.7, "taper": 0.8, "size": [1.16, 0.56, 0.62]}),
     ("Hips/Spine/Chest/Neck/NeckMesh", "Skin", {"mesh": "limb", "radius": 0.05, "height": 0.14, "taper": 1.12}),
     (HEAD + "/HeadMesh", "Face", {"mesh": "head", "radius": 0.122}),
