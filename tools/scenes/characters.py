@@ -153,7 +153,7 @@ KICKERS = [
     dict(look="orange shirt with black pinstripes, black shorts, orange socks, lime boots; very dark skin, bald, full black beard; broad",
          face="kicker4", build=[1.05, 1.0, 1.05], hair=None, shirt=0xFFFFFF, shirt_tex="Kits/kicker4", sleeve=0xFF7A12,
          shorts=0x141414, socks=0xFF7A12, boots=0x9BE22B),
-    dict(look="white shirt with navy hoops, navy shorts, white socks, red boots; pale freckled skin, short ginger hair and ginger beard, green eyes; tall",
+    dict(look="white shirt with navy hoops, navy shorts, white socks, red boots; pale skin, short ginger hair and ginger beard, green eyes; tall",
          face="kicker5", build=TALL, hair=("hairShort", 0xB5501E), shirt=0xFFFFFF, shirt_tex="Kits/kicker5",
          sleeve=0xFFFFFF, shorts=0x1C2C6E, socks=0xF2F2F2, boots=0xD7141E),
     dict(look="navy shirt, white shorts, navy socks, cyan boots; light skin, short black hair; slim",
