@@ -129,7 +129,7 @@ Canvas faceTexture(const Face& f, int index) {
             [&](float x, float y, Dir n) {
                 return n.z < 0 ? 1 : ellipse(x, y, side * 0.42f, -0.22f, 0.2f, 0.14f);
             },
-            withAlpha(hex(0xE0705A), 0.12f));
+            withAlpha(hex(0xE0705A), 0.14f * (skin.r + skin.g + skin.b) / 3)); // faint on dark skin
         paintFace(
             img,
             [&](float x, float y, Dir n) {
