@@ -47,6 +47,9 @@ RewardGrant::Granted RewardGrant::grant(Engine& engine) {
                 p.setInt(keys::kCurrentScore, 2 * p.getInt(keys::kCurrentScore));
                 p.setInt(keys::kScore, p.getInt(keys::kScore) + paid);
                 g.doubled = true;
+                // Doubling again would pay the doubled score on top: the offer is spent.
+                for (const Ref<SceneObject>& button : match->doubleRewardButtons)
+                    if (button) button->setActive(false);
             }
             if (match->shots3) {
                 match->shots3 = false;

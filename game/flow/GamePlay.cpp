@@ -452,6 +452,7 @@ void GamePlay::describe(Fields& f) {
     f.field("ConnectionPanel", &GamePlay::ConnectionPanel);
     f.field("NextButton", &GamePlay::NextButton);
     f.field("RetryButton", &GamePlay::RetryButton);
+    f.field("doubleRewardButtons", &GamePlay::doubleRewardButtons);
     f.field("StadiumSelected", &GamePlay::StadiumSelected);
     f.field("CharacterSelected", &GamePlay::CharacterSelected);
     f.field("BallSelected", &GamePlay::BallSelected);

@@ -46,6 +46,8 @@ public:
     Ref<SceneObject> TutorialPanel, Tutorial;
     Ref<SceneObject> ConnectionPanel;
     Ref<SceneObject> NextButton, RetryButton;
+    /// The end panels' double-reward buttons; a reward is doubled once, so they go once it is.
+    std::vector<Ref<SceneObject>> doubleRewardButtons;
     std::vector<Ref<SceneObject>> StadiumSelected, CharacterSelected, BallSelected;
     std::vector<Ref<SceneObject>> kickOffChanllenges;              ///< hints of career levels 0, 1 and 2
     std::vector<Ref<SceneObject>> ChallengeChanllenges;            ///< one of the first five shows at a time

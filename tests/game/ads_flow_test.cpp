@@ -159,6 +159,8 @@ TEST_F(AdsFlow, EachRewardedFlowGrantsForACompletedAdvertOnlyAndOnce) {
              // The match paid its 60 when it ended; the advert pays it once more.
              EXPECT_EQ(GamePlay::instance->score, granted ? 120 : 60);
              EXPECT_EQ(t.get(keys::kScore), granted ? 120 : 60);
+             EXPECT_EQ(t.shown("MatchPanels/Modals/Complete/Card/Double"), !granted)
+                 << "a doubled reward is not doubled again";
          }},
         {"three more shots", [](AdsFlow& t) { t.match("kickoff", 1, 0); },
          "MatchPanels/Modals/Reward/Card/Watch", [] { return GamePlay::instance->shots3; },
