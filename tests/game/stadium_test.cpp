@@ -191,8 +191,8 @@ TEST_F(StadiumInMatchTest, HarbourRainFallsOnGameTimeAlongItsStreaks) {
     const Material& rain = *MaterialLibrary::get(engine_->assets(), "HarbourRain");
     auto offset = [&] {
         Color st = rain.getColor("_MainTex_ST");
-        EXPECT_FLOAT_EQ(st.r, 6);
-        EXPECT_FLOAT_EQ(st.g, 1.6f);
+        EXPECT_FLOAT_EQ(st.r, 5.5f);
+        EXPECT_FLOAT_EQ(st.g, 0.9f);
         return Vec2(st.b, st.a);
     };
     const Vec2 before = offset();

@@ -171,7 +171,7 @@ def arena(base):
     for i, x in enumerate((-50, -30, -10, 10, 30, 50)):
         lights.append(node(f"BalconyLamps{i}", (x, 6.6, 22.6), (8, 0, 0), children=[
             node("Lamps", renderer=mesh("box", "ArenaLamps", size=[7, 2.0, 0.5])),
-            quad("Glow", (0, 0, -0.6), (16, 8), "ArenaGlow")]))
+            quad("Glow", (0, 0, -0.6), (12, 5.5), "ArenaGlow")]))
     towers = []
     for i, (x, z) in enumerate(((-56, 40), (56, 40), (-56, -145), (56, -145))):
         yaw = math.degrees(math.atan2(0 - x, -52.5 - z))
@@ -212,7 +212,7 @@ def harbour(base):
         "HarbourBoardA": mat("Diffuse", (0.85, 0.85, 0.82)),
         "HarbourBoardB": mat("Diffuse", (0.1, 0.32, 0.36)),
         "HarbourBoardC": mat("Diffuse", (0.95, 0.7, 0.1)),
-        "HarbourRain": mat("Unlit/Texture", (1, 1, 1, 0.55), "Harbour/rain", [6, 1.6, 0, 0], queue=3000),
+        "HarbourRain": mat("Unlit/Texture", (1, 1, 1, 0.55), "Harbour/rain", [5.5, 0.9, 0, 0], queue=3000),
     })
     # Older, lower terraces; the one behind the goal is short and open at the ends.
     north = ("North", (0, 0, 13), 0, 96)
@@ -239,9 +239,9 @@ def harbour(base):
         x = -58 + 7 * i if i < 3 else 14 + 7 * i
         docks.append(box(f"Containers{i}", (x, 2.6 * (1 + i % 2), 34), [6, 5.2 * (1 + i % 2), 12],
                          colours[i % 3]))
-    # Rain drifting across the view of the north stand and the docks.
-    rain = [quad("RainNear", (0, 10, 8), (110, 26), "HarbourRain"),
-            quad("RainFar", (0, 14, 30), (150, 34), "HarbourRain")]
+    # Rain drifting across the view of the north stand, one sheet only: a blended layer over the
+    # view costs a software rasterizer a pass of its own, so it covers the stand and no more.
+    rain = [quad("RainSheet", (0, 8, 24), (100, 14), "HarbourRain")]
     # Falling along the streaks' own slant.
     rainfall = node("Rain", children=rain)
     rainfall["components"] = [{"type": "RainFall", "material": "HarbourRain", "speed": [-0.3, 1.0]}]
