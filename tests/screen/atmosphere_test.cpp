@@ -1,6 +1,8 @@
 // The render world's atmosphere on a real GL context: its ambient light and haze are what the
 // picture shows, and every scene load puts the default sky back.
 
+#include "GlScene.h"
+
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
@@ -34,49 +36,9 @@ const char* kGroundScene = R"({
   ]
 })";
 
-class AtmosphereScreen : public ::testing::Test {
+class AtmosphereScreen : public test::GlScene {
 protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        registerGameComponents();
-        Log::setEcho(false);
-        engine = std::make_unique<Engine>(EngineConfig{64, 64});
-        std::string error;
-        WindowConfig config;
-        config.width = 64, config.height = 64, config.vsync = false;
-        window = Window::open(config, error);
-        if (!window) GTEST_SKIP() << "no OpenGL here: " << error;
-        renderer = std::make_unique<GlRenderer>();
-        ASSERT_TRUE(renderer->init(error)) << error;
-        engine->setRenderHook([this] {
-            renderer->render(*engine, window->drawableWidth(), window->drawableHeight());
-            pixels = GlRenderer::readPixels(window->drawableWidth(), window->drawableHeight());
-        });
-        LoadResult r = loadSceneText(engine->assets(), kGroundScene, "ground.json");
-        ASSERT_TRUE(r.ok()) << r.error();
-        engine->adopt(r->roots);
-    }
-    void TearDown() override {
-        if (engine) engine->setRenderHook(nullptr);
-        renderer.reset();
-        window.reset();
-        engine.reset();
-        Log::setEcho(true);
-    }
-    /// The colour at the middle of the picture, 0..255 a channel.
-    Vec3 centre() {
-        window->pollEvents(*engine);
-        engine->frame(1.0 / 60.0);
-        window->swap();
-        const int w = window->drawableWidth(), h = window->drawableHeight();
-        const uint8_t* p = &pixels[(size_t(h / 2) * size_t(w) + size_t(w / 2)) * 4];
-        return {p[0], p[1], p[2]};
-    }
-
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<Window> window;
-    std::unique_ptr<GlRenderer> renderer;
-    std::vector<uint8_t> pixels;
+    void SetUp() override { open(kGroundScene, "ground.json", 64); }
 };
 
 void expectNear(Vec3 seen, Vec3 want) {

@@ -2,6 +2,8 @@
 // where it has something to draw, and one that clears the screen hides the cameras under it
 // (which are not drawn at all).
 
+#include "GlScene.h"
+
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
@@ -33,49 +35,10 @@ const char* kTwoCameras = R"({
   ]
 })";
 
-class CameraLayersScreen : public ::testing::Test {
+class CameraLayersScreen : public test::GlScene {
 protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        registerGameComponents();
-        Log::setEcho(false);
-        engine = std::make_unique<Engine>(EngineConfig{64, 64});
-        std::string error;
-        WindowConfig config;
-        config.width = 64, config.height = 64, config.vsync = false;
-        window = Window::open(config, error);
-        if (!window) GTEST_SKIP() << "no OpenGL here: " << error;
-        renderer = std::make_unique<GlRenderer>();
-        ASSERT_TRUE(renderer->init(error)) << error;
-        engine->setRenderHook([this] {
-            renderer->render(*engine, window->drawableWidth(), window->drawableHeight());
-            pixels = GlRenderer::readPixels(window->drawableWidth(), window->drawableHeight());
-        });
-        LoadResult r = loadSceneText(engine->assets(), kTwoCameras, "cameras.json");
-        ASSERT_TRUE(r.ok()) << r.error();
-        engine->adopt(r->roots);
-    }
-    void TearDown() override {
-        if (engine) engine->setRenderHook(nullptr);
-        renderer.reset();
-        window.reset();
-        engine.reset();
-        Log::setEcho(true);
-    }
-    Vec3 centre() {
-        window->pollEvents(*engine);
-        engine->frame(1.0 / 60.0);
-        window->swap();
-        const int w = window->drawableWidth(), h = window->drawableHeight();
-        const uint8_t* p = &pixels[(size_t(h / 2) * size_t(w) + size_t(w / 2)) * 4];
-        return {p[0], p[1], p[2]};
-    }
+    void SetUp() override { open(kTwoCameras, "cameras.json", 64); }
     Camera& high() { return *engine->find("High")->getComponent<Camera>(); }
-
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<Window> window;
-    std::unique_ptr<GlRenderer> renderer;
-    std::vector<uint8_t> pixels;
 };
 
 TEST_F(CameraLayersScreen, ACameraThatClearsTheScreenHidesTheOnesUnderItAndTheyAreNotDrawn) {

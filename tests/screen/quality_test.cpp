@@ -1,5 +1,7 @@
 // The quality levels on a real GL context: what each one changes in the picture of the match.
 
+#include "GlScene.h"
+
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -42,40 +44,11 @@ const char* kShadowScene = R"({
   ]
 })";
 
-class QualityScreen : public ::testing::Test {
+class QualityScreen : public test::GlScene {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        registerGameComponents();
         Random::seed(1);
-        Log::setEcho(false);
-        engine = std::make_unique<Engine>(EngineConfig{400, 400});
-        std::string error;
-        WindowConfig config;
-        config.width = 400, config.height = 400, config.vsync = false;
-        window = Window::open(config, error);
-        if (!window) GTEST_SKIP() << "no OpenGL here: " << error;
-        renderer = std::make_unique<GlRenderer>();
-        ASSERT_TRUE(renderer->init(error)) << error;
-        engine->setRenderHook([this] {
-            renderer->render(*engine, window->drawableWidth(), window->drawableHeight());
-            pixels = GlRenderer::readPixels(window->drawableWidth(), window->drawableHeight());
-        });
-        LoadResult r = loadSceneText(engine->assets(), kShadowScene, "shadow.json");
-        ASSERT_TRUE(r.ok()) << r.error();
-        engine->adopt(r->roots);
-    }
-    void TearDown() override {
-        if (engine) engine->setRenderHook(nullptr);
-        renderer.reset();
-        window.reset();
-        engine.reset();
-        Log::setEcho(true);
-    }
-    void frame() {
-        window->pollEvents(*engine);
-        engine->frame(1.0 / 60.0);
-        window->swap();
+        open(kShadowScene, "shadow.json", 400);
     }
     /// Brightness (r + g + b) at a world point.
     int at(Vec3 world) const {
@@ -100,11 +73,6 @@ protected:
             most = std::max(most, std::abs(int(r[x * 4 + 1]) - int(r[(x - 1) * 4 + 1])));
         return most;
     }
-
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<Window> window;
-    std::unique_ptr<GlRenderer> renderer;
-    std::vector<uint8_t> pixels;
 };
 
 TEST_F(QualityScreen, EachLevelChangesWhatThePlayerSees) {
