@@ -58,7 +58,9 @@ const Option kOptions[] = {
          if (v.empty()) return Status::failure("--prefs needs a file name");
          return text(o.prefsPath, v);
      }},
-    {"--seed", nullptr, "N", "seed of the random generator (default 1)",
+    {"--seed", nullptr, "N",
+     "seed of the random generator (default 1; without it a window's\n"
+     "adverts fill by chance, scripted and headless runs as with 1)",
      [](Options& o, const std::string& v) -> Status {
          long long n = 0;
          if (!parseInt(v, 0, 4294967295LL, n))

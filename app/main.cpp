@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -156,7 +157,11 @@ int main(int argc, char** argv) {
             if (!read) return fail(read.error());
             ads = *read;
         }
-        ads.seed = o.seed.value_or(1);
+        // A player's session draws its own advert luck: with one fixed seed every session would
+        // meet the same first fill (today a failed rewarded load, for the whole session). Scripted
+        // and headless runs keep their seed, so they replay exactly.
+        const bool replayed = o.headless || !o.input.empty();
+        ads.seed = o.seed ? *o.seed : replayed ? 1 : uint64_t(std::random_device{}());
         engine.ads().configure(std::move(ads));
         // A headless run lands each advertising callback in the same frame every time; a window never waits.
         engine.ads().setDeterministic(o.headless);
