@@ -647,6 +647,8 @@ void menumanager::SelectCharacter() {
         characterSelectedOnceGP = true;
     } else {
         prefs().setInt(keys::kCharacter, character_IndexSeleceted);
+        // The player's newest choice: a run-only pick made earlier in the run gives way to it.
+        characterSelectedOnceGP = false;
     }
     Log::info("Player " + std::to_string(prefs().getInt(keys::kCharacter)));
 }
@@ -657,6 +659,8 @@ void menumanager::SelectPlayer() {
         playerSelectedOnceGP = true;
     } else {
         prefs().setInt(keys::kPlayer, player_IndexSeleceted);
+        // The player's newest choice: a run-only pick made earlier in the run gives way to it.
+        playerSelectedOnceGP = false;
     }
     Log::info("Player " + std::to_string(prefs().getInt(keys::kPlayer)));
     if (alive(Tutorial::instance)) Tutorial::instance->at(Tutorial::Moment::KickerSelected);

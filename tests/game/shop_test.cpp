@@ -429,6 +429,15 @@ TEST_F(ShopTest, AnAdvertGrantedKeeperAndKickerStayInTheMatchAfterAReturnToTheMe
     again();
     again();
     matchShows(3, 7);
+    // A keeper selected the ordinary way on a later visit is the player's newest choice: the
+    // run-only pick gives way to it, and the kicker's stays.
+    menumanager::GameStarted = false; // a visit from the main page, where the shop button is
+    again();
+    openShop();
+    clicks({kTabs[1], section(1, "Right"), section(1, "Select")});
+    EXPECT_FALSE(menumanager::characterSelectedOnceGP);
+    EXPECT_TRUE(menumanager::playerSelectedOnceGP);
+    matchShows(1, 7);
 }
 
 TEST_F(ShopTest, AfterAnAdvertEveryKeeperSelectedOnThisVisitGoesToTheRunOnlySlot) {
