@@ -10,6 +10,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/AdServices.h"
+#include "engine/ui/TextLabel.h"
 #include "game/GameComponents.h"
 #include "game/common/PrefKeys.h"
 #include "game/keeper/GoalKeeper.h"
@@ -23,6 +24,8 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace topbin::test {
 
@@ -71,6 +74,41 @@ protected:
         ASSERT_TRUE(src) << error;
         engine_->input().setSource(std::move(src));
     }
+    double now() const { return engine_->time().realTimeAsDouble(); }
+    /// Steps frames until the game clock reaches `t`.
+    void until(double t) {
+        while (now() < t)
+            frames(1);
+    }
+    /// Clicks the elements in order, 0.1 s apart, as a player would, and lets them all happen.
+    void clicks(const std::vector<std::string>& paths) {
+        const double t0 = now() + 0.05;
+        std::string json = "[";
+        for (size_t i = 0; i < paths.size(); ++i)
+            json += std::string(i ? "," : "") + R"({"t": )" + toText(t0 + 0.1 * double(i)) +
+                    R"(, "click": ")" + paths[i] + "\"}";
+        script((json + "]").c_str());
+        until(t0 + 0.1 * double(paths.size()) + 0.05);
+    }
+    /// Showing on the screen: set to show, and so is everything it is on.
+    bool shown(const std::string& path) {
+        SceneObject* o = engine_->find(path);
+        EXPECT_TRUE(o) << "no object " << path;
+        return o && o->activeInHierarchy();
+    }
+    /// Set to show, whether or not the panel it is on is showing.
+    bool on(const std::string& path) {
+        SceneObject* o = engine_->find(path);
+        EXPECT_TRUE(o) << "no object " << path;
+        return o && o->activeSelf();
+    }
+    std::string text(const std::string& path) {
+        SceneObject* o = engine_->find(path);
+        TextLabel* t = o ? o->getComponent<TextLabel>() : nullptr;
+        EXPECT_TRUE(t) << "no label " << path;
+        return t ? t->text : "";
+    }
+    int get(std::string_view key) { return engine_->prefs().getInt(key); }
     bool logged(const std::string& text) const {
         const auto& lines = Log::captured();
         return std::find(lines.begin(), lines.end(), text) != lines.end();

@@ -50,7 +50,10 @@ protected:
     }
 
 public:
-    double now() const { return engine_->time().realTimeAsDouble(); }
+    // The flows' checks read the scene from outside the fixture.
+    using GameScene::get;
+    using GameScene::now;
+    using GameScene::shown;
     void click(const std::string& path) {
         script((R"([{"t":)" + std::to_string(now() + 0.02) + R"(,"click":")" + path + "\"}]").c_str());
         frames(3);
@@ -99,11 +102,6 @@ public:
         click(kClose);
         EXPECT_FALSE(screen().presenting());
         frames(2); // the service's callbacks
-    }
-    int get(std::string_view key) { return engine_->prefs().getInt(key); }
-    bool shown(const std::string& path) {
-        SceneObject* o = engine_->find(path);
-        return o && o->activeInHierarchy();
     }
 };
 

@@ -75,11 +75,6 @@ protected:
         script((json + "]").c_str());
         until(t0 + 0.1 * double(paths.size()) + 0.02);
     }
-    double now() const { return engine_->time().realTimeAsDouble(); }
-    void until(double t) {
-        while (now() < t)
-            frames(1);
-    }
     WheelPainter drawn() {
         WheelPainter p;
         engine_->ui().paintAll(p, engine_->ui().screenSize());

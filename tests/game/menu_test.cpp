@@ -47,42 +47,10 @@ protected:
         load("", "MainMenu");
         frames(1);
     }
-    int get(std::string_view key) { return engine_->prefs().getInt(key); }
-    bool shown(const std::string& path) {
-        SceneObject* o = engine_->find(path);
-        EXPECT_TRUE(o) << "no object " << path;
-        return o && o->activeInHierarchy();
-    }
-    /// Set to show, whether or not the panel it is on is showing.
-    bool on(const std::string& path) {
-        SceneObject* o = engine_->find(path);
-        EXPECT_TRUE(o) << "no object " << path;
-        return o && o->activeSelf();
-    }
-    std::string text(const std::string& path) {
-        SceneObject* o = engine_->find(path);
-        TextLabel* t = o ? o->getComponent<TextLabel>() : nullptr;
-        EXPECT_TRUE(t) << "no label " << path;
-        return t ? t->text : "";
-    }
-    /// Clicks the elements in order, 0.1 s apart, and lets them all happen.
-    void clicks(const std::vector<std::string>& paths) {
-        const double t0 = engine_->time().realTimeAsDouble() + 0.05;
-        std::string json = "[";
-        for (size_t i = 0; i < paths.size(); ++i)
-            json += std::string(i ? "," : "") + R"({"t": )" + toText(t0 + 0.1 * double(i)) +
-                    R"(, "click": ")" + paths[i] + "\"}";
-        script((json + "]").c_str());
-        until(t0 + 0.1 * double(paths.size()) + 0.05);
-    }
     void key(const char* name) {
         const double t = engine_->time().realTimeAsDouble() + 0.05;
         script((R"([{"t": )" + toText(t) + R"(, "key": ")" + name + "\"}]").c_str());
         until(t + 0.1);
-    }
-    void until(double t) {
-        while (engine_->time().realTimeAsDouble() < t)
-            frames(1);
     }
     bool cannotClick(const std::string& path) { return loggedPart("cannot click \"" + path + "\""); }
     bool loggedPart(const std::string& part) const {

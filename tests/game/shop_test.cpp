@@ -75,35 +75,6 @@ protected:
         frames(1);
     }
     menumanager& menu() { return *menumanager::instance; }
-    int get(std::string_view key) { return engine_->prefs().getInt(key); }
-    bool shown(const std::string& path) {
-        SceneObject* o = engine_->find(path);
-        EXPECT_TRUE(o) << "no object " << path;
-        return o && o->activeInHierarchy();
-    }
-    bool on(const std::string& path) {
-        SceneObject* o = engine_->find(path);
-        EXPECT_TRUE(o) << "no object " << path;
-        return o && o->activeSelf();
-    }
-    std::string text(const std::string& path) {
-        SceneObject* o = engine_->find(path);
-        TextLabel* t = o ? o->getComponent<TextLabel>() : nullptr;
-        EXPECT_TRUE(t) << "no label " << path;
-        return t ? t->text : "";
-    }
-    /// Clicks the elements in order, 0.1 s apart, and lets them all happen.
-    void clicks(const std::vector<std::string>& paths) {
-        const double t0 = engine_->time().realTimeAsDouble() + 0.05;
-        std::string json = "[";
-        for (size_t i = 0; i < paths.size(); ++i)
-            json += std::string(i ? "," : "") + R"({"t": )" + toText(t0 + 0.1 * double(i)) +
-                    R"(, "click": ")" + paths[i] + "\"}";
-        script((json + "]").c_str());
-        const double end = t0 + 0.1 * double(paths.size()) + 0.05;
-        while (engine_->time().realTimeAsDouble() < end)
-            frames(1);
-    }
     void repeat(const std::string& path, int n) { clicks(std::vector<std::string>(size_t(n), path)); }
     bool cannotClick() const {
         const auto& lines = Log::captured();
