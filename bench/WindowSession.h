@@ -13,6 +13,8 @@
 #include "game/GameComponents.h"
 #include "game/common/PrefKeys.h"
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -105,6 +107,24 @@ inline double medianFps(std::vector<double> frameMs) {
     if (frameMs.empty()) return 0;
     std::nth_element(frameMs.begin(), frameMs.begin() + long(frameMs.size() / 2), frameMs.end());
     return 1000.0 / frameMs[frameMs.size() / 2];
+}
+
+/// Runs the benchmark's iterations, one timed frame each, and reports the median frame rate and
+/// the draw calls and triangles of a frame; returns each frame's milliseconds.
+inline std::vector<double> timeFrames(benchmark::State& state, WindowSession& s) {
+    std::vector<double> frameMs;
+    frameMs.reserve(size_t(state.max_iterations));
+    double drawCalls = 0, triangles = 0;
+    for (auto _ : state) {
+        frameMs.push_back(timedFrame(s));
+        drawCalls += double(s.renderer->stats().drawCalls);
+        triangles += double(s.renderer->stats().triangles);
+    }
+    const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["fps_median"] = medianFps(frameMs);
+    state.counters["drawCalls"] = drawCalls / n;
+    state.counters["triangles"] = triangles / n;
+    return frameMs;
 }
 
 } // namespace topbin::bench

@@ -60,17 +60,9 @@ void BM_MatchPanelsWindowFrame(benchmark::State& state) {
         state.SkipWithError(s.error.c_str());
         return;
     }
-    std::vector<double> frameMs;
-    frameMs.reserve(kFramesPerRun);
-    long drawCalls = 0;
-    for (auto _ : state) {
-        frameMs.push_back(bench::timedFrame(s));
-        drawCalls += s.renderer->stats().drawCalls;
-    }
+    bench::timeFrames(state, s);
     if (!s.engine->find("MatchPanels/Modals/Figures")->activeSelf())
         state.SkipWithError("the panels' figures did not show");
-    state.counters["fps_median"] = bench::medianFps(frameMs);
-    state.counters["drawCalls"] = double(drawCalls) / double(state.iterations());
 }
 BENCHMARK(BM_MatchPanelsWindowFrame)
     ->ArgNames({"w", "h"})

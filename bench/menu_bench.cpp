@@ -63,11 +63,7 @@ void BM_MenuWindowFrame(benchmark::State& state) {
         state.SkipWithError(s.error.c_str());
         return;
     }
-    std::vector<double> frameMs;
-    frameMs.reserve(kFramesPerRun);
-    for (auto _ : state)
-        frameMs.push_back(bench::timedFrame(s));
-    state.counters["fps_median"] = bench::medianFps(frameMs);
+    bench::timeFrames(state, s);
 }
 BENCHMARK(BM_MenuWindowFrame)
     ->ArgNames({"w", "h", "page"})

@@ -42,18 +42,7 @@ void BM_GamePlayWindowFrame(benchmark::State& state) {
         state.SkipWithError(s.error.c_str());
         return;
     }
-    std::vector<double> frameMs;
-    frameMs.reserve(kFramesPerRun);
-    long drawCalls = 0, triangles = 0;
-    for (auto _ : state) {
-        frameMs.push_back(bench::timedFrame(s));
-        drawCalls += s.renderer->stats().drawCalls;
-        triangles += s.renderer->stats().triangles;
-    }
-    const double n = double(state.iterations());
-    state.counters["fps_median"] = bench::medianFps(frameMs);
-    state.counters["drawCalls"] = double(drawCalls) / n;
-    state.counters["triangles"] = double(triangles) / n;
+    bench::timeFrames(state, s);
     s.engine->setRenderHook(nullptr);
 }
 BENCHMARK(BM_GamePlayWindowFrame)

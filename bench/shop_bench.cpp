@@ -67,11 +67,7 @@ void BM_ShopWindowFrame(benchmark::State& state) {
         state.SkipWithError(s.error.c_str());
         return;
     }
-    std::vector<double> frameMs;
-    frameMs.reserve(kFramesPerRun);
-    for (auto _ : state)
-        frameMs.push_back(bench::timedFrame(s));
-    state.counters["fps_median"] = bench::medianFps(frameMs);
+    bench::timeFrames(state, s);
 }
 BENCHMARK(BM_ShopWindowFrame)
     ->ArgNames({"w", "h", "section"})

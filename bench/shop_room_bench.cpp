@@ -24,18 +24,9 @@ void BM_ShopRoomWindowFrame(benchmark::State& state) {
         state.SkipWithError(s.error.c_str());
         return;
     }
-    std::vector<double> frameMs;
-    frameMs.reserve(kFramesPerRun);
-    long drawCalls = 0, triangles = 0;
-    for (auto _ : state) {
-        frameMs.push_back(bench::timedFrame(s));
-        drawCalls += s.renderer->stats().drawCalls;
-        triangles += s.renderer->stats().triangles;
-    }
-    state.counters["fps_median"] = bench::medianFps(frameMs);
-    state.counters["fps_worst"] = 1000.0 / *std::max_element(frameMs.begin(), frameMs.end());
-    state.counters["drawCalls"] = double(drawCalls) / double(state.iterations());
-    state.counters["triangles"] = double(triangles) / double(state.iterations());
+    const std::vector<double> frameMs = bench::timeFrames(state, s);
+    if (!frameMs.empty())
+        state.counters["fps_worst"] = 1000.0 / *std::max_element(frameMs.begin(), frameMs.end());
     s.engine->setRenderHook(nullptr);
 }
 BENCHMARK(BM_ShopRoomWindowFrame)

@@ -7,7 +7,12 @@
 
 namespace topbin {
 
-void PlayerAtShop::start() { instance = std::static_pointer_cast<PlayerAtShop>(shared()); }
+void PlayerAtShop::start() {
+    instance = std::static_pointer_cast<PlayerAtShop>(shared());
+    Animator* a = gameObject().getComponent<Animator>();
+    if (!a) a = gameObject().getComponentInChildren<Animator>();
+    if (a) animator_ = std::static_pointer_cast<Animator>(a->shared());
+}
 
 void PlayerAtShop::update() {
     const Vec3 p = transform().position();
@@ -43,9 +48,7 @@ bool PlayerAtShop::walk(const Ref<SceneObject>& to, const Ref<SceneObject>& face
 }
 
 void PlayerAtShop::setBool(const char* name, bool value) {
-    Animator* a = gameObject().getComponent<Animator>();
-    if (!a) a = gameObject().getComponentInChildren<Animator>();
-    if (a) a->setBool(name, value);
+    if (animator_) animator_->setBool(name, value);
 }
 
 // As an animation keys both flags: the walk-in ends where the walk to the bench begins.

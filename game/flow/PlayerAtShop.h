@@ -5,6 +5,7 @@
 // this component's callers. It sits beside the rig's Animator, whose booleans "isWalk", "isIdle"
 // and "isSit" it drives.
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -36,6 +37,7 @@ private:
     /// within 0.1 m of `face`.
     bool walk(const Ref<SceneObject>& to, const Ref<SceneObject>& face, const Vec3& from);
     void setBool(const char* name, bool value);
+    Ref<Animator> animator_; ///< found once: beside him, or on his rig below
 };
 
 } // namespace topbin
