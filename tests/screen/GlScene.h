@@ -20,16 +20,16 @@ namespace topbin::test {
 
 class GlScene : public ::testing::Test {
 protected:
-    /// Opens a `size`-pixel square window and loads `sceneText` into a fresh engine. Call it from
-    /// SetUp; it skips the test where there is no GL.
-    void open(const char* sceneText, const char* name, int size) {
+    /// An engine and a window of that size with the renderer reading back every frame; skips
+    /// the test where there is no GL.
+    void openWindow(int w, int h) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         registerGameComponents();
         Log::setEcho(false);
-        engine = std::make_unique<Engine>(EngineConfig{size, size});
+        engine = std::make_unique<Engine>(EngineConfig{w, h});
         std::string error;
         WindowConfig config;
-        config.width = size, config.height = size, config.vsync = false;
+        config.width = w, config.height = h, config.vsync = false;
         window = Window::open(config, error);
         if (!window) GTEST_SKIP() << "no OpenGL here: " << error;
         renderer = std::make_unique<GlRenderer>();
@@ -38,6 +38,11 @@ protected:
             renderer->render(*engine, window->drawableWidth(), window->drawableHeight());
             pixels = GlRenderer::readPixels(window->drawableWidth(), window->drawableHeight());
         });
+    }
+    /// A `size`-pixel square window showing `sceneText`. Call it from SetUp.
+    void open(const char* sceneText, const char* name, int size) {
+        openWindow(size, size);
+        if (!window || HasFatalFailure()) return;
         LoadResult r = loadSceneText(engine->assets(), sceneText, name);
         ASSERT_TRUE(r.ok()) << r.error();
         engine->adopt(r->roots);

@@ -3,6 +3,8 @@
 // shaders and blending by name on a small scene, and SDL's events turned into the game's input.
 // Every test skips when the machine has no OpenGL at all.
 
+#include "GlScene.h"
+
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -54,44 +56,13 @@ std::ostream& operator<<(std::ostream& os, const Rgb& c) {
     return os << "rgb(" << c.r << ", " << c.g << ", " << c.b << ")";
 }
 
-class ScreenTest : public ::testing::Test {
+class ScreenTest : public test::GlScene {
 protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        registerGameComponents();
-        Random::seed(1);
-        Log::setEcho(false);
-    }
-    void TearDown() override {
-        if (engine) engine->setRenderHook(nullptr);
-        renderer.reset();
-        window.reset();
-        engine.reset();
-        Log::setEcho(true);
-    }
+    void SetUp() override { Random::seed(1); }
 
-    /// An engine and a window of that size with the renderer drawing every frame; skips the test
-    /// when there is no GL to be had.
-    void open(int w, int h) {
-        engine = std::make_unique<Engine>(EngineConfig{w, h});
-        std::string error;
-        WindowConfig config;
-        config.width = w, config.height = h, config.vsync = false;
-        window = Window::open(config, error);
-        if (!window) GTEST_SKIP() << "no OpenGL here: " << error;
-        renderer = std::make_unique<GlRenderer>();
-        ASSERT_TRUE(renderer->init(error)) << error;
-        engine->setRenderHook([this] {
-            renderer->render(*engine, window->drawableWidth(), window->drawableHeight());
-            pixels = GlRenderer::readPixels(window->drawableWidth(), window->drawableHeight());
-        });
-    }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            window->pollEvents(*engine);
-            engine->frame(1.0 / 60.0);
-            window->swap();
-        }
+        for (int i = 0; i < n; ++i)
+            frame();
     }
     /// The colour at a screen point, pixels from the bottom-left as the game counts them.
     Rgb at(Vec3 screen) const {
@@ -103,11 +74,6 @@ protected:
         return {p[0], p[1], p[2]};
     }
     Vec3 project(const Vec3& world) const { return engine->render().mainCamera()->worldToScreenPoint(world); }
-
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<Window> window;
-    std::unique_ptr<GlRenderer> renderer;
-    std::vector<uint8_t> pixels;
 };
 
 bool whitish(Rgb c) {
@@ -131,7 +97,7 @@ TEST_F(ScreenTest, GamePlayDrawsTheBallGoalAndPitchWhereTheCameraRigPutsThem) {
     const Case cases[] = {{540, 960, 40, 2, -24}, {960, 540, 30, -4, -30}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-        open(c.w, c.h);
+        openWindow(c.w, c.h);
         if (IsSkipped()) return;
         engine->prefs().setString(keys::kMode, "practice");
         std::string error;
@@ -172,7 +138,7 @@ TEST_F(ScreenTest, GamePlayDrawsTheBallGoalAndPitchWhereTheCameraRigPutsThem) {
 class ScreenShaders : public ScreenTest {
 protected:
     void build() {
-        open(200, 200);
+        openWindow(200, 200);
         if (IsSkipped()) return;
         SceneObject& cam = engine->createObject("Camera");
         cam.setTag("MainCamera");
@@ -253,7 +219,7 @@ class ScreenWindowEvents : public ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        open(540, 960);
+        openWindow(540, 960);
         if (IsSkipped()) return;
         engine->input().setSource(std::make_unique<EventInput>());
     }
