@@ -128,7 +128,7 @@ const Option kOptions[] = {
      }},
     {"--screenshot", nullptr, "FILE",
      "write a PNG of the last frame when the run ends (not headless;\n"
-     "F12 writes one to the current folder at any time)",
+     "F12 writes one to the data folder's screenshots/ at any time)",
      [](Options& o, const std::string& v) -> Status {
          if (v.empty()) return Status::failure("--screenshot needs a file name");
          return text(o.screenshot, v);

@@ -5,6 +5,7 @@
 #include "engine/core/Result.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSource.h"
+#include "engine/platform/DataFolders.h"
 #include "engine/platform/FileWrite.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/Window.h"
@@ -24,7 +25,7 @@ int fail(const std::string& message) {
     return 2;
 }
 
-/// "topbin-20250101-120000-123.png" in the current directory.
+/// "topbin-20250101-120000-123.png".
 std::string timestampedName() {
     auto now = std::chrono::system_clock::now();
     std::time_t t = std::chrono::system_clock::to_time_t(now);
@@ -104,9 +105,13 @@ int runWindowed(Engine& engine, const WindowOptions& o) {
             engine.quitRequested() || (o.frames >= 0 && frames >= o.frames) ||
             (o.seconds >= 0 && std::chrono::duration<double>(Clock::now() - start).count() >= o.seconds);
         // Read before the swap: the back buffer holds this frame only until then.
+        // F12's pictures go with the player's data, never into whatever folder the game was started from.
         if (window->takeScreenshotRequest()) {
-            std::string name = timestampedName();
-            if (save(name)) Log::info("screenshot " + name);
+            if (Result<std::string> folder = makePlayerDataFolder("screenshots"); !folder) {
+                Log::error("screenshot not saved: " + folder.error());
+            } else if (std::string name = *folder + "/" + timestampedName(); save(name)) {
+                Log::info("screenshot " + name);
+            }
         }
         if (lastFrame && !o.screenshot.empty()) {
             if (!save(o.screenshot)) code = 1;

@@ -1,5 +1,7 @@
 #include "engine/prefs/PrefsStore.h"
 
+#include "engine/platform/DataFolders.h"
+
 #include "engine/core/Log.h"
 
 #include <sqlite3.h>
@@ -303,12 +305,8 @@ const std::string& PrefsStore::emptyText() {
 std::unique_ptr<PrefsStore> PrefsStore::inMemory() { return std::unique_ptr<PrefsStore>(new PrefsStore()); }
 
 std::string PrefsStore::defaultPath() {
-    // A relative XDG_DATA_HOME is invalid and ignored, as the base directory rules ask.
-    const char* data = std::getenv("XDG_DATA_HOME");
-    if (data && data[0] == '/') return std::string(data) + "/topbin/prefs.db";
-    const char* home = std::getenv("HOME");
-    if (home && home[0] != '\0') return std::string(home) + "/.local/share/topbin/prefs.db";
-    return {};
+    const std::string folder = playerDataFolder();
+    return folder.empty() ? folder : folder + "/prefs.db";
 }
 
 std::unique_ptr<PrefsStore> PrefsStore::open(const std::string& path) {

@@ -3,6 +3,7 @@
 #include "engine/resources/Assets.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/DataFolders.h"
 #include "engine/scene/AssetPaths.h"
 
 #include <stb/stb_image.h>
@@ -45,8 +46,8 @@ ImageData makeStandIn() {
 
 std::string Resources::generatedRoot() {
     if (const char* env = std::getenv("TOPBIN_GENERATED"); env && *env) return env;
-    static const std::string installed = installedDataDir("generated");
-    return installed.empty() ? TOPBIN_GENERATED_DIR : installed;
+    static const std::string root = gameDataFolder("generated", TOPBIN_GENERATED_DIR);
+    return root;
 }
 
 std::string Resources::find(std::string_view path, ResourceKind kind) {

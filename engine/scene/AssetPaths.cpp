@@ -1,5 +1,7 @@
 #include "engine/scene/AssetPaths.h"
 
+#include "engine/platform/DataFolders.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -11,20 +13,10 @@
 
 namespace topbin {
 
-std::string installedDataDir(std::string_view name) {
-    // An installed game keeps its data beside the binary, in <prefix>/share/topbin; a build
-    // tree has no such directory and reads the source and build trees it was compiled for.
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return {};
-    const std::filesystem::path dir = exe.parent_path().parent_path() / "share" / "topbin" / name;
-    return std::filesystem::is_directory(dir, ec) ? dir.string() : std::string();
-}
-
 std::string assetRoot() {
     if (const char* env = std::getenv("TOPBIN_ASSETS"); env && *env) return env;
-    static const std::string installed = installedDataDir("assets");
-    return installed.empty() ? TOPBIN_ASSET_DIR : installed;
+    static const std::string root = gameDataFolder("assets", TOPBIN_ASSET_DIR);
+    return root;
 }
 
 std::string assetFile(std::string_view relative) {

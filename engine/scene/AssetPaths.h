@@ -9,11 +9,9 @@
 
 namespace topbin {
 
-/// The asset folder: $TOPBIN_ASSETS when set and not empty, else an installed game's share/topbin/assets,
-/// else the source tree's assets/.
+/// The asset folder: $TOPBIN_ASSETS when set and not empty, else an installed game's share/topbin/assets
+/// (gameDataFolder), else the source tree's assets/.
 std::string assetRoot();
-/// <prefix>/share/topbin/<name> of an installed binary, or empty when run from a build tree.
-std::string installedDataDir(std::string_view name);
 /// Absolute (or root-relative) file name of an asset path.
 std::string assetFile(std::string_view relative);
 /// How errors name an asset: "assets/scenes/GamePlay.json", whatever the root is.

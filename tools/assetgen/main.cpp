@@ -3,6 +3,7 @@
 //   assetgen OUT_DIR [--stamp FILE]
 
 #include "Faces.h"
+#include "Icon.h"
 #include "Output.h"
 #include "ShopTextures.h"
 #include "Sounds.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     ok = assetgen::writeSounds(out) && ok;
     ok = assetgen::writeFaces(out) && ok;
     ok = assetgen::writeDressingRoomTextures(out) && assetgen::writeBallTextures(out) && ok;
+    ok = assetgen::writeIcons(out) && ok;
     if (!ok) {
         std::fprintf(stderr, "assetgen: some files could not be written to %s\n", outDir.c_str());
         return 1;
