@@ -31,6 +31,12 @@ void grantItem(Prefs& prefs, std::string_view prefix, int index) {
     prefs.setInt(indexed(prefix, index), index);
 }
 
+std::int32_t ranged(Prefs& prefs, std::string_view key, std::int32_t lo, std::int32_t hi,
+                    std::int32_t fallback) {
+    const std::int32_t v = prefs.getInt(key);
+    return v >= lo && v <= hi ? v : fallback;
+}
+
 KeyKind kindOf(std::string_view key) { return key == kMode ? KeyKind::Text : KeyKind::Int; }
 
 bool isKnown(std::string_view key) {

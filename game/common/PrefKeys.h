@@ -89,6 +89,10 @@ constexpr auto kFixedKeys = std::to_array<std::string_view>({
 
 /// Beyond the catalogue, the desktop game's own: 1 once the human keeper's controls were shown.
 constexpr std::string_view kKeeperHint = "keeperhint";
+/// 1 draws, after each flick, what the shot controller read from it (F2 switches it).
+constexpr std::string_view kSwipeReadout = "swipereadout";
+/// Percent on the swipe's gains, 50..200; anything else reads as 100.
+constexpr std::string_view kSwipeSensitivity = "swipesensitivity";
 
 // Prefixes of the indexed keys; indexed() appends the index.
 /// 1 = the mode with that lock index is unlocked (see GameMode::lockIndex).
@@ -119,6 +123,10 @@ std::string indexed(std::string_view prefix, int index);
 bool ownsItem(Prefs& prefs, std::string_view prefix, int index);
 /// Records item `index` of the kind as owned.
 void grantItem(Prefs& prefs, std::string_view prefix, int index);
+
+/// The integer at `key` when it lies in [lo, hi], else `fallback` (a key never written reads 0).
+std::int32_t ranged(Prefs& prefs, std::string_view key, std::int32_t lo, std::int32_t hi,
+                    std::int32_t fallback);
 
 /// The kind of value the key holds: Text for "mode" only. Keys outside the catalogue are Int.
 KeyKind kindOf(std::string_view key);

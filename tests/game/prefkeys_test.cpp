@@ -85,6 +85,24 @@ TEST_F(PrefKeysTest, AFreshInstallReadsEveryDefault) {
         EXPECT_EQ(prefs_.getInt(keys::indexed(keys::kModeUnlockPrefix, lock)), 0);
 }
 
+// A setting's value outside its range (a hand-edited store, an older build's) reads as its default.
+TEST_F(PrefKeysTest, ARangedSettingOutOfRangeReadsAsItsDefault) {
+    struct Case {
+        std::optional<int> stored;
+        int read;
+    };
+    const Case cases[] = {{std::nullopt, 100}, {0, 100},   {49, 100},  {50, 50},
+                          {137, 137},          {200, 200}, {201, 100}, {-150, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.value_or(-1));
+        prefs_.install(nullptr);
+        if (c.stored) prefs_.setInt(keys::kSwipeSensitivity, *c.stored);
+        EXPECT_EQ(keys::ranged(prefs_, keys::kSwipeSensitivity, 50, 200, 100), c.read);
+    }
+    EXPECT_EQ(keys::kSwipeSensitivity, "swipesensitivity");
+    EXPECT_EQ(keys::kSwipeReadout, "swipereadout");
+}
+
 // The names as the saved data spells them; a typo in a constant loses the players' values.
 TEST(PrefKeys, EveryStoredNameIsInTheCatalogue) {
     // clang-format off
