@@ -25,7 +25,9 @@ void Button::paint(UiPainter& painter, const WidgetView& view) const {
     const ScreenRect top{{r.min.x, r.min.y + depth - sink}, {r.max.x, r.max.y - sink}};
     painter.fillRect(top, face, radius);
     if (label.empty() || fontSize <= 0) return;
-    const float size = fontSize * view.scale;
+    // Inside the face's rounded ends, so that grown type keeps clear of the edge.
+    const float size = fittedTextSize(painter, view, label, fontSize,
+                                      {top.min + Vec2(radius * 0.5f, 0), top.max - Vec2(radius * 0.5f, 0)});
     const Color ink =
         isInteractable() ? textColor : Color{textColor.r, textColor.g, textColor.b, textColor.a * 0.7f};
     const Vec2 drop(0, -size * 0.06f);

@@ -20,14 +20,24 @@ bool usable(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y) && v.x > 0
 
 using Visit = std::function<void(Widget&, const WidgetView&)>;
 
+// How the player's look lays a canvas out.
+struct Layout {
+    float scale = 1;
+    Vec2 screen{0};
+    float textScale = 1;
+};
+
 // Parents before children; `after` sees a widget again once everything under it has been seen.
 // A widget lying wholly outside its clip is skipped (its children still are looked at).
-void visit(const SceneObject& obj, const ScreenRect& parent, ScreenRect clip, bool isCanvas, float scale,
-           Vec2 screen, const Visit& fn, const Visit* after) {
+void visit(const SceneObject& obj, const ScreenRect& parent, ScreenRect clip, bool isCanvas, bool mirrored,
+           const Layout& layout, const Visit& fn, const Visit* after) {
     ScreenRect rect = parent;
     if (!isCanvas)
-        if (const UiRect* r = obj.getComponent<UiRect>()) rect = r->place(parent, scale);
-    const WidgetView view{rect, scale, screen, clip};
+        if (const UiRect* r = obj.getComponent<UiRect>()) {
+            mirrored = mirrored && r->mirrorable;
+            rect = r->place(parent, layout.scale, mirrored);
+        }
+    const WidgetView view{rect, layout.scale, layout.screen, clip, layout.textScale};
     const bool shown = rect.overlaps(clip) || rect.width() <= 0 || rect.height() <= 0;
     ScreenRect inner = clip;
     for (auto& c : obj.components())
@@ -38,12 +48,16 @@ void visit(const SceneObject& obj, const ScreenRect& parent, ScreenRect clip, bo
     for (Transform* t : obj.transform().children()) {
         const SceneObject& child = t->gameObject();
         if (child.activeSelf() && !child.destroyed())
-            visit(child, rect, inner, false, scale, screen, fn, after);
+            visit(child, rect, inner, false, mirrored, layout, fn, after);
     }
     if (after && shown)
         for (auto& c : obj.components())
             if (auto* w = dynamic_cast<Widget*>(c.get()); w && w->enabled() && !w->destroyed())
                 (*after)(*w, view);
+}
+
+Layout layoutOf(const Canvas& c, Vec2 screen) {
+    return {c.scaleFor(screen), screen, UiSystem::of(c).look().textScale};
 }
 
 const ScreenRect kEverywhere{Vec2(-1e30f), Vec2(1e30f)};
@@ -97,10 +111,14 @@ std::optional<ScreenRect> Canvas::rectOf(const SceneObject& obj, Vec2 screen, Sc
     }
     if (!o) return std::nullopt;
     const float scale = scaleFor(screen);
+    bool mirrored = mirroredNow();
     ScreenRect rect{Vec2(0), screen};
     if (clip) *clip = kEverywhere;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        if (const UiRect* r = (*it)->getComponent<UiRect>()) rect = r->place(rect, scale);
+        if (const UiRect* r = (*it)->getComponent<UiRect>()) {
+            mirrored = mirrored && r->mirrorable;
+            rect = r->place(rect, scale, mirrored);
+        }
         // The clip of `obj` comes from the widgets above it, not from its own.
         if (clip && *it != &obj)
             for (auto& c : (*it)->components())
@@ -113,7 +131,8 @@ std::optional<ScreenRect> Canvas::rectOf(const SceneObject& obj, Vec2 screen, Sc
 void Canvas::forEachWidget(Vec2 screen, const std::function<void(Widget&, const WidgetView&)>& fn) const {
     const float scale = scaleFor(screen);
     if (scale <= 0) return;
-    visit(gameObject(), ScreenRect{Vec2(0), screen}, kEverywhere, true, scale, screen, fn, nullptr);
+    visit(gameObject(), ScreenRect{Vec2(0), screen}, kEverywhere, true, mirroredNow(),
+          layoutOf(*this, screen), fn, nullptr);
 }
 
 void Canvas::paint(UiPainter& painter, Vec2 screen) const {
@@ -137,9 +156,12 @@ void Canvas::paint(UiPainter& painter, Vec2 screen) const {
         clipTo(view.clip);
         w.paintOver(painter, view);
     };
-    visit(gameObject(), ScreenRect{Vec2(0), screen}, kEverywhere, true, scale, screen, draw, &over);
+    visit(gameObject(), ScreenRect{Vec2(0), screen}, kEverywhere, true, mirroredNow(),
+          layoutOf(*this, screen), draw, &over);
     clipTo(kEverywhere);
 }
+
+bool Canvas::mirroredNow() const { return mirrorable && UiSystem::of(*this).look().mirrored; }
 
 bool Canvas::drawsBefore(const Canvas& other) const {
     return sortOrder != other.sortOrder ? sortOrder < other.sortOrder : order_ < other.order_;
@@ -160,7 +182,7 @@ std::optional<WidgetView> Canvas::viewOf(const Widget& widget, Vec2 screen) {
     ScreenRect clip;
     std::optional<ScreenRect> rect = canvas->rectOf(widget.gameObject(), screen, &clip);
     if (!rect || scale <= 0) return std::nullopt;
-    return WidgetView{*rect, scale, screen, clip};
+    return WidgetView{*rect, scale, screen, clip, UiSystem::of(*canvas).look().textScale};
 }
 
 void Canvas::describe(Fields& f) {
@@ -169,6 +191,7 @@ void Canvas::describe(Fields& f) {
     f.field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
     f.field("turnWithScreen", &Canvas::turnWithScreen);
     f.field("sortOrder", &Canvas::sortOrder);
+    f.field("mirrorable", &Canvas::mirrorable);
 }
 
 } // namespace topbin

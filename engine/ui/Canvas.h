@@ -33,6 +33,11 @@
 // reference), the reference is turned first (1920x1080): type and buttons keep their size, and
 // anchored layouts stretch along the long side.
 //
+// The player's look (UiSystem::look). Mirrored, a canvas is laid out as its left-right mirror
+// image: every UiRect's horizontal anchors, pivot and offset flipped, so a button in the
+// bottom-left corner sits in the bottom-right one; text and pictures are not turned round. The
+// text scale grows type inside the rectangles as laid out, never the rectangles themselves.
+//
 // Drawing and presses. Canvases draw in increasing sortOrder, then in creation order; within one,
 // parents before children and siblings in order, so later ones lie on top. A canvas under another
 // is only a container. Inactive objects and disabled widgets are neither drawn nor pressed; a
@@ -65,6 +70,9 @@ public:
     float matchWidthOrHeight = 0.5f; ///< MatchWidthOrHeight only: 0 width .. 1 height
     bool turnWithScreen = true;      ///< turn the reference to the screen's orientation
     int sortOrder = 0;               ///< higher draws later, on top
+    /// Laid out as its mirror image while the UI is mirrored (UiSystem::look); false for a
+    /// canvas whose sides mean something. UiRect::mirrorable keeps single objects as written.
+    bool mirrorable = true;
 
     /// The reference resolution in use on a screen of that size.
     Vec2 referenceFor(Vec2 screen) const;
@@ -77,6 +85,8 @@ public:
     void forEachWidget(Vec2 screen, const std::function<void(Widget&, const WidgetView&)>& visit) const;
     void paint(UiPainter& painter, Vec2 screen) const;
 
+    /// Laid out mirrored this frame.
+    bool mirroredNow() const;
     /// Draws under `other`: a lower sortOrder, or the same one and made earlier.
     bool drawsBefore(const Canvas& other) const;
     /// The canvas that draws `obj`: its outermost canvas ancestor (or itself), or nullptr.

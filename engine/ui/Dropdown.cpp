@@ -95,7 +95,9 @@ void Dropdown::paint(UiPainter& painter, const WidgetView& view) const {
                              ink);
     if (fontSize <= 0) return;
     const ScreenRect text{{r.min.x + pad, r.min.y}, {r.max.x - r.height(), r.max.y}};
-    painter.text(text, captionText(), fontSize * view.scale, ink, TextAnchor::MiddleLeft);
+    const std::string caption = captionText();
+    painter.text(text, caption, fittedTextSize(painter, view, caption, fontSize, text), ink,
+                 TextAnchor::MiddleLeft);
 }
 
 void Dropdown::paintList(UiPainter& painter, const WidgetView& view) const {

@@ -9,9 +9,16 @@ constexpr std::string_view kAnchorNames[] = {"UpperLeft",  "UpperCenter",  "Uppe
 
 std::span<const std::string_view> enumNames(TextAnchor*) { return kAnchorNames; }
 
+float UiPainter::estimatedTextWidth(std::string_view line, float size) {
+    size_t glyphs = 0;
+    for (unsigned char c : line)
+        glyphs += (c & 0xC0) != 0x80; // UTF-8: count the first byte of each character
+    return float(glyphs) * size * 0.6f;
+}
+
 void TextLabel::paint(UiPainter& painter, const WidgetView& view) const {
     if (text.empty() || fontSize <= 0) return;
-    const float size = fontSize * view.scale;
+    const float size = fittedTextSize(painter, view, text, fontSize, view.rect);
     if (shadow) {
         const Vec2 drop(size * 0.05f, -size * 0.05f);
         painter.text({view.rect.min + drop, view.rect.max + drop}, text, size,

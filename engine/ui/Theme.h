@@ -16,6 +16,17 @@ inline constexpr Color kDarkText{0.08f, 0.10f, 0.18f, 1};
 inline constexpr Color kDisabled{0.55f, 0.57f, 0.62f, 1};
 inline constexpr Color kShadow{0, 0, 0, 0.45f};
 
+/// The colour-safe palette: what it tells apart differs in blue against yellow and in lightness,
+/// which a red-green colour-blind eye still sees, never in red against green alone.
+namespace safe {
+inline constexpr Color kGoal{0.05f, 0.38f, 0.85f, 0.92f};   ///< result banner, goal: blue
+inline constexpr Color kSave{0.90f, 0.60f, 0.00f, 0.92f};   ///< saved: amber
+inline constexpr Color kMiss{0.14f, 0.14f, 0.16f, 0.92f};   ///< missed: charcoal
+inline constexpr Color kAreaTop{1.00f, 0.95f, 0.15f, 1};    ///< high-score area under the bar: yellow
+inline constexpr Color kAreaSide{0.10f, 0.50f, 1.00f, 1};   ///< beside the posts: sky blue
+inline constexpr Color kAreaCorner{1.00f, 1.00f, 1.00f, 1}; ///< the top corners: white
+} // namespace safe
+
 inline constexpr float kFontSize = 48; ///< default type size, reference pixels
 /// The smallest side a press target gets: 48 pixels on a screen whose short side is 540.
 inline constexpr float kMinTouchPixels = 48;

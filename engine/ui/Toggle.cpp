@@ -35,7 +35,8 @@ void Toggle::paint(UiPainter& painter, const WidgetView& view) const {
                        isInteractable() ? Color{1, 1, 1, 1} : theme::lighten(theme::kDisabled, 0.5f));
     if (label.empty() || fontSize <= 0) return;
     const ScreenRect text{{track.max.x + 24 * view.scale, r.min.y}, r.max};
-    painter.text(text, label, fontSize * view.scale, textColor, TextAnchor::MiddleLeft);
+    painter.text(text, label, fittedTextSize(painter, view, label, fontSize, text), textColor,
+                 TextAnchor::MiddleLeft);
 }
 
 void Toggle::describe(Fields& f) {

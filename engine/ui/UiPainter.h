@@ -40,6 +40,12 @@ public:
     virtual void fillTriangle(Vec2 a, Vec2 b, Vec2 c, Color color) = 0;
     /// Text of `size` pixels (line height), one line per '\n', placed in `r` by `anchor`.
     virtual void text(const ScreenRect& r, std::string_view text, float size, Color c, TextAnchor anchor) = 0;
+    /// How wide one line of text is at `size` pixels. Without a font: an estimate from the
+    /// game's type, whose average glyph is about 0.6 of its line height.
+    virtual float textWidth(std::string_view line, float size) const {
+        return estimatedTextWidth(line, size);
+    }
+    static float estimatedTextWidth(std::string_view line, float size);
     /// What follows is drawn only inside `r`, until the next setClip or clearClip.
     virtual void setClip(const ScreenRect& /*r*/) {}
     virtual void clearClip() {}

@@ -37,9 +37,13 @@ public:
     Vec2 pivot{0.5f, 0.5f};     ///< fraction of this rectangle that `offset` places
     Vec2 offset{0, 0};          ///< reference pixels from the anchors' point to the pivot
     Vec2 size{100, 100};        ///< reference pixels added to the anchors' span
+    /// Follows a mirrored canvas; false keeps this object, and all under it, laid out as written
+    /// (a row of levels read left to right, a button that means "left").
+    bool mirrorable = true;
 
-    /// This rectangle inside `parent`, with `scale` screen pixels per reference pixel.
-    ScreenRect place(const ScreenRect& parent, float scale) const;
+    /// This rectangle inside `parent`, with `scale` screen pixels per reference pixel; `mirrored`
+    /// places it as its left-right mirror image (anchors, pivot and offset flipped).
+    ScreenRect place(const ScreenRect& parent, float scale, bool mirrored = false) const;
 };
 
 } // namespace topbin

@@ -132,6 +132,12 @@ public:
         }
     }
 
+    float textWidth(std::string_view line, float size) const override {
+        const float px = size * k_.y;
+        if (line.empty() || px < 1) return 0;
+        return pick(px)->CalcTextSizeA(px, FLT_MAX, 0, line.data(), line.data() + line.size()).x / k_.x;
+    }
+
     void setClip(const ScreenRect& r) override {
         clearClip();
         list_.PushClipRect(topLeft(r), bottomRight(r), true);
@@ -253,6 +259,11 @@ void UiSystem::paintAll(UiPainter& painter, Vec2 screen) {
         c->paint(painter, screen);
     if (Dropdown* d = openDropdown())
         if (auto view = Canvas::viewOf(*d, screen)) d->paintList(painter, *view);
+}
+
+void UiSystem::setLook(const UiLook& look) {
+    look_ = look;
+    if (!(look_.textScale >= 1) || !std::isfinite(look_.textScale)) look_.textScale = 1;
 }
 
 Vec2 UiSystem::screenSize() const {

@@ -40,6 +40,13 @@ class Engine;
 class Screen;
 class UiPainter;
 
+/// How the player wants the UI shown, for every canvas (Canvas.h). The default is the UI as written.
+struct UiLook {
+    bool mirrored = false; ///< left-handed: sides swapped
+    float textScale = 1;   ///< type grows by this, as far as it fits its rectangle
+    bool operator==(const UiLook&) const = default;
+};
+
 class UiSystem final : public InputRouter {
 public:
     /// The UI of that engine: it reads its screen and input and finds clicked paths among its objects.
@@ -67,6 +74,11 @@ public:
     /// Runs `action` at the UI step of every frame in which `key` goes down; the id removes it.
     int addShortcut(Key key, std::function<void()> action);
     void removeShortcut(int id);
+
+    // ---- the player's look ----
+    const UiLook& look() const { return look_; }
+    /// A text scale below 1, or not a number, reads as 1.
+    void setLook(const UiLook& look);
 
     // ---- canvases and the open list ----
     /// Canvases register while active and enabled.
@@ -123,6 +135,7 @@ private:
     std::vector<Canvas*> canvases_;
     std::vector<Canvas*> drawOrder_; ///< drawOrder()'s answer, its storage kept between frames
     uint64_t order_ = 0;
+    UiLook look_;
     std::weak_ptr<Component> openList_;
     std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };

@@ -16,7 +16,15 @@ struct WidgetView {
     Vec2 screen{0};  ///< screen size, pixels
     /// What of the screen it may draw on and be pressed in: the screen, or less under a scroll view.
     ScreenRect clip{Vec2(-1e30f), Vec2(1e30f)};
+    /// The player's text size, 1 as written (UiSystem::look).
+    float textScale = 1;
 };
+
+/// The line height, in pixels, that text written at `fontSize` reference pixels is drawn at in
+/// `box`: grown by the view's text scale as far as it still fits the box, never below the size
+/// as written (a label that already overflows stays as it was).
+float fittedTextSize(const UiPainter& painter, const WidgetView& view, std::string_view text, float fontSize,
+                     const ScreenRect& box);
 
 class Widget : public Component {
 public:
