@@ -8,6 +8,7 @@
 #include "game/ai/DemoGoalKeeper.h"
 #include "game/ai/DemoShoot.h"
 #include "game/ai/DemoShootAI.h"
+#include "game/ai/DuelPlayers.h"
 #include "game/ai/MyMultiSelection.h"
 #include "game/ai/ShootAI.h"
 #include "game/ai/ShotWatch.h"
@@ -118,6 +119,7 @@ void registerGameComponents() {
     r.add<ShootDebug>("ShootDebug");
     r.add<ShootAIDebug>("ShootAIDebug");
     r.add<SimpleMatchLogic>("SimpleMatchLogic");
+    r.add<DuelPlayers>("DuelPlayers");
     r.add<DemoGoalKeeper>("DemoGoalKeeper");
     r.add<DemoShootAI>("DemoShootAI");
     r.add<KeeperControls>("KeeperControls");

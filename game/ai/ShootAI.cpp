@@ -209,7 +209,7 @@ void ShootAI::update() {
     // Nobody keeps goal by hand without a live lateral-dive component (no keeper, or one taken
     // off the pitch): the keeper counts as automatic.
     const bool keeperAuto = !fly || fly->destroyed() || !fly->isActiveAndEnabled() || fly->IsAIControl();
-    if (keeperAuto && willBeShootByUser) {
+    if ((keeperAuto || swipeWithHumanKeeper) && willBeShootByUser) {
         Shoot::update();
         return;
     }

@@ -65,6 +65,7 @@ public:
     float _curveLevel = 0;             ///< 0..1: how strongly shoot() bends
     float _difficulty = 0.5f;          ///< 0..1: how near a post shoot() aims
     bool willBeShootByUser = true;     ///< with an automatic keeper, the player kicks
+    bool swipeWithHumanKeeper = false; ///< pass and play: the swipe kicks while a human keeps goal too
     Direction _shootDirection = Direction::Both;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "game/ai/DuelPlayers.h"
 #include "game/ai/ShootAI.h"
 #include "game/keeper/GoalDetermine.h"
 #include "game/keeper/GoalKeeper.h"
@@ -71,6 +72,22 @@ void SimpleMatchLogic::NextTurn() {
     Reset();
     auto* fly = GoalKeeperHorizontalFly::share.get();
     const bool flyAlive = fly && !fly->destroyed();
+    ShootAI* ai = ShootAI::shareAI.get();
+    if (ai && ai->destroyed()) ai = nullptr;
+    if (twoPlayers()) {
+        // Both shots of a turn: one player swipes from the kicker's view while the other steps
+        // the keeper, watching the same screen.
+        if (flyAlive) {
+            fly->stepsFromFront = true;
+            fly->IsAIControl(false);
+        }
+        if (ai) ai->swipeWithHumanKeeper = true;
+        if (alive(SwitchCamera::share)) SwitchCamera::share->IsFront(true);
+        players->OnTurn(_count);
+        return;
+    }
+    if (flyAlive) fly->stepsFromFront = false;
+    if (ai) ai->swipeWithHumanKeeper = false;
     if (_count % 2 == 1) {
         if (flyAlive) fly->IsAIControl(false);
         if (alive(SwitchCamera::share)) SwitchCamera::share->IsFront(false);
@@ -119,8 +136,12 @@ void SimpleMatchLogic::EventShootFinish(bool isGoal, Area) {
         engine(), &gameObject(), [this] { NextTurn(); }, kAfterShot);
 }
 
+bool SimpleMatchLogic::twoPlayers() const { return players && players->twoPlayers(); }
+
 void SimpleMatchLogic::Finalize() {
-    if (textResult) {
+    if (textResult && twoPlayers()) {
+        textResult->text = players->result(_countGoalMe, _countGoalAI);
+    } else if (textResult) {
         textResult->text = "You Won";
         if (_countGoalMe < _countGoalAI)
             textResult->text = "You Lose";
@@ -139,6 +160,7 @@ void SimpleMatchLogic::describe(Fields& f) {
     f.field("textResult", &SimpleMatchLogic::textResult);
     f.field("panelResult", &SimpleMatchLogic::panelResult);
     f.field("maxTurn", &SimpleMatchLogic::maxTurn);
+    f.field("players", &SimpleMatchLogic::players);
     f.field("_curveLevels", &SimpleMatchLogic::_curveLevels);
     f.field("_difficultyShootLevels", &SimpleMatchLogic::_difficultyShootLevels);
     f.method("OnChange_ShootAILevel", &SimpleMatchLogic::OnChange_ShootAILevel);

@@ -1,7 +1,8 @@
 #pragma once
 // The duel: the player shoots at the automatic keeper, then the automatic shooter shoots from the
 // same spot while the player keeps goal; after maxTurn turns a panel says who won. A slider picks
-// the shooter's level, a button starts again.
+// the shooter's level, a button starts again. With two players on one device, each shoots in
+// turn while the other keeps goal.
 
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
@@ -13,6 +14,8 @@
 
 namespace topbin {
 
+class DuelPlayers;
+
 class SimpleMatchLogic : public Component {
 public:
     Ref<TextLabel> textCountGoalMe, textCountGoalAI;
@@ -20,7 +23,8 @@ public:
     Ref<TextLabel> textCountTurn;
     Ref<TextLabel> textResult;
     Ref<SceneObject> panelResult;
-    int maxTurn = 5; ///< a turn is one shot each
+    int maxTurn = 5;          ///< a turn is one shot each
+    Ref<DuelPlayers> players; ///< pass and play; without it, always against the computer
 
 private:
     int _count = 0; ///< shots finished; even: the player shoots next
@@ -36,6 +40,7 @@ public:
     int count() const { return _count; }
     float curveLevel() const { return _curveLevel; }
     float difficultyShootLevel() const { return _difficultyShootLevel; }
+    bool twoPlayers() const;
 
     void start() override;
     void onDestroy() override;

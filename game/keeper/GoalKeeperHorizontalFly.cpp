@@ -64,6 +64,7 @@ void GoalKeeperHorizontalFly::MoveGKToRight() {
 
 void GoalKeeperHorizontalFly::holdSidestep(int move) {
     if (move == 0) return;
+    if (stepsFromFront) move = -move;
     heldMove_ = move;
     heldFrame_ = time().frameCount();
     if (_animator) _animator->setInteger("move", move);
@@ -73,7 +74,7 @@ int GoalKeeperHorizontalFly::heldSidestep() const {
     const Input& in = input();
     const bool left = in.getKey(Key::LeftArrow) || in.getKey(Key::A);
     const bool right = in.getKey(Key::RightArrow) || in.getKey(Key::D);
-    if (left != right) return left ? -1 : 1;
+    if (left != right) return (left ? -1 : 1) * (stepsFromFront ? -1 : 1);
     // A button's holder may run its update before or after this one in a frame.
     return time().frameCount() - heldFrame_ <= 1 ? heldMove_ : 0;
 }

@@ -38,6 +38,9 @@ public:
     bool previousIsSaving = false, isSaving = false, justFinishSaving = false;
     float normalizedTime = 0;
     float valX = 0;
+    /// The human watches from the kicker's end, where the keeper's left is the screen's right: held
+    /// steps and keys turn round, so that a "left" step still goes to the screen's left.
+    bool stepsFromFront = false;
 
     bool IsAIControl() const { return _isAIControl; }
     void IsAIControl(bool value);
@@ -45,8 +48,8 @@ public:
     void MoveGKToLeft();
     void MoveGKToRight();
     /// A human's sidestep held this frame by an on-screen button: -1 towards the keeper's left
-    /// (as MoveGKToLeft), +1 towards his right; it lasts while it is held again every frame.
-    /// The arrow keys and A/D are read here.
+    /// (as MoveGKToLeft), +1 towards his right, both turned round under stepsFromFront; it lasts
+    /// while it is held again every frame. The arrow keys and A/D are read here.
     void holdSidestep(int move);
     /// The sidestep a human holds now (buttons of this or the last frame, or keys), or 0.
     int heldSidestep() const;

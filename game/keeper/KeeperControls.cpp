@@ -20,6 +20,10 @@ void KeeperControls::OnChangeIsAIControl(bool val) {
     humanKeeps_ = !val;
     if (_controls) _controls->setActive(humanKeeps_ && !(_coveredBy && _coveredBy->activeSelf()));
     if (val || !_hint || prefs().getInt(keys::kKeeperHint) != 0) return;
+    // Stepped from the kicker's view, the keeper shares the screen with a shooter, and the hint
+    // would cover the ball; it waits for a keeper of his own.
+    auto* fly = GoalKeeperHorizontalFly::share.get();
+    if (fly && !fly->destroyed() && fly->stepsFromFront) return;
     prefs().setInt(keys::kKeeperHint, 1);
     _hint->setActive(true);
     startRoutine(hideHint());

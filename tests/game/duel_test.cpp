@@ -51,6 +51,8 @@ protected:
         Shoot::EventShoot.add(&heard_, &Heard::kick);
         GoalDetermine::EventFinishShoot.add(&heard_, &Heard::finish);
     }
+    /// The start card's choice: the duel against the computer.
+    void againstTheComputer() { clicks({"DuelPlayers/Choice/Card/Computer"}); }
     SimpleMatchLogic& logic() { return *engine_->find("DuelHud")->getComponent<SimpleMatchLogic>(); }
     std::string text(const char* path) {
         return engine_->find(std::string("DuelHud/") + path)->getComponent<TextLabel>()->text;
@@ -91,6 +93,7 @@ TEST_F(DuelTest, AFullDuelAlternatesTheShotsWithTheWallOnTurnsTwoAndFour) {
     load("", "Duel");
     listen();
     frames(2);
+    againstTheComputer();
     SimpleMatchLogic& duel = logic();
     ASSERT_EQ(duel.count(), 0);
     EXPECT_EQ(GoalKeeperLevel::share->_level, 0) << "the automatic keeper starts at level 0";
@@ -173,6 +176,7 @@ TEST_F(DuelTest, ARestartCancelsThePendingTurnAndThePendingKick) {
     load("", "Duel");
     listen();
     frames(2);
+    againstTheComputer();
     SimpleMatchLogic& duel = logic();
     // The player's shot ends (as the judge reports it); the shooter's turn comes 2 s later.
     GoalDetermine::EventFinishShoot(true, Area::Top);
