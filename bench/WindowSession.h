@@ -77,6 +77,8 @@ inline bool open(WindowSession& s, const WindowSessionOptions& o) {
         hooks.shutdown = [&ui] { ui.shutdown(); };
         ui.setTextureProvider(
             [&s](const std::string& path) { return s.renderer->texture(s.engine->assets(), path); });
+        // TOPBIN_BENCH_UI_DIRECT=1 draws the UI anew every frame, to compare with keeping its picture.
+        if (std::getenv("TOPBIN_BENCH_UI_DIRECT")) ui.setRetained(false);
         s.window->setHooks(std::move(hooks));
     }
     if (Status loaded = s.engine->scenes().loadNow(o.scene); !loaded) {
@@ -115,6 +117,7 @@ inline std::vector<double> timeFrames(benchmark::State& state, WindowSession& s)
     std::vector<double> frameMs;
     frameMs.reserve(size_t(state.max_iterations));
     double drawCalls = 0, triangles = 0;
+    const UiSystem::RetainedCounts ui0 = s.engine->ui().retainedCounts();
     for (auto _ : state) {
         frameMs.push_back(timedFrame(s));
         drawCalls += double(s.renderer->stats().drawCalls);
@@ -124,6 +127,8 @@ inline std::vector<double> timeFrames(benchmark::State& state, WindowSession& s)
     state.counters["fps_median"] = medianFps(frameMs);
     state.counters["drawCalls"] = drawCalls / n;
     state.counters["triangles"] = triangles / n;
+    // The share of frames whose UI was laid over from the picture kept from an earlier frame.
+    state.counters["uiReused"] = double(s.engine->ui().retainedCounts().reused - ui0.reused) / n;
     return frameMs;
 }
 

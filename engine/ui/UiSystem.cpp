@@ -5,6 +5,7 @@
 #include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/RetainedUi.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Theme.h"
 #include "engine/ui/UiPainter.h"
@@ -51,6 +52,7 @@ struct UiSystem::Overlay {
     std::vector<ImFont*> fonts; ///< one per kFontSizes
     bool imguiHasMouse = false; ///< the mouse's press went to one of ImGui's windows
     std::unordered_set<std::string> missingTextures;
+    RetainedUi retained;
 };
 
 namespace {
@@ -470,13 +472,14 @@ void UiSystem::draw() {
         paintAll(painter, screen);
     }
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    s.retained.draw(*ImGui::GetDrawData());
 }
 
 void UiSystem::shutdown() {
     Overlay& s = *overlay_;
     if (!s.initialized) return;
     pointer_.reset();
+    s.retained.release();
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
@@ -495,5 +498,14 @@ void UiSystem::setTextureProvider(std::function<uint32_t(const std::string&)> pr
 }
 
 const std::string& UiSystem::fontFile() const { return overlay_->fontFile; }
+
+void UiSystem::setRetained(bool on) { overlay_->retained.setEnabled(on); }
+
+bool UiSystem::retained() const { return overlay_->retained.enabled(); }
+
+UiSystem::RetainedCounts UiSystem::retainedCounts() const {
+    const RetainedUi::Counts& c = overlay_->retained.counts();
+    return {c.reused, c.redrawn, c.direct};
+}
 
 } // namespace topbin

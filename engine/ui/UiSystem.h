@@ -116,6 +116,15 @@ public:
     void setTextureProvider(std::function<uint32_t(const std::string&)> provider);
     /// The font file loaded by init, or "" when ImGui's built-in font stands in.
     const std::string& fontFile() const;
+    /// Whether the UI's picture is kept between frames and laid over the scene while its draw lists
+    /// stay the same (engine/ui/RetainedUi.h); on from the start. Off draws every frame anew.
+    void setRetained(bool on);
+    bool retained() const;
+    /// Frames since the start laid over from the kept picture, drawn into it anew, drawn straight.
+    struct RetainedCounts {
+        uint64_t reused = 0, redrawn = 0, direct = 0;
+    };
+    RetainedCounts retainedCounts() const;
 
     struct Overlay; ///< the window's part: ImGui, fonts, textures
 
