@@ -149,6 +149,21 @@ const Option kOptions[] = {
      "print every UI element of the start scene after its first frame,\n"
      "one line each: PATH KIND shown|hidden Type.method [ARG] (or -), and exit",
      [](Options& o, const std::string&) -> Status { return on(o.listUi); }},
+    {"--record", nullptr, "FILE",
+     "write what the session needs to be replayed bit for bit to FILE\n"
+     "when it ends (seeds, the store it started with, every frame's\n"
+     "time step and input, the build's version)",
+     [](Options& o, const std::string& v) -> Status {
+         if (v.empty()) return Status::failure("--record needs a file name");
+         return text(o.record, v);
+     }},
+    {"--replay", nullptr, "FILE",
+     "play a record again (in a window, or with --headless), with the\n"
+     "same --trace; the store comes from the record and nothing is saved",
+     [](Options& o, const std::string& v) -> Status {
+         if (v.empty()) return Status::failure("--replay needs a file name");
+         return text(o.replay, v);
+     }},
     {"--log", nullptr, "FILE", "also append the log to FILE",
      [](Options& o, const std::string& v) -> Status { return text(o.log, v); }},
     {"--autoplay", nullptr, "N",
@@ -250,16 +265,29 @@ Result<Options> parseCommandLine(const std::vector<std::string>& args) {
         return Status::failure("--list-ui prints the UI and exits without drawing: it takes no --screenshot");
     if (o.headless && !o.screenshot.empty())
         return Status::failure("--screenshot needs a window: a headless run draws nothing");
+    if (!o.replay.empty()) {
+        const bool fixed = !o.scene.empty() || !o.mode.empty() || !o.prefsPath.empty() || o.seed ||
+                           !o.input.empty() || !o.adService.empty() || o.online || o.frames >= 0 ||
+                           o.seconds >= 0 || o.width != 540 || o.height != 960 || o.fullscreen;
+        if (fixed)
+            return Status::failure(
+                "--replay takes the scene, mode, store, seed, input, advertising, network, "
+                "window and length from the record: only --headless, --trace, --log, "
+                "--fps, --screenshot and --record go with it");
+    }
+    if (o.listUi && (!o.record.empty() || !o.replay.empty()))
+        return Status::failure("--list-ui prints the UI and exits: it takes no --record or --replay");
     if (o.autoplay < 0) {
         if (!o.report.empty() || o.soak || o.jobs || o.curve >= 0)
             return Status::failure("--report, --soak, --jobs and --curve go with --autoplay N");
     } else {
         if (!o.headless) return Status::failure("--autoplay runs headless: add --headless");
         if (o.report.empty()) return Status::failure("--autoplay needs --report DIR for its results");
-        if (!o.scene.empty() || !o.mode.empty() || !o.input.empty() || o.frames >= 0 || o.seconds >= 0)
+        if (!o.scene.empty() || !o.mode.empty() || !o.input.empty() || o.frames >= 0 || o.seconds >= 0 ||
+            !o.record.empty() || !o.replay.empty())
             return Status::failure(
-                "--autoplay plays its own scene and turns: --scene, --mode, --input, --frames "
-                "and --seconds do not go with it");
+                "--autoplay plays its own scene and turns: --scene, --mode, --input, --frames, "
+                "--seconds, --record and --replay do not go with it");
     }
     return o;
 }

@@ -31,6 +31,8 @@ struct Options {
     /// in a window, online when headless.
     std::optional<bool> online;
     bool listUi = false; ///< print the start scene's UI elements after its first frame, then exit
+    std::string record;  ///< write the session's record here when it ends
+    std::string replay;  ///< play this record again
     std::vector<std::string> prefsCommand; ///< "list" | "get KEY" | "set KEY VALUE"
     int autoplay = -1;  ///< the balance lab's shots per cell (or the soak's shots); -1: no lab
     std::string report; ///< the lab's output folder

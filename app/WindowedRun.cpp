@@ -9,12 +9,17 @@
 #include "engine/platform/FileWrite.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/Window.h"
+#include "engine/record/SessionRecorder.h"
+#include "engine/record/SessionReplay.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/UiSystem.h"
+
+#include <SDL2/SDL.h>
 
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <thread>
 
 namespace topbin {
 
@@ -36,6 +41,36 @@ std::string timestampedName() {
     std::snprintf(buf, sizeof buf, "topbin-%04d%02d%02d-%02d%02d%02d-%03d.png", tm.tm_year + 1900,
                   tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, int(ms));
     return buf;
+}
+
+// While a record plays, the player's mouse, keys and the window's focus reach nothing: the record
+// says what the engine got. Closing and resizing the window still work.
+int recordOnly(void*, SDL_Event* e) {
+    switch (e->type) {
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+        return 0;
+    case SDL_WINDOWEVENT:
+        switch (e->window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+            return 0;
+        default:
+            return 1;
+        }
+    default:
+        return 1;
+    }
 }
 
 } // namespace
@@ -62,15 +97,29 @@ int runWindowed(Engine& engine, const WindowOptions& o) {
     // ImGui sees every event first and draws the canvases over the 3D picture, with the renderer's
     // textures; presses on canvas widgets come to the UI through the engine's input, as a script's do.
     UiSystem& ui = engine.ui();
+    SessionRecorder* recorder = o.recorder;
+    SessionReplay* replay = o.replay;
+    // The window pauses the engine as it handles each event: a change seen before the next one
+    // (or after the last) is the previous event's.
+    auto notePause = [&engine, recorder, replay] {
+        if (recorder && !replay) recorder->notePause(engine.applicationPaused());
+    };
     WindowHooks hooks;
     hooks.init = [&ui](SDL_Window* w, void* context) { ui.init(w, context); };
-    hooks.onEvent = [&ui](const SDL_Event& e) { return ui.processEvent(e); };
+    hooks.onEvent = [&ui, recorder, replay, notePause](const SDL_Event& e) {
+        notePause();
+        // Losing the focus lets go of the UI's presses, outside the frame's input.
+        if (recorder && !replay && e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            recorder->noteRelease();
+        return ui.processEvent(e);
+    };
     hooks.draw = [&ui] { ui.draw(); };
     hooks.shutdown = [&ui] { ui.shutdown(); };
     ui.setTextureProvider(
         [&renderer, &engine](const std::string& path) { return renderer.texture(engine.assets(), path); });
     window->setHooks(std::move(hooks));
     if (o.windowInput) engine.input().setSource(std::make_unique<EventInput>());
+    if (replay) SDL_SetEventFilter(recordOnly, nullptr);
 
     auto draw = [&] {
         renderer.render(engine, window->drawableWidth(), window->drawableHeight());
@@ -90,23 +139,45 @@ int runWindowed(Engine& engine, const WindowOptions& o) {
         Log::error(error);
         return false;
     };
+    double shown = 0; ///< seconds of recorded frames shown so far
+    auto shownSince = start;
+    bool drawing = true;
     while (true) {
         // In the background the game stands still: wake for the window's events, not every frame.
-        if (engine.applicationPaused()) window->waitForEvent(100);
+        if (engine.applicationPaused() && !replay) window->waitForEvent(100);
         window->pollEvents(engine);
         if (window->closeRequested()) break;
-        auto now = Clock::now();
-        // The first frame has no previous one: it counts as one frame of a 60 Hz screen.
-        double dt = frames == 0 ? 1.0 / 60.0 : std::chrono::duration<double>(now - last).count();
-        last = now;
+        double dt = 0;
+        if (replay) {
+            if (replay->done()) break;
+            dt = replay->beginFrame();
+        } else {
+            auto now = Clock::now();
+            // The first frame has no previous one: it counts as one frame of a 60 Hz screen.
+            dt = frames == 0 ? 1.0 / 60.0 : std::chrono::duration<double>(now - last).count();
+            last = now;
+            notePause();
+            if (recorder) recorder->noteScreen(engine.screen().width(), engine.screen().height());
+        }
+        if (recorder) recorder->beginFrame(dt);
+        // A saved shot's frames before its turn run as fast as they can, undrawn.
+        const bool unseen = replay && replay->unseen();
+        if (drawing == unseen) {
+            drawing = !unseen;
+            engine.setRenderHook(drawing ? std::function<void()>(draw) : nullptr);
+            shownSince = Clock::now();
+            shown = 0;
+        }
         engine.frame(dt);
         ++frames;
         const bool lastFrame =
             engine.quitRequested() || (o.frames >= 0 && frames >= o.frames) ||
-            (o.seconds >= 0 && std::chrono::duration<double>(Clock::now() - start).count() >= o.seconds);
+            (o.seconds >= 0 && std::chrono::duration<double>(Clock::now() - start).count() >= o.seconds) ||
+            (replay && replay->done());
+        if (unseen && !lastFrame) continue;
         // Read before the swap: the back buffer holds this frame only until then.
         // F12's pictures go with the player's data, never into whatever folder the game was started from.
-        if (window->takeScreenshotRequest()) {
+        if (window->takeScreenshotRequest() && !replay) {
             if (Result<std::string> folder = makePlayerDataFolder("screenshots"); !folder) {
                 Log::error("screenshot not saved: " + folder.error());
             } else if (std::string name = *folder + "/" + timestampedName(); save(name)) {
@@ -119,13 +190,21 @@ int runWindowed(Engine& engine, const WindowOptions& o) {
         }
         window->swap();
         if (lastFrame) break;
-        pacer.wait();
+        if (replay && o.fps != 0) {
+            // The recorded pace: each frame shows when it did in the session.
+            shown += dt;
+            std::this_thread::sleep_until(shownSince + std::chrono::duration_cast<Clock::duration>(
+                                                           std::chrono::duration<double>(shown)));
+        } else {
+            pacer.wait();
+        }
     }
     if (!o.screenshot.empty() && !saved) {
         // Closed from outside: the swapped frame is gone, so draw the final state once more.
         draw();
         if (!save(o.screenshot)) code = 1;
     }
+    if (replay) SDL_SetEventFilter(nullptr, nullptr);
     engine.setRenderHook(nullptr);
     ui.setTextureProvider(nullptr);
     return code;

@@ -6,6 +6,8 @@
 namespace topbin {
 
 class Engine;
+class SessionRecorder;
+class SessionReplay;
 
 struct WindowOptions {
     int width = 540, height = 960; ///< pixels
@@ -18,6 +20,12 @@ struct WindowOptions {
     /// Frames a second at most: -1 the display's refresh rate (60 when it is unknown), 0 no limit.
     /// The pacing holds where the driver ignores the vsync request (a virtual X server).
     int fps = -1;
+    /// Hears what the window does to the engine between frames and each frame's step; nullptr: none.
+    SessionRecorder* recorder = nullptr;
+    /// Plays a record instead of the player's input and the real clock: its frames run at the
+    /// pace they were recorded at (as fast as they can with fps 0), those before its turn unseen,
+    /// and the run ends with its last frame. nullptr: none.
+    SessionReplay* replay = nullptr;
 };
 
 /// Opens the window, runs frames until the window closes or a limit is reached, and writes the

@@ -11,7 +11,11 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/Connectivity.h"
+#include "engine/platform/FileWrite.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/record/SessionRecord.h"
+#include "engine/record/SessionRecorder.h"
+#include "engine/record/SessionReplay.h"
 #include "engine/scene/AssetPaths.h"
 #include "engine/scene/ObjectNames.h"
 #include "engine/scene/SceneManager.h"
@@ -21,6 +25,7 @@
 #include "game/common/GameConfig.h"
 #include "game/common/PrefKeys.h"
 
+#include <atomic>
 #include <charconv>
 #include <csignal>
 #include <cstdio>
@@ -47,7 +52,19 @@ int fail(const std::string& message, int code = 2) {
 /// Exit code of a command that could not do its work (as opposed to a bad command line).
 constexpr int kFailed = 1;
 
-std::unique_ptr<PrefsStore> openStore(const Options& o) {
+std::unique_ptr<PrefsStore> openStore(const Options& o, const SessionRecord* replayed) {
+    if (replayed) {
+        // A replay's store is the record's, in memory: the player's progress is never touched.
+        auto store = PrefsStore::inMemory();
+        for (const PrefEntry& e : replayed->store) {
+            if (e.kind == PrefKind::Text)
+                store->setString(e.key, e.textValue);
+            else
+                store->setInt(e.key, e.intValue);
+        }
+        store->commit();
+        return store;
+    }
     if (!o.prefsPath.empty()) return PrefsStore::open(o.prefsPath);
     if (o.headless) return PrefsStore::inMemory(); // headless runs never touch the player's progress
     return PrefsStore::open(PrefsStore::defaultPath());
@@ -122,6 +139,11 @@ int runPrefsCommand(const Options& o) {
     return code;
 }
 
+std::atomic<bool> gInterrupted = false;
+
+// A recorded headless run stopped from the terminal still writes its record.
+void interrupted(int) { gInterrupted = true; }
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -137,8 +159,23 @@ int main(int argc, char** argv) {
     if (!o.log.empty() && !Log::setFile(o.log)) return fail("cannot write the log file '" + o.log + "'");
     if (!o.prefsCommand.empty()) return withLogWritten(o, runPrefsCommand(o));
     if (o.autoplay >= 0) return withLogWritten(o, runAutoplay(o));
-    if (!o.mode.empty() && !keys::modes::isPlayable(o.mode))
-        return fail("unknown mode '" + o.mode + "' (see --help)");
+    std::optional<SessionRecord> replayed;
+    if (!o.replay.empty()) {
+        Result<SessionRecord> read = loadSessionRecord(o.replay);
+        if (!read) return fail(read.error());
+        replayed = std::move(*read);
+    }
+    const SessionRecord* replay = replayed ? &*replayed : nullptr;
+    const std::string mode = replay ? replay->mode : o.mode;
+    if (!mode.empty() && !keys::modes::isPlayable(mode))
+        return fail((replay ? o.replay + ": /mode: " : std::string()) + "unknown mode '" + mode +
+                    "' (see --help)");
+    if (!o.record.empty()) {
+        // Find out now, not after the whole session, that the record cannot be written.
+        if (Status writable = checkWritable(o.record); !writable)
+            return fail("cannot write the record '" + o.record + "': " + writable.error());
+    }
+    const int width = replay ? replay->width : o.width, height = replay ? replay->height : o.height;
 
     // The shipped settings are checked whole before anything starts.
     auto config = GameConfig::load();
@@ -146,30 +183,47 @@ int main(int argc, char** argv) {
     GameConfig::install(std::move(*config));
 
     registerGameComponents();
-    Engine engine({o.width, o.height});
-    Random::seed(o.seed.value_or(1));
+    Engine engine({width, height});
+    const uint32_t seed = replay ? replay->seed : o.seed.value_or(1);
+    Random::seed(seed);
+    // A window's session is kept for "Save this shot"; a headless one only when asked.
+    const bool recording = !o.record.empty() || replay || (!o.headless && !o.listUi);
+    SessionRecord start;
     {
         AdServiceSettings ads = AdServiceSettings::shipped();
-        if (!o.adService.empty()) {
+        std::optional<std::string> adText = replay ? replay->adService : std::nullopt;
+        if (!replay && !o.adService.empty()) {
             Result<std::string> text = readTextFile(o.adService);
             if (!text) return fail(o.adService + ": " + text.error());
-            Result<AdServiceSettings> read = AdServiceSettings::parse(*text, o.adService);
+            adText = *text;
+        }
+        if (adText) {
+            Result<AdServiceSettings> read =
+                AdServiceSettings::parse(*adText, replay ? o.replay + ": /adService" : o.adService);
             if (!read) return fail(read.error());
             ads = *read;
         }
         // A player's session draws its own advert luck: with one fixed seed every session would
         // meet the same first fill (today a failed rewarded load, for the whole session). Scripted
         // and headless runs keep their seed, so they replay exactly.
-        const bool replayed = o.headless || !o.input.empty();
-        ads.seed = o.seed ? *o.seed : replayed ? 1 : uint64_t(std::random_device{}());
+        const bool scripted = o.headless || !o.input.empty();
+        ads.seed = replay     ? replay->adSeed
+                   : o.seed   ? *o.seed
+                   : scripted ? 1
+                              : uint64_t(std::random_device{}());
+        start.adSeed = ads.seed;
+        start.adService = adText;
         engine.ads().configure(std::move(ads));
-        // A headless run lands each advertising callback in the same frame every time; a window never waits.
-        engine.ads().setDeterministic(o.headless);
+        // A headless run lands each advertising callback in the same frame every time, and so
+        // does a session kept for a replay (a few microseconds' wait at most); otherwise a
+        // window never waits.
+        engine.ads().setDeterministic(o.headless || recording);
     }
 
-    std::string scene = o.scene.empty() ? "0" : o.scene; // the application starts at the loading screen
+    std::string scene = replay ? replay->scene : o.scene.empty() ? "0" : o.scene; // the loading screen first
     if (!engine.scenes().exists(scene))
-        return fail("unknown scene '" + scene + "' (see assets/scenes/build.json)");
+        return fail((replay ? o.replay + ": /scene: " : std::string()) + "unknown scene '" + scene +
+                    "' (see assets/scenes/build.json)");
 
     if (!o.input.empty()) {
         auto source = ScriptedInput::load(o.input);
@@ -185,21 +239,42 @@ int main(int argc, char** argv) {
         engine.input().setSource(std::move(*source));
     }
 
+    const std::optional<bool> online = replay ? replay->online : o.online;
     // Headless runs never depend on the machine's network: online unless told otherwise.
-    if (!o.headless) {
-        engine.connectivity().setProbe(Connectivity::interfaceProbe());
-        engine.urlOpener().setProgram("xdg-open"); // a headless run opens no browser
-    }
-    engine.connectivity().force(o.online);
+    const bool probed = !o.headless && !replay;
+    if (probed && !recording) engine.connectivity().setProbe(Connectivity::interfaceProbe());
+    if (!o.headless && !replay) engine.urlOpener().setProgram("xdg-open"); // a headless run opens no browser
+    engine.connectivity().force(online);
 
-    auto store = openStore(o);
+    auto store = openStore(o, replay);
     engine.prefs().install(store.get());
     const std::string previousMode = engine.prefs().getString(keys::kMode);
-    if (!o.mode.empty()) engine.prefs().setString(keys::kMode, o.mode);
+
+    std::unique_ptr<SessionRecorder> recorder;
+    if (recording) {
+        start.seed = seed;
+        start.scene = scene;
+        start.mode = mode;
+        start.width = width, start.height = height;
+        start.fullscreen = replay ? replay->fullscreen : o.fullscreen;
+        start.fps = replay ? replay->fps : o.fps;
+        start.online = online;
+        start.headless = replay ? replay->headless : o.headless;
+        start.store = store->list();
+        recorder = std::make_unique<SessionRecorder>(std::move(start));
+        recorder->attach(engine);
+        recorder->setReplaying(replay != nullptr);
+        if (probed && !online) recorder->watchConnectivity(Connectivity::interfaceProbe());
+    }
+    std::unique_ptr<SessionReplay> player;
+    if (replay) player = std::make_unique<SessionReplay>(*replay, engine);
+    if (!mode.empty()) engine.prefs().setString(keys::kMode, mode);
 
     if (o.trace) {
-        // A line at a time: a watcher (a test, a pipe) sees each event as it happens.
-        EventTrace::setSink([](const std::string& line) {
+        // A line at a time: a watcher (a test, a pipe) sees each event as it happens. A saved
+        // shot's replay shows its turn only: the frames before it run unseen.
+        EventTrace::setSink([&player](const std::string& line) {
+            if (player && player->unseen()) return;
             std::printf("%s\n", line.c_str());
             std::fflush(stdout);
         });
@@ -218,22 +293,47 @@ int main(int argc, char** argv) {
         for (const std::string& line : listUi(engine))
             std::printf("%s\n", line.c_str());
     } else if (o.headless) {
-        int frames = o.frames >= 0    ? o.frames
+        if (!o.record.empty()) std::signal(SIGINT, interrupted), std::signal(SIGTERM, interrupted);
+        int frames = player           ? -1
+                     : o.frames >= 0  ? o.frames
                      : o.seconds >= 0 ? int(o.seconds / kHeadlessFrame + 0.5)
                                       : kDefaultHeadlessFrames;
-        for (int i = 0; i < frames && !engine.quitRequested(); ++i)
-            engine.frame(kHeadlessFrame);
+        for (int i = 0; (player ? !player->done() : i < frames) && !engine.quitRequested() && !gInterrupted;
+             ++i) {
+            const double dt = player ? player->beginFrame() : kHeadlessFrame;
+            if (recorder) recorder->beginFrame(dt);
+            engine.frame(dt);
+        }
     } else {
         WindowOptions w;
-        w.width = o.width, w.height = o.height, w.fullscreen = o.fullscreen, w.fps = o.fps;
+        w.width = width, w.height = height, w.fps = o.fps;
+        w.fullscreen = replay ? replay->fullscreen : o.fullscreen;
         w.screenshot = o.screenshot;
         w.frames = o.frames, w.seconds = o.seconds;
-        w.windowInput = o.input.empty(); // a scripted timeline keeps driving the pointer
+        w.windowInput = o.input.empty() && !replay; // a script or a record keeps driving the pointer
+        w.recorder = recorder.get();
+        w.replay = player.get();
         code = runWindowed(engine, w);
     }
+    if (player && player->divergedAt() >= 0)
+        Log::warning("the replay went its own way at frame " + std::to_string(player->divergedAt()) +
+                     ": the engine refused an input event there as recorded");
 
     engine.applicationQuit();
     engine.prefs().commit();
+    if (recorder && !o.record.empty()) {
+        if (Status written = writeFileReplacing(o.record, sessionRecordText(recorder->record())); !written) {
+            Log::error("cannot write the record '" + o.record + "': " + written.error());
+            if (code == 0) code = 1;
+        }
+    }
+    player.reset();
+    if (recorder) recorder->detach();
+    if (o.trace)
+        EventTrace::setSink([](const std::string& line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        });
     Log::flush();
     std::fflush(stdout);
     engine.prefs().install(nullptr);

@@ -32,6 +32,7 @@ class SceneManager;
 class RenderWorld;
 class UiSystem;
 class AdServices;
+class SessionRecorder;
 
 struct EngineConfig {
     int screenWidth = 540;
@@ -87,6 +88,10 @@ public:
     bool hasAds() const { return ads_ != nullptr; }
     /// Work other threads hand to the main loop; run at the start of every frame, before the hooks.
     MainThreadQueue& mainThread() { return mainThread_; }
+    /// What keeps this session for a replay (a window's session, --record, a replay itself);
+    /// nullptr when nothing does. The run loop owns it.
+    SessionRecorder* recorder() const { return recorder_; }
+    void setRecorder(SessionRecorder* recorder) { recorder_ = recorder; }
 
     // ---- systems ----
     Scheduler& scheduler() { return *scheduler_; }
@@ -163,6 +168,7 @@ private:
     std::function<void()> renderHook_, endHook_;
     MainThreadQueue mainThread_;
     std::unique_ptr<AdServices> ads_;
+    SessionRecorder* recorder_ = nullptr;
     double fixedAccumulator_ = 0;
     bool applicationPaused_ = false;
     bool quitRequested_ = false;

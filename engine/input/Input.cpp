@@ -65,6 +65,8 @@ void Input::setRouter(InputRouter* router) { impl_->state.setRouter(router); }
 
 void Input::setScreenSize(Vec2 size) { impl_->state.setBounds(size); }
 
+void Input::setTap(std::function<void(const InputEvent&)> tap) { impl_->state.setTap(std::move(tap)); }
+
 Vec3 Input::mousePosition() const {
     Vec2 p = state().pointerPosition();
     return Vec3(p, 0);

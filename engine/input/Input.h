@@ -5,6 +5,7 @@
 
 #include "engine/core/Math.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -14,6 +15,7 @@ namespace topbin {
 class InputRouter;
 class InputSource;
 class InputState;
+struct InputEvent;
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -60,6 +62,9 @@ public:
     /// The screen in pixels: pointer and touch positions are kept inside it, whatever a window or
     /// a script reports.
     void setScreenSize(Vec2 size);
+    /// Hears every event a frame takes from the source, as the source gave it (a session
+    /// recorder); empty: nobody.
+    void setTap(std::function<void(const InputEvent&)> tap);
 
     // ---- for game code (all of this frame) ----
     /// Primary pointer position in pixels, z = 0; it keeps its last value after a release.

@@ -27,6 +27,12 @@ void InputState::followThrough() {
 }
 
 bool InputState::apply(const InputEvent& event) {
+    if (!applyEvent(event)) return false;
+    if (tap_) tap_(event);
+    return true;
+}
+
+bool InputState::applyEvent(const InputEvent& event) {
     // A position far off the screen (or not a number) would fling the ball to infinity.
     InputEvent e = event;
     if (e.kind != InputEvent::Kind::Key)

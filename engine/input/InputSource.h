@@ -5,6 +5,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +51,9 @@ public:
     /// Who sees events first; nullptr: nobody.
     void setRouter(InputRouter* router) { router_ = router; }
     InputRouter* router() const { return router_; }
+    /// Hears every event the state took, as it was given (before any clamping): a session
+    /// recorder. Empty: nobody.
+    void setTap(std::function<void(const InputEvent&)> tap) { tap_ = std::move(tap); }
     /// Pointer and touch positions from now on are clamped to [0, size] (a NaN becomes 0); until
     /// this is called only a NaN is changed.
     void setBounds(Vec2 size) { bounds_ = size; }
@@ -80,6 +84,7 @@ private:
         bool changed = false; ///< began or ended this frame
     };
     TouchSlot* findTouch(int fingerId);
+    bool applyEvent(const InputEvent& e);
     bool applyPointer(const InputEvent& e);
     bool applyTouch(const InputEvent& e);
     bool applyKey(const InputEvent& e);
@@ -93,6 +98,7 @@ private:
     Owner owner_ = Owner::None;
     int ownerFinger_ = 0;
     InputRouter* router_ = nullptr;
+    std::function<void(const InputEvent&)> tap_;
     std::optional<Vec2> bounds_;
     std::vector<TouchSlot> touches_;
     std::bitset<kKeyCount> keyHeld_, keyPressed_, keyReleased_, keyChanged_;
