@@ -23,6 +23,7 @@
 #include "game/flow/PlayerAtShop.h"
 #include "game/flow/RainFall.h"
 #include "game/flow/ResultBanner.h"
+#include "game/flow/SaveShot.h"
 #include "game/flow/StadiumAmbience.h"
 #include "game/flow/Tutorial.h"
 #include "game/flow/loading.h"
@@ -86,6 +87,7 @@ void registerGameComponents() {
     r.add<GamePlay>("GamePlay");
     r.add<CounterPop>("CounterPop");
     r.add<ResultBanner>("ResultBanner");
+    r.add<SaveShot>("SaveShot");
     r.add<menumanager>("menumanager");
     r.add<FortuneWheelManager>("FortuneWheelManager");
     r.add<SoundManager>("SoundManager");
