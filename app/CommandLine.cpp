@@ -203,6 +203,8 @@ const Option kOptions[] = {
              return Status::failure("--curve expects a curve level from 0 to 1, not '" + v + "'");
          return {};
      }},
+    {"--version", nullptr, nullptr, "the build's version, as a record carries it, and exit",
+     [](Options& o, const std::string&) -> Status { return on(o.version); }},
     {"--help", "-h", nullptr, "this text",
      [](Options& o, const std::string&) -> Status { return on(o.help); }},
 };

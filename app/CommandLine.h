@@ -12,6 +12,7 @@ namespace topbin {
 
 struct Options {
     bool help = false;
+    bool version = false;
     bool headless = false;
     std::string scene;     ///< name or build index; empty: the first scene
     std::string mode;      ///< written to "mode" before the scene loads

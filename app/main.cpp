@@ -13,6 +13,7 @@
 #include "engine/platform/Connectivity.h"
 #include "engine/platform/FileWrite.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/record/BuildVersion.h"
 #include "engine/record/SessionRecord.h"
 #include "engine/record/SessionRecorder.h"
 #include "engine/record/SessionReplay.h"
@@ -154,6 +155,10 @@ int main(int argc, char** argv) {
     const Options& o = *parsed;
     if (o.help) {
         std::fputs(usageText(), stdout);
+        return 0;
+    }
+    if (o.version) {
+        std::printf("topbin %.*s\n", int(buildVersion().size()), buildVersion().data());
         return 0;
     }
     if (!o.log.empty() && !Log::setFile(o.log)) return fail("cannot write the log file '" + o.log + "'");
