@@ -3,8 +3,8 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/DataFolders.h"
 #include "engine/platform/FileWrite.h"
-#include "engine/prefs/PrefsStore.h"
 #include "engine/record/SessionRecorder.h"
 #include "game/keeper/GoalDetermine.h"
 #include "game/shot/Shoot.h"
@@ -16,12 +16,6 @@
 #include <system_error>
 
 namespace topbin {
-
-std::string SaveShot::shotsFolder() {
-    const std::string store = PrefsStore::defaultPath();
-    if (store.empty()) return {};
-    return std::filesystem::path(store).parent_path().append("shots").string();
-}
 
 void SaveShot::awake() {
     // Without a record of the session there is nothing a shot could be saved from. Listening
@@ -82,17 +76,13 @@ void SaveShot::Save() {
         say("This session is too long to save a shot from (its record would pass 16 MB)");
         return;
     }
-    const std::string folder = shotsFolder();
-    if (folder.empty()) {
-        say("Not saved: there is no data folder (neither XDG_DATA_HOME nor HOME is set)");
+    Result<std::string> made = makePlayerDataFolder("shots");
+    if (!made) {
+        say("Not saved: " + made.error());
         return;
     }
+    const std::string& folder = *made;
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) {
-        say("Not saved: cannot make " + folder + ": " + ec.message());
-        return;
-    }
     // The wall clock names the file only; the record holds no date.
     const std::time_t now = std::time(nullptr);
     std::tm tm{};

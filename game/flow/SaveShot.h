@@ -23,9 +23,6 @@ public:
     Ref<TextLabel> _message;
     float messageSeconds = 5; ///< real time
 
-    /// The folder shots go to; empty when the player has none (neither XDG_DATA_HOME nor HOME).
-    static std::string shotsFolder();
-
     void awake() override;
     void start() override;
     void update() override;
