@@ -51,6 +51,7 @@
 #include "game/shot/Shoot.h"
 #include "game/shot/SlowMotion.h"
 #include "game/shot/SmoothLookAt.h"
+#include "game/shot/SwipeReadout.h"
 #include "game/shot/SwitchCamera.h"
 #include "game/shot/Wall.h"
 #include "game/sound/SimpleSoundLogic.h"
@@ -126,6 +127,7 @@ void registerGameComponents() {
     r.add<DemoShootAI>("DemoShootAI");
     r.add<KeeperControls>("KeeperControls");
     r.add<SceneSwitch>("SceneSwitch");
+    r.add<SwipeReadout>("SwipeReadout");
 }
 
 } // namespace topbin

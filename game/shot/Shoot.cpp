@@ -25,6 +25,7 @@ constexpr float kSamePointSqr = 9.99999944e-11f;
 constexpr float kBallHeight = 0.16f;       ///< metres: the ball's centre when it rests on the pitch
 constexpr float kMaxAimRatio = 5.0f;       ///< sideways / forward speed; ~79 degrees off the line
 constexpr float kLaunchRayLength = 100.0f; ///< metres
+constexpr size_t kMaxSamples = 1024;       ///< a read-out keeps this many of a press's points
 } // namespace
 
 void Shoot::awake() {
@@ -195,16 +196,29 @@ void Shoot::update() {
     // A pause, whoever made it, is a time scale of 0. Nothing the pointer does then is a swipe,
     // and a press held through it is not one either.
     const bool paused = time().timeScale() == 0;
-    if (paused && !_paused) ++_pauses;
+    if (paused && !_paused) {
+        ++_pauses;
+        if (_swipe.flick > 0 && !_swipe.settled()) _swipe.outcome = SwipeRecord::Outcome::Paused;
+    }
     _paused = paused;
     if (paused) _pressLive = false;
 
-    if (!_isShooting) return;
+    if (!_isShooting) {
+        // Not read; the read-out still answers "why did nothing happen".
+        if (_enableTouch && !_isInTutorial && !paused && input().getMouseButtonDown(0)) {
+            beginFlick(input().mousePosition());
+            _press = Press::None;
+            _swipe.held = false;
+            _swipe.outcome = SwipeRecord::Outcome::TurnOver;
+        }
+        return;
+    }
 
     if (_enableTouch && !_isInTutorial && !paused) {
         if (input().getMouseButtonDown(0)) {
             _curPos = _prePos = beginPos = input().mousePosition();
             _pressLive = true;
+            notePress(beginPos);
         } else if (_pressLive && input().getMouseButton(0)) {
             Vec3 p = input().mousePosition();
             if (sqrMagnitude(_curPos - p) >= kSamePointSqr) {
@@ -214,13 +228,21 @@ void Shoot::update() {
                 float dy = p.y - beginPos.y;
                 if (len < minDistance) {
                     setKickerShooting(false);
+                    noteRead(p, len, dy, false);
                 } else if (len > minDistance && dy > 0) {
                     setKickerShooting(true);
                     startRoutine(delayedLaunch());
+                    noteRead(p, len, dy, true);
                 } else {
                     setKickerShooting(false);
+                    noteRead(p, len, dy, false);
                 }
             }
+        } else if (!input().getMouseButton(0) && _press != Press::None) {
+            const bool flick = _press == Press::Flick;
+            _press = Press::None;
+            _swipe.held = false;
+            if (flick && _pendingLaunches == 0) settleUntaken(true);
         }
     }
 
@@ -240,6 +262,71 @@ Routine Shoot::delayedLaunch() {
     // After a pause the pointer has been about other things (the pause control, most likely).
     if (pauses == _pauses) mouseMove(input().mousePosition());
     if (!_isShoot && _pendingLaunches == 0) backOffKicker();
+    if (_pendingLaunches == 0 && !_swipe.held) settleUntaken(false);
+}
+
+float Shoot::swipeGain() const {
+    return float(keys::ranged(prefs(), keys::kSwipeSensitivity, 50, 200, 100)) / 100.0f;
+}
+
+void Shoot::beginFlick(Vec3 pos) {
+    const int flick = _swipe.flick + 1;
+    _swipe = SwipeRecord{};
+    _swipe.flick = flick;
+    _swipe.held = true;
+    _swipe.minDistance = minDistance;
+    _swipe.controlLimit = _ballControlLimit;
+    _swipe.gain = swipeGain();
+    _swipe.samples.push_back(Vec2(pos));
+    _press = Press::Flick;
+}
+
+void Shoot::notePress(Vec3 pos) {
+    // A press in flight steers the shot the read-out shows; only one before the kick is a new flick.
+    if (_isShoot) {
+        _press = Press::Bend;
+        _swipe.bendSamples.assign(1, Vec2(pos));
+    } else {
+        beginFlick(pos);
+    }
+}
+
+void Shoot::noteRead(Vec3 p, float length, float rise, bool crossing) {
+    if (_press == Press::Bend) {
+        if (_swipe.bendSamples.size() < kMaxSamples) _swipe.bendSamples.push_back(Vec2(p));
+        return;
+    }
+    if (_press != Press::Flick || _swipe.settled()) return;
+    if (_swipe.samples.size() < kMaxSamples) _swipe.samples.push_back(Vec2(p));
+    if (crossing && _swipe.crossing < 0) _swipe.crossing = int(_swipe.samples.size()) - 1;
+    if (length > _swipe.longest) {
+        _swipe.longest = length;
+        _swipe.longestRise = rise;
+    }
+}
+
+void Shoot::refuse(SwipeRecord::Outcome why, float length, float rise) {
+    if (_swipe.flick == 0 || _swipe.settled()) return;
+    _swipe.lastRefusal = why;
+    _swipe.length = length;
+    _swipe.rise = rise;
+}
+
+void Shoot::settleUntaken(bool atRelease) {
+    using O = SwipeRecord::Outcome;
+    SwipeRecord& r = _swipe;
+    if (r.flick == 0 || r.settled()) return;
+    if (r.lastRefusal != O::Reading) {
+        r.outcome = r.lastRefusal;
+    } else if (r.crossing >= 0) {
+        r.outcome = atRelease ? O::HeldTooLong : O::StoppedBeforeLift;
+    } else if (r.samples.size() <= 1) {
+        r.outcome = O::ReleasedWithoutMoving;
+    } else {
+        r.length = r.longest;
+        r.rise = r.longestRise;
+        r.outcome = r.longest > r.minDistance ? O::NotUpward : O::TooShort;
+    }
 }
 
 void Shoot::backOffKicker() {
@@ -263,6 +350,7 @@ Routine Shoot::endBackOff(float seconds) {
 void Shoot::mouseBegin(Vec3 pos) {
     _curPos = _prePos = beginPos = pos;
     _pressLive = true;
+    notePress(pos);
 }
 
 void Shoot::mouseEnd() {}
@@ -277,30 +365,45 @@ void Shoot::mouseMove(Vec3 pos) {
         if (!_canControlBall) return;
         if (_cachedTrans->position().z >= -_ballControlLimit) {
             _canControlBall = false;
+            _swipe.bendRefused = true;
             return;
         }
         float dx = _curPos.x - _prePos.x;
         float dy = _curPos.y - _prePos.y;
         if (!_ball || !_ballParent) return;
+        // The sensitivity scales the gains themselves, so that at 1 every product is as it was.
+        const float gain = swipeGain();
+        const float sideGain = factorLeftRight * gain;
         Vec3 v = _ballParent->inverseTransformDirection(_ball->velocity());
-        v.x += dx * factorLeftRight * factorLeftRightMultiply;
-        v.y += dy > 0 ? dy * factorUp : dy * factorDown;
+        const float addSide = dx * sideGain * factorLeftRightMultiply;
+        const float addLift = dy > 0 ? dy * (factorUp * gain) : dy * (factorDown * gain);
+        v.x += addSide;
+        v.y += addLift;
         _ball->setVelocity(_ballParent->transformDirection(v));
         Vec3 w = _ball->angularVelocity();
-        w.y += dx * factorLeftRight;
+        w.y += dx * sideGain;
         _ball->setAngularVelocity(w);
+        ++_swipe.bends;
+        _swipe.bendSide += addSide;
+        _swipe.bendLift += addLift;
         return;
     }
 
+    // The kick point is mostly where the finger lifted, which the per-frame reading never sees.
+    if (_swipe.flick > 0 && !_swipe.settled() && _swipe.samples.size() < kMaxSamples)
+        _swipe.samples.push_back(Vec2(pos));
     float dy = pos.y - beginPos.y;
-    if (!(dy > 0)) return;
-    if (glm::length(pos - beginPos) < minDistance) return;
+    const float len = glm::length(pos - beginPos);
+    if (!(dy > 0)) return refuse(SwipeRecord::Outcome::NotUpward, len, dy);
+    if (len < minDistance) return refuse(SwipeRecord::Outcome::TooShort, len, dy);
 
     Log::info("player is shooting");
     if (!_mainCam) return;
     Ray ray = _mainCam->screenPointToRay(_curPos);
-    if (!physics().raycast(ray, kLaunchRayLength, _hit)) return;
-    if (_hit.gameObject() && _hit.gameObject()->compareTag("Ball")) return;
+    if (!physics().raycast(ray, kLaunchRayLength, _hit))
+        return refuse(SwipeRecord::Outcome::AimedAtNothing, len, dy);
+    if (_hit.gameObject() && _hit.gameObject()->compareTag("Ball"))
+        return refuse(SwipeRecord::Outcome::OverTheBall, len, dy);
 
     _isShoot = true;
 
@@ -313,10 +416,21 @@ void Shoot::mouseMove(Vec3 pos) {
     if (!std::isfinite(e)) e = 0;
     e = glm::clamp(e, -kMaxAimRatio, kMaxAimRatio);
 
+    const float lift = dy * (factorUp * swipeGain());
     if (_ball && _ballParent) {
-        _ball->setVelocity(_ballParent->transformDirection(Vec3(_zVelocity * e, dy * factorUp, _zVelocity)));
+        _ball->setVelocity(_ballParent->transformDirection(Vec3(_zVelocity * e, lift, _zVelocity)));
         _ball->setAngularVelocity(Vec3(0, _zVelocity * e, 0));
     }
+    _swipe.outcome = SwipeRecord::Outcome::Launched;
+    _swipe.aimPoint = Vec2(_curPos);
+    _swipe.hitPoint = h;
+    _swipe.length = len;
+    _swipe.rise = dy;
+    _swipe.lift = lift;
+    _swipe.side = _zVelocity * e;
+    _swipe.forward = _zVelocity;
+    _swipe.aimDegrees = std::atan(e) * kRad2Deg;
+    _swipe.gain = swipeGain();
 
     EventShoot();
     Log::info("shoot ");

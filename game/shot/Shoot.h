@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/TrailRenderer.h"
 #include "game/common/Area.h"
+#include "game/shot/SwipeRecord.h"
 
 #include <memory>
 
@@ -117,6 +118,11 @@ public:
     void mouseMove(Vec3 pos);
     void mouseEnd();
 
+    /// What the controller read from the latest flick and what it decided, as it decided.
+    const SwipeRecord& swipeRecord() const { return _swipe; }
+    /// The stored swipe sensitivity as a factor on the gains: 1 unless the player set one.
+    float swipeGain() const;
+
     static void describe(Fields& f);
 
 private:
@@ -131,6 +137,18 @@ private:
     bool _paused = false;    ///< the time scale was 0 at the last update
     int _pauses = 0;         ///< pauses seen so far; a launch pending across one is dropped
     int _pendingLaunches = 0;
+
+    // The read-out's record; nothing here changes what the swipe does.
+    enum class Press { None, Flick, Bend };
+    void notePress(Vec3 pos);
+    void beginFlick(Vec3 pos);
+    void noteRead(Vec3 p, float length, float rise, bool crossing);
+    void refuse(SwipeRecord::Outcome why, float length, float rise);
+    /// A flick let go with no launch due: why it took none. `atRelease`: every launch call came
+    /// while the finger was still down.
+    void settleUntaken(bool atRelease);
+    Press _press = Press::None;
+    SwipeRecord _swipe;
 };
 
 } // namespace topbin
