@@ -7,6 +7,7 @@
 #include "game/common/PrefKeys.h"
 #include "game/shot/Shoot.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace topbin {
@@ -91,11 +92,11 @@ void SwipeReadout::paint(UiPainter& painter, const WidgetView& view) const {
     if (text.empty()) return;
     const SwipeRecord& r = Shoot::share->swipeRecord();
     const float s = view.scale;
-    const float width = 6 * s, dot = 8 * s;
+    const float stroke = 6 * s, dot = 8 * s;
 
     if (!r.samples.empty() && r.outcome != SwipeRecord::Outcome::TurnOver) {
         launchLine(painter, r.samples.front(), r.minDistance, 4 * s);
-        polyline(painter, r.samples, width, dot, kTrail);
+        polyline(painter, r.samples, stroke, dot, kTrail);
         painter.fillCircle(r.samples.front(), dot * 2.2f, kEdge);
         painter.fillCircle(r.samples.front(), dot * 1.6f, kTrail);
         if (r.crossing >= 0 && r.crossing < int(r.samples.size())) {
@@ -103,25 +104,41 @@ void SwipeReadout::paint(UiPainter& painter, const WidgetView& view) const {
             painter.fillCircle(r.samples[size_t(r.crossing)], dot * 1.5f, kLine);
         }
         if (r.launched()) {
-            crosshair(painter, r.aimPoint, 22 * s, width + 2 * s, kEdge);
-            crosshair(painter, r.aimPoint, 22 * s, width, kAim);
+            crosshair(painter, r.aimPoint, 22 * s, stroke + 2 * s, kEdge);
+            crosshair(painter, r.aimPoint, 22 * s, stroke, kAim);
         } else if (r.samples.size() > 1) {
             painter.fillCircle(r.samples.back(), dot * 1.9f, kEdge);
             painter.fillCircle(r.samples.back(), dot * 1.4f, kNoKick);
         }
     }
-    if (r.bendSamples.size() > 1) polyline(painter, r.bendSamples, width * 0.8f, dot * 0.8f, kBend);
+    if (r.bendSamples.size() > 1) polyline(painter, r.bendSamples, stroke * 0.8f, dot * 0.8f, kBend);
 
-    // The words: a box at the top of the rectangle, as tall as its lines.
-    const float size = fontSize * s, pad = 14 * s, gap = size * 0.25f;
+    // The words: a box from the rectangle's top corner, as wide and tall as its lines, on the
+    // side the rectangle is on (a mirrored layout puts it on the right).
+    // Larger type grows as far as the lines still fit across the screen, never below as written.
+    const float pad = 14 * s, base = fontSize * s;
+    const float margin = std::min(view.rect.min.x, view.screen.x - view.rect.max.x);
+    const float room = view.screen.x - 2 * margin - 2 * pad;
+    float size = base * view.textScale;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const float w = painter.textWidth(text[i], i == 0 ? size * 0.8f : size);
+        if (w > room) size = std::max(base, size * room / w);
+    }
+    const float tag = size * 0.8f, gap = size * 0.25f;
+    float widest = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+        widest = std::max(widest, painter.textWidth(text[i], i == 0 ? tag : size));
+    const float width = std::min(widest + 2 * pad, view.screen.x - 2 * margin);
     const float height = pad * 2 + float(text.size()) * size + float(text.size() - 1) * gap;
-    const ScreenRect box{{view.rect.min.x, view.rect.max.y - height}, view.rect.max};
+    const bool right = view.rect.center().x > view.screen.x * 0.5f;
+    const float left = right ? view.rect.max.x - width : view.rect.min.x;
+    const ScreenRect box{{left, view.rect.max.y - height}, {left + width, view.rect.max.y}};
     painter.fillRect(box, theme::kPanel, 18 * s);
     float top = box.max.y - pad;
     for (size_t i = 0; i < text.size(); ++i) {
         const Color c = i == 0 ? (r.launched() ? kAim : kNoKick) : i == 1 ? theme::kText : kBend;
         const ScreenRect line{{box.min.x + pad, top - size}, {box.max.x - pad, top}};
-        painter.text(line, text[i], i == 0 ? size * 0.8f : size, c, TextAnchor::MiddleLeft);
+        painter.text(line, text[i], i == 0 ? tag : size, c, TextAnchor::MiddleLeft);
         top -= size + gap;
     }
 }

@@ -9,6 +9,7 @@
 #include "engine/ui/UiPainter.h"
 #include "engine/ui/UiSystem.h"
 #include "game/keeper/GoalDetermine.h"
+#include "game/shot/CameraManager.h"
 #include "game/shot/Shoot.h"
 
 #include <cmath>
@@ -182,6 +183,30 @@ TEST_F(SwipeReadoutTest, ItShowsWhatTheShotControllerDecidedForEachFlick) {
     }
 }
 
+// A flick that ends on the ball itself: the launch ray meets the ball, and no kick is taken.
+TEST_F(SwipeReadoutTest, AFlickLiftedOverTheBallSaysSo) {
+    load("practice");
+    frames(1);
+    prepare(0, -23.25f);
+    frames(1);
+    const Vec3 ball = CameraManager::share->_cameraMainComponent->worldToScreenPoint(
+        Shoot::share->_ball->transform().position());
+    ASSERT_GT(ball.y, Shoot::share->minDistance + 20) << "room below the ball for a swipe up to it";
+    char flick[400];
+    std::snprintf(
+        flick, sizeof flick,
+        R"({"t":0.2,"pointer":"down","x":%.1f,"y":%.1f},{"t":0.23,"pointer":"move","x":%.1f,"y":%.1f},)"
+        R"({"t":0.26,"pointer":"up","x":%.1f,"y":%.1f})",
+        ball.x, ball.y - Shoot::share->minDistance - 15, ball.x, ball.y - 2, ball.x, ball.y);
+    script(withF2(flick).c_str());
+    int shots = 0;
+    Subscription kicked = Shoot::EventShoot.subscribe([&] { ++shots; });
+    frames(50);
+    EXPECT_EQ(shots, 0);
+    EXPECT_EQ(record().outcome, Outcome::OverTheBall);
+    EXPECT_TRUE(painted().shows("released over the ball"));
+}
+
 TEST_F(SwipeReadoutTest, AFlickMadeWhileTheLastShotIsStillOnIsReadAsTooEarly) {
     // A kick into the empty goal, then a flick during the wait for the next ball.
     load("practice");
@@ -238,14 +263,25 @@ TEST_F(SwipeReadoutTest, F2SwitchesItAndItStaysUntilTheNextFlick) {
     EXPECT_FALSE(p.dotAt(Vec2(270, 250))) << "and its points";
 }
 
-// The words sit under the top bar in both orientations, clear of the bottom of the screen,
-// where swipes start.
-TEST_F(SwipeReadoutTest, ItsWordsStayInTheTopOfTheScreenInBothOrientations) {
-    for (Vec2 size : {Vec2(540, 960), Vec2(960, 540)}) {
-        SCOPED_TRACE(size.x);
+// The words sit under the top bar and clear of its controls in both orientations, with the
+// player's larger type and mirrored sides too, and high above the ball, where swipes start.
+TEST_F(SwipeReadoutTest, ItsWordsStayClearOfTheControlsAndTheBall) {
+    struct Case {
+        Vec2 size;
+        UiLook look;
+    };
+    const Case cases[] = {{{540, 960}, {}},
+                          {{960, 540}, {}},
+                          {{540, 960}, {false, 1.5f}},
+                          {{960, 540}, {false, 1.5f}},
+                          {{540, 960}, {true, 1.0f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.size.x)) + " text " + std::to_string(c.look.textScale) +
+                     (c.look.mirrored ? " mirrored" : ""));
         store_ = PrefsStore::inMemory();
         load("practice");
-        engine_->screen().setSize(int(size.x), int(size.y));
+        engine_->screen().setSize(int(c.size.x), int(c.size.y));
+        engine_->ui().setLook(c.look);
         frames(1);
         prepare(0, -23.25f);
         script(
@@ -254,22 +290,33 @@ TEST_F(SwipeReadoutTest, ItsWordsStayInTheTopOfTheScreenInBothOrientations) {
                 .c_str());
         frames(40);
         ASSERT_TRUE(record().launched()) << swipeHeadline(record());
+        const Vec3 ball = CameraManager::share->_cameraMainComponent->worldToScreenPoint(
+            Vec3(Shoot::share->BallPositionX(), 0.16f, Shoot::share->BallPositionZ()));
         const ReadoutPainter p = painted();
-        SceneObject* bar = engine_->find("Scoreboard/TopBar");
-        ASSERT_NE(bar, nullptr);
-        const ScreenRect top = *Canvas::of(*bar)->rectOf(*bar, size);
+        std::vector<ScreenRect> controls;
+        for (const char* path : {"Scoreboard/TopBar", "KeeperPanels/Replay"}) {
+            SceneObject* o = engine_->find(path);
+            ASSERT_NE(o, nullptr) << path;
+            controls.push_back(*Canvas::of(*o)->rectOf(*o, c.size));
+        }
         int lines = 0;
         for (size_t i = 0; i < p.texts.size(); ++i) {
             if (p.texts[i] != "KICK" && p.texts[i].rfind("lift ", 0) != 0) continue;
             ++lines;
             const ScreenRect& r = p.textRects[i];
-            EXPECT_LE(r.max.y, top.min.y + 0.5f) << "under the top bar";
-            EXPECT_GT(r.min.y, size.y * 0.6f) << "clear of where swipes start";
-            EXPECT_GE(r.height(), 16) << "type large enough to read";
+            for (const ScreenRect& k : controls)
+                EXPECT_FALSE(r.overlaps(k)) << p.texts[i];
+            EXPECT_GT(r.min.y, ball.y + Shoot::share->minDistance)
+                << "a swipe from the ball passes the line first";
+            EXPECT_GE(r.height(), 18) << "type large enough to read";
+            if (c.look.textScale > 1) {
+                EXPECT_GT(r.height(), 20) << "the player's larger type";
+            }
             EXPECT_GE(r.min.x, 0);
+            EXPECT_LE(r.max.x, c.size.x);
+            EXPECT_LE(ReadoutPainter::estimatedTextWidth(p.texts[i], r.height()), c.size.x);
         }
         EXPECT_EQ(lines, 2);
-
         engine_.reset();
     }
 }
