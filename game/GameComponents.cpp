@@ -13,6 +13,8 @@
 #include "game/ai/ShootAI.h"
 #include "game/ai/ShotWatch.h"
 #include "game/ai/SimpleMatchLogic.h"
+#include "game/flow/AccessibilityLook.h"
+#include "game/flow/AccessibilitySettings.h"
 #include "game/flow/CounterPop.h"
 #include "game/flow/FortuneWheelManager.h"
 #include "game/flow/GamePlay.h"
@@ -89,6 +91,8 @@ void registerGameComponents() {
     r.add<CounterPop>("CounterPop");
     r.add<ResultBanner>("ResultBanner");
     r.add<SaveShot>("SaveShot");
+    r.add<AccessibilityLook>("AccessibilityLook");
+    r.add<AccessibilitySettings>("AccessibilitySettings");
     r.add<menumanager>("menumanager");
     r.add<FortuneWheelManager>("FortuneWheelManager");
     r.add<SoundManager>("SoundManager");

@@ -94,6 +94,17 @@ constexpr std::string_view kSwipeReadout = "swipereadout";
 /// Percent on the swipe's gains, 50..200; anything else reads as 100.
 constexpr std::string_view kSwipeSensitivity = "swipesensitivity";
 
+// More of the player's settings, also beyond the catalogue; 0 or never set is the game as
+// designed. Values outside a key's range read as its default (game/common/Accessibility.h).
+/// 1 mirrors the UI's sides.
+constexpr std::string_view kLeftHanded = "lefthanded";
+/// 1 colours the high-score areas and result banners apart without red against green.
+constexpr std::string_view kColourSafe = "coloursafe";
+/// Percent text size: 100, 125 or 150.
+constexpr std::string_view kTextScale = "textscale";
+/// 1 cuts the camera's intro flight short.
+constexpr std::string_view kReducedMotion = "reducedmotion";
+
 // Prefixes of the indexed keys; indexed() appends the index.
 /// 1 = the mode with that lock index is unlocked (see GameMode::lockIndex).
 constexpr std::string_view kModeUnlockPrefix = "modeUnlock";

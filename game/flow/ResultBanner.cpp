@@ -1,6 +1,8 @@
 #include "game/flow/ResultBanner.h"
 
 #include "engine/core/Time.h"
+#include "engine/ui/Theme.h"
+#include "game/common/Accessibility.h"
 #include "game/flow/CounterPop.h"
 #include "game/keeper/GoalDetermine.h"
 #include "game/keeper/GoalKeeper.h"
@@ -27,6 +29,12 @@ std::string_view ResultBanner::areaName(Area area) {
 
 void ResultBanner::start() {
     if (_box) _box->setActive(false);
+    if (Accessibility::read(prefs()).colourSafe) {
+        // Green against dark red is the pair a red-green colour-blind player cannot tell apart.
+        goalColor = theme::safe::kGoal;
+        saveColor = theme::safe::kSave;
+        missColor = theme::safe::kMiss;
+    }
     Shoot::EventShoot.add(this, &ResultBanner::OnShoot);
     GoalKeeper::EventBallHitGK.add(this, &ResultBanner::OnKeeperTouch);
     GoalDetermine::EventFinishShoot.add(this, &ResultBanner::OnFinishShoot);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Screen.h"
 #include "engine/physics/RigidBody.h"
+#include "game/common/Accessibility.h"
 #include "game/shot/Shoot.h"
 #include "game/shot/SmoothLookAt.h"
 
@@ -44,6 +45,17 @@ void CameraManager::introMovement(std::function<void()> callback, Ref<Transform>
     Vec3 t = target->position();
     Vec3 p0(0, 1.5f, -60), p1((t.x + 0) * 0.5f, 6, (t.z - 60) * 0.5f), p2 = t;
     Transform& cam = _cameraMain->transform();
+    if (Accessibility::read(prefs()).reducedMotion) {
+        // No flight: the camera is where the flight would end, and the match goes on after a
+        // short pause, as after the flight.
+        cam.setPosition(p2);
+        cam.setRotation(target->rotation());
+        Tween::value(*_cameraMain, 0.0f, 1.0f, kReducedIntroSeconds).onComplete([callback] {
+            if (callback) callback();
+            EventEndIntroMovement();
+        });
+        return;
+    }
     cam.setLocalEulerAngles(Vec3(0));
     cam.setPosition(p0);
     Tween::path(cam, {p0, p1, p2}, 6.0f).ease(Ease::InOutQuad).onComplete([callback] {

@@ -21,6 +21,7 @@ public:
     static inline Event<> EventReset{"CameraManager.EventReset"};
     static inline Event<> EventBeginIntroMovement{"CameraManager.EventBeginIntroMovement"};
     static inline Event<> EventEndIntroMovement{"CameraManager.EventEndIntroMovement"};
+    static constexpr float kReducedIntroSeconds = 0.5f;
 
     Ref<SceneObject> _cameraMain;          ///< carries the main camera
     Ref<SceneObject> _cameraBack;          ///< the camera behind the goal; may be absent
@@ -36,7 +37,8 @@ public:
     /// Glides the camera up and forward after the kick, once per turn, looking at the ball.
     void MoveCameraWhenShoot();
     void cameraFinishMoving();
-    /// Flies the main camera along a curve to `target` in 6 s, then calls `callback`.
+    /// Flies the main camera along a curve to `target` in 6 s, then calls `callback`. With reduced
+    /// motion it is there at once and calls `callback` after kReducedIntroSeconds.
     void introMovement(std::function<void()> callback, Ref<Transform> target);
     void turnOn();
     void turnOff();
