@@ -89,6 +89,12 @@ def image(color, radius=0, blocks=False):
     return c
 
 
+def keep_sides(o):
+    """A left-handed layout mirrors the menu's sides; a row read left to right keeps its order."""
+    o["components"][0]["mirrorable"] = False
+    return o
+
+
 def title(text, top=-14, size=34, color=PRIMARY):
     return obj("Title", rect((0, 1), (1, 1), (-40, 48), (0, top), (0.5, 1)), label(text, size, color))
 
@@ -170,14 +176,14 @@ def top_bar():
                    children=[obj("Icon", rect((0, 0.5), (0, 0.5), (32, 32), (6, 0), (0, 0.5)), image(color, 16)),
                              obj(text_field, rect((0, 0), (1, 1), (-50, 0), (22, 0)),
                                  label("0", 24, TEXT, "MiddleLeft"))])
-    return obj("TopBar", rect((0, 1), (1, 1), (-16, 60), (0, -6), (0.5, 1)), panel(PANEL, 18), children=[
+    return keep_sides(obj("TopBar", rect((0, 1), (1, 1), (-16, 60), (0, -6), (0.5, 1)), panel(PANEL, 18), children=[
         counter("Coins", 10, GOLD, "Cash"),
         counter("Gold", 168, [0.95, 0.75, 0.3, 1], "Amount"),
         obj("Rank", rect((1, 0.5), (1, 0.5), (170, 44), (-10, 0), (1, 0.5)), children=[
             obj("Label", rect((0, 1), (1, 1), (0, 18), (0, 0), (0.5, 1)), label("RANK", 16, MUTED)),
             obj("Bar", rect((0, 0), (1, 0), (0, 28), (0, 0), (0.5, 0)),
                 {"type": "Slider", "minValue": 0, "maxValue": 100, "wholeNumbers": True, "interactable": False,
-                 "fillColor": ACCENT, "trackColor": TRACK})])])
+                 "fillColor": ACCENT, "trackColor": TRACK})])]))
 
 
 def main_panel():
@@ -194,8 +200,9 @@ def main_panel():
                button("PLAY", [call("LetsGo", kind="Tutorial"), call("OpenPanel", "mode")], 40))
     return obj("Main", rect((0, 0), (1, 1), (-24, -184), (0, 24)), children=[
         obj("Header", rect((0.5, 1), (0.5, 1), (400, 112), (0, 0), (0.5, 1)), panel([0.05, 0.08, 0.2, 0.7], 24),
-            children=[obj("Title", rect((0, 1), (1, 1), (0, 76), (0, -2), (0.5, 1)), label("TOP BIN", 64, PRIMARY)),
-                      obj("Tagline", rect((0, 0), (1, 0), (0, 30), (0, 8), (0.5, 0)),
+            # The two rows meet without overlapping, so that larger type keeps them apart.
+            children=[obj("Title", rect((0, 1), (1, 1), (0, 74), (0, -2), (0.5, 1)), label("TOP BIN", 64, PRIMARY)),
+                      obj("Tagline", rect((0, 0), (1, 0), (0, 28), (0, 8), (0.5, 0)),
                           label("Swipe up. Bend it. Score.", 22, TEXT))]),
         obj("Stadiums", rect((0.5, 0.5), (0.5, 0.5), (260, 120), (0, 6)), children=stadiums),
         play,
@@ -205,7 +212,7 @@ def main_panel():
 
 def bottom_bar():
     items = [("SHOP", [call("OpenPanel", "shop"), call("shopPanelOpen")]), ("WHEEL", call("Btn_ftn", "fortune")),
-             ("SETTINGS", call("OpenPanel", "setting")), ("RATE US", call("Btn_ftn", "rateus")),
+             ("SETTINGS", [call("OpenPanel", "setting"), hide("Menu/Settings/Accessibility")]), ("RATE US", call("Btn_ftn", "rateus")),
              ("QUIT", call("Btn_ftn", "quitpanel"))]
     n = len(items)
     children = []
@@ -214,8 +221,8 @@ def bottom_bar():
                             rect((k / n, 0), ((k + 1) / n, 1), (-8, -12)),
                             button(text, c, 20, [0.12, 0.2, 0.45, 1])))
     children.append(pointer("Pointer1", (0.1, 1), (0, 26)))
-    return obj("BottomBar", rect((0, 0), (1, 0), (-16, 76), (0, 8), (0.5, 0)), panel(PANEL, 18),
-               children=children)
+    return keep_sides(obj("BottomBar", rect((0, 0), (1, 0), (-16, 76), (0, 8), (0.5, 0)), panel(PANEL, 18),
+                          children=children))
 
 
 def back_button(name="Back", anchor=(0, 0), pivot=(0, 0), offset=(14, 14), calls=None, text="BACK"):
@@ -243,7 +250,7 @@ def modes_panel():
                          button(text, calls, 18, [0.16, 0.45, 0.9, 1]), children=children))
     return obj("Modes", rect((0, 0), (1, 1), (-24, -96), (0, -32)), panel(PANEL, 22), active=False, children=[
         title("GAME MODES"),
-        obj("Grid", rect((0, 0), (1, 1), (-24, -150), (0, 12)), children=cells),
+        keep_sides(obj("Grid", rect((0, 0), (1, 1), (-24, -150), (0, 12)), children=cells)),
         back_button(),
         back_button("Home", (1, 0), (1, 0), (-14, 14), call("PanelCustom", "home"), "HOME"),
         pointer("Pointer4", (0.1, 1), (0, -68)),
@@ -252,11 +259,11 @@ def modes_panel():
 
 def levels_panel():
     rows = (LEVELS + COLUMNS - 1) // COLUMNS
-    content = obj("Content", rect((0.5, 1), (0.5, 1), (COLUMNS * CELL, rows * CELL), (0, 0), (0.5, 1)),
-                  children=[level_instance(n) for n in range(LEVELS)])
+    content = keep_sides(obj("Content", rect((0.5, 1), (0.5, 1), (COLUMNS * CELL, rows * CELL), (0, 0), (0.5, 1)),
+                             children=[level_instance(n) for n in range(LEVELS)]))
     return obj("Levels", rect((0, 0), (1, 1), (-24, -96), (0, -32)), panel(PANEL, 22), active=False, children=[
         title("KICKOFF - PICK A LEVEL", size=30),
-        obj("Hint", rect((0, 1), (1, 1), (-40, 26), (0, -58), (0.5, 1)),
+        obj("Hint", rect((0, 1), (1, 1), (-40, 22), (0, -62), (0.5, 1)),
             label("Level n: score n + 2 goals in n + 5 shots", 18, MUTED)),
         obj("Scroll", rect((0, 0), (1, 1), (-24, -170), (0, 4)),
             {"type": "ScrollView", "content": "Menu/Levels/Scroll/Content#UiRect",
@@ -290,7 +297,8 @@ def settings_panel():
                                           button(text, call("Btn_ftn", arg), 22, [0.1, 0.16, 0.35, 1]))
     return obj("Settings", rect((0, 0), (1, 1), (-24, -96), (0, -32)), panel(PANEL, 22), active=False, children=[
         title("SETTINGS"),
-        obj("Content", rect((0.5, 0.5), (0.5, 0.5), (380, 400), (0, 10)), children=[
+        # Low enough that the rows clear the title on a landscape screen.
+        obj("Content", rect((0.5, 0.5), (0.5, 0.5), (380, 400), (0, -40)), children=[
             toggle_row("Music", "MUSIC", 0, "ismusic", "MusicOn"),
             toggle_row("Sound", "SOUND", -74, "issound", "SoundOn"),
             obj("GraphicsLabel", rect((0.5, 1), (0.5, 1), (360, 30), (0, -148), (0.5, 1)),
@@ -304,6 +312,66 @@ def settings_panel():
         back_button(),
         obj("Soccer", rect((1, 0), (1, 0), (200, 56), (-14, 14), (1, 0)),
             button("MORE SOCCER", call("Btn_ftn", "soccer"), 20, [0.1, 0.16, 0.35, 1])),
+        # Above MORE SOCCER: the one place clear of the rows in landscape too.
+        obj("OpenAccessibility", rect((1, 0), (1, 0), (200, 56), (-14, 80), (1, 0)),
+            button("ACCESSIBILITY", {"call": "Panel.show", "target": ACCESS}, 20, BLUE)),
+        accessibility_page(),
+    ])
+
+
+ACCESS = "Menu/Settings/Accessibility"
+TEXT_SCALES = [100, 125, 150]
+
+
+def switch_row(name, text, y, method):
+    return obj(name, rect((0.5, 1), (0.5, 1), (360, 56), (0, y), (0.5, 1)), image([0.12, 0.2, 0.45, 1], 18),
+               children=[obj("Switch", rect((0, 0), (1, 1), (-28, -12)),
+                             {"type": "Toggle", "label": text, "fontSize": 22,
+                              "onValueChanged": call(method, kind="AccessibilitySettings")})])
+
+
+def accessibility_page():
+    """The settings page's second page, over the first: a scroll of its own, so that it fits a
+    landscape screen and larger text."""
+    rows = [switch_row("LeftHanded", "LEFT-HANDED", 0, "LeftHanded"),
+            switch_row("ColourSafe", "COLOUR-SAFE", -66, "ColourSafe"),
+            switch_row("ReducedMotion", "REDUCED MOTION", -132, "ReducedMotion"),
+            switch_row("SwipeReadout", "SWIPE READ-OUT (F2)", -198, "SwipeReadout"),
+            keep_sides(obj("SensitivityLabel", rect((0.5, 1), (0.5, 1), (360, 30), (0, -268), (0.5, 1)), children=[
+                obj("Text", rect((0, 0), (0.7, 1), (0, 0)), label("SWIPE SENSITIVITY", 20, MUTED, "MiddleLeft")),
+                obj("Value", rect((0.7, 0), (1, 1), (0, 0)), label("100 %", 20, TEXT, "MiddleRight"))])),
+            obj("Sensitivity", rect((0.5, 1), (0.5, 1), (340, 44), (0, -300), (0.5, 1)),
+                {"type": "Slider", "minValue": 50, "maxValue": 200, "wholeNumbers": True,
+                 "fillColor": ACCENT, "trackColor": TRACK,
+                 "onValueChanged": call("Sensitivity", kind="AccessibilitySettings")}),
+            obj("TextSizeLabel", rect((0.5, 1), (0.5, 1), (360, 30), (0, -356), (0.5, 1)),
+                label("TEXT SIZE", 20, MUTED, "MiddleLeft"))]
+    sizes = []
+    for k, percent in enumerate(TEXT_SCALES):
+        sizes.append(obj(f"Size{percent}", rect((k / 3, 0), ((k + 1) / 3, 1), (-10, -8)),
+                         button(f"{percent} %", call("TextScale", percent, kind="AccessibilitySettings"), 22,
+                                [0.12, 0.2, 0.45, 1]), children=[
+                             # Under the chosen size.
+                             obj("Chosen", rect((0.15, 0), (0.85, 0), (0, 6), (0, -7), (0.5, 0)),
+                                 image(ACCENT, 3), active=False)]))
+    rows.append(keep_sides(obj("TextSize", rect((0.5, 1), (0.5, 1), (360, 60), (0, -390), (0.5, 1)), children=sizes)))
+    content = obj("Content", rect((0.5, 1), (0.5, 1), (380, 470), (0, 0), (0.5, 1)), children=rows)
+    settings = {"type": "AccessibilitySettings",
+                "_leftHanded": f"{ACCESS}/Scroll/Content/LeftHanded/Switch#Toggle",
+                "_colourSafe": f"{ACCESS}/Scroll/Content/ColourSafe/Switch#Toggle",
+                "_reducedMotion": f"{ACCESS}/Scroll/Content/ReducedMotion/Switch#Toggle",
+                "_swipeReadout": f"{ACCESS}/Scroll/Content/SwipeReadout/Switch#Toggle",
+                "_sensitivity": f"{ACCESS}/Scroll/Content/Sensitivity#Slider",
+                "_sensitivityText": f"{ACCESS}/Scroll/Content/SensitivityLabel/Value#TextLabel",
+                "_textScaleMarks": [f"{ACCESS}/Scroll/Content/TextSize/Size{p}/Chosen" for p in TEXT_SCALES]}
+    # Opaque: the first page must not show through.
+    return obj("Accessibility", fill(), panel([0.05, 0.08, 0.2, 1], 22), settings, active=False, children=[
+        title("ACCESSIBILITY"),
+        obj("Scroll", rect((0, 0), (1, 1), (-24, -150), (0, 8)),
+            {"type": "ScrollView", "content": f"{ACCESS}/Scroll/Content#UiRect",
+             "color": [0, 0, 0, 0.18], "cornerRadius": 14},
+            children=[content]),
+        back_button(calls=hide(ACCESS)),
     ])
 
 
@@ -345,19 +413,19 @@ CARD_W, CARD_H = 224, 150
 
 
 def stat_row(name, value, y):
-    return obj(name.title(), rect((0, 1), (1, 1), (-20, 26), (0, y), (0.5, 1)), children=[
+    return keep_sides(obj(name.title(), rect((0, 1), (1, 1), (-20, 26), (0, y), (0.5, 1)), children=[
         obj("Name", rect((0, 0.5), (0, 0.5), (96, 24), (0, 0), (0, 0.5)), label(name, 15, MUTED, "MiddleLeft", False)),
         obj("Track", rect((0, 0.5), (1, 0.5), (-132, 10), (96, 0), (0, 0.5)), image(TRACK, 5), children=[
             obj("Fill", rect((0, 0), (value / 100, 1), (0, 0), (0, 0), (0, 0.5)),
                 image(ACCENT if value < 85 else GOLD, 5))]),
-        obj("Value", rect((1, 0.5), (1, 0.5), (32, 24), (0, 0), (1, 0.5)), label(str(value), 17, TEXT, "MiddleRight", False))])
+        obj("Value", rect((1, 0.5), (1, 0.5), (32, 24), (0, 0), (1, 0.5)), label(str(value), 17, TEXT, "MiddleRight", False))]))
 
 
 def info_card(name, heading, sub, children=(), active=False):
     """The card at the bottom left that says what the stand shows."""
     return obj(name, fill(), panel(CARD, 16, blocks=False), active=active, children=[
         obj("Accent", rect((0, 1), (1, 1), (-24, 4), (0, -8), (0.5, 1)), image(PRIMARY, 2)),
-        obj("Name", rect((0, 1), (1, 1), (-20, 30), (0, -14), (0.5, 1)), label(heading, 21, TEXT, "MiddleLeft")),
+        obj("Name", rect((0, 1), (1, 1), (-20, 28), (0, -14), (0.5, 1)), label(heading, 21, TEXT, "MiddleLeft")),
         obj("Position", rect((0, 1), (1, 1), (-20, 20), (0, -42), (0.5, 1)), label(sub, 15, PRIMARY, "MiddleLeft", False)),
     ] + list(children))
 
@@ -372,8 +440,9 @@ def kicker_card(n):
 def shop_section(k):
     browse = SECTION_HANDLERS[k]
     children = [
-        obj("Left", rect((0, 0.5), (0, 0.5), (64, 96), (10, 40), (0, 0.5)), button("<", call(browse, "left"), 44, SHOP_BLUE)),
-        obj("Right", rect((1, 0.5), (1, 0.5), (64, 96), (-10, 40), (1, 0.5)), button(">", call(browse, "right"), 44, SHOP_BLUE)),
+        # Arrows that point the way they browse.
+        keep_sides(obj("Left", rect((0, 0.5), (0, 0.5), (64, 96), (10, 40), (0, 0.5)), button("<", call(browse, "left"), 44, SHOP_BLUE))),
+        keep_sides(obj("Right", rect((1, 0.5), (1, 0.5), (64, 96), (-10, 40), (1, 0.5)), button(">", call(browse, "right"), 44, SHOP_BLUE))),
     ]
     if k == 0:
         cards = [kicker_card(n) for n in range(12)]
@@ -409,7 +478,7 @@ def shop_panel():
         tabs.append(obj(name.title(), rect((k / 4, 0), ((k + 1) / 4, 1), (-6, -8)),
                         button(name, [call("ShopControls", k), call(SECTION_HANDLERS[k], "")], 19, SHOP_BLUE)))
     return obj("Shop", rect((0, 0), (1, 1), (0, -72), (0, -36)), active=False, children=[
-        obj("Tabs", rect((0.5, 1), (0.5, 1), (520, 56), (0, -2), (0.5, 1)), panel(PANEL, 18), children=tabs),
+        keep_sides(obj("Tabs", rect((0.5, 1), (0.5, 1), (520, 56), (0, -2), (0.5, 1)), panel(PANEL, 18), children=tabs)),
         obj("Sections", fill(), children=[shop_section(k) for k in range(4)]),
         # The shop's title picture: up while the shop opens, gone once a section shows.
         obj("MainImage", rect((0.5, 0.5), (0.5, 0.5), (360, 150), (0, 60)), panel(CARD, 26, False), active=False,
@@ -822,6 +891,7 @@ def main():
         {"name": "AdsController", "components": [{"type": "AdsController"}]},
         {"name": "VideoAdsController", "components": [{"type": "VideoAdsController"}]},
     ] + world + [
+        {"template": "Accessibility", "name": "Accessibility"},
         {"name": "MenuMusic", "components": [{"type": "AudioSource", "clip": "Sound/BG_Football_Menu", "loop": True,
                                               "volume": 0.6, "playOnAwake": True}]},
         canvas(),
