@@ -106,6 +106,9 @@ BENCHMARK(BM_GamePlayFrameKeeperMidDive)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+// A fixed count of the same frames, for a profile that compares two builds instruction for
+// instruction: --benchmark_filter=MidDive/iterations
+BENCHMARK(BM_GamePlayFrameKeeperMidDive)->Unit(benchmark::kMicrosecond)->Iterations(400);
 
 // The same mid-dive frame, with Bullet's own simulation step timed inside it: how much the engine
 // spends around the physics it asks for. frame_per_bullet_step is the frame over one Bullet step;

@@ -16,7 +16,8 @@ struct AnimationSystem::Impl {
     };
     std::vector<Entry> list; ///< enabled animators, in the order they were enabled
     bool updating = false;
-    bool holes = false; ///< entries removed during an update, compacted after it
+    bool holes = false;                           ///< entries removed during an update, compacted after it
+    std::vector<std::shared_ptr<Component>> keep; ///< during an update: the animators it began with
 
     void compact() {
         std::erase_if(list, [](const Entry& e) { return e.animator == nullptr; });
@@ -58,13 +59,17 @@ size_t AnimationSystem::count() const {
 
 namespace {
 
-// Calls `hook` on the running components of the animator's object, the animator excepted.
-template <class F> void forEachBehaviour(Animator& animator, F&& hook) {
+// Calls `hook` on the running components of the animator's object that override it, the
+// animator excepted.
+template <class F> void forEachBehaviour(Animator& animator, uint8_t hook, F&& call) {
     SceneObject& obj = animator.gameObject();
     const auto& comps = obj.components();
     for (size_t i = 0; i < comps.size(); ++i) { // a hook may add components to the object
-        std::shared_ptr<Component> c = comps[i];
-        if (c.get() != &animator && c->started() && c->isActiveAndEnabled()) hook(*c);
+        Component* c = comps[i].get();
+        if (c == &animator || (c->unusedHooks() & hook) || !c->started() || !c->isActiveAndEnabled())
+            continue;
+        std::shared_ptr<Component> keep = comps[i];
+        call(*c);
     }
 }
 
@@ -75,19 +80,25 @@ void AnimationSystem::update(float dt) {
     m.updating = true;
     // Animators enabled during the pass join the next one; one disabled during it leaves at once.
     const size_t n = m.list.size();
+    m.keep.clear();
+    for (size_t i = 0; i < n; ++i)
+        m.keep.push_back(m.list[i].weak.lock());
     auto each = [&](auto&& f) {
         for (size_t i = 0; i < n; ++i) {
-            if (!m.list[i].animator) continue;
-            auto keep = m.list[i].weak.lock();
-            if (!keep || keep->destroyed()) continue;
+            if (!m.list[i].animator || !m.keep[i] || m.keep[i]->destroyed()) continue;
             f(*m.list[i].animator);
         }
     };
     each([dt](Animator& a) { a.advance(dt); });
-    each([](Animator& a) { forEachBehaviour(a, [](Component& c) { c.onAnimatorMove(); }); });
-    each([](Animator& a) { forEachBehaviour(a, [](Component& c) { c.onAnimatorIK(0); }); });
+    each([](Animator& a) {
+        forEachBehaviour(a, Component::kAnimatorMoveHook, [](Component& c) { c.onAnimatorMove(); });
+    });
+    each([](Animator& a) {
+        forEachBehaviour(a, Component::kAnimatorIKHook, [](Component& c) { c.onAnimatorIK(0); });
+    });
     each([](Animator& a) { a.finishPass(); });
     m.updating = false;
+    m.keep.clear();
     if (m.holes) m.compact();
 }
 

@@ -552,24 +552,28 @@ bool Animator::samePoseInputs() {
 }
 
 void Animator::setBoneRotation(size_t s, const Quat& q) {
-    skeleton_.bone(slotBone_[s])->setLocalRotation(q);
+    slotTransform_[s]->setLocalRotation(q);
     writtenRotation_[s] = q;
     written_[s] |= kTurned;
 }
 
 void Animator::setBonePosition(size_t s, const Vec3& p) {
-    skeleton_.bone(slotBone_[s])->setLocalPosition(p);
+    slotTransform_[s]->setLocalPosition(p);
     writtenPosition_[s] = p;
     written_[s] |= kMoved;
 }
 
 void Animator::writePose() {
     const size_t n = slotBone_.size();
+    // Each bone's transform is looked up once a pass, not at every read and write.
+    slotTransform_.resize(n);
+    for (size_t s = 0; s < n; ++s)
+        slotTransform_[s] = skeleton_.bone(slotBone_[s]);
     if (samePoseInputs() && written_.size() == n) {
         // The same pose again: only bones something else turned since (IK) change.
         for (size_t s = 0; s < n; ++s) {
             if (!written_[s]) continue;
-            Transform* bone = skeleton_.bone(slotBone_[s]);
+            Transform* bone = slotTransform_[s];
             if (!bone) continue;
             if (written_[s] & kTurned) bone->setLocalRotation(writtenRotation_[s]);
             if (written_[s] & kMoved) bone->setLocalPosition(writtenPosition_[s]);
@@ -593,7 +597,7 @@ void Animator::writePose() {
         if (run.inTransition) addState(li, run.next.state, run.next.time, f, pose_);
         for (size_t s = 0; s < n; ++s) {
             const size_t k = slotBone_[s];
-            Transform* bone = skeleton_.bone(k);
+            Transform* bone = slotTransform_[s];
             if (!bone) continue;
             float w = std::min(pose_.weight[s], 1.0f);
             if (li == 0) {

@@ -217,6 +217,7 @@ private:
     // per animated bone, not per object of the rig.
     std::vector<size_t> slotBone_; ///< per animated bone, its skeleton index
     std::vector<char> animated_;   ///< per animated bone: kTurned, and kMoved when some clip moves it
+    std::vector<Transform*> slotTransform_; ///< per animated bone, during writePose: null once destroyed
     std::vector<LayerRun> layers_;
     std::vector<std::string> pendingEvents_;
     std::vector<float> scratch_;

@@ -59,8 +59,8 @@ public:
     virtual void fixedUpdate() { markUnused(kFixedUpdateHook); }
     virtual void onCollisionEnter(const Collision&) {}
     virtual void update() { markUnused(kUpdateHook); }
-    virtual void onAnimatorMove() {}
-    virtual void onAnimatorIK(int /*layer*/) {}
+    virtual void onAnimatorMove() { markUnused(kAnimatorMoveHook); }
+    virtual void onAnimatorIK(int /*layer*/) { markUnused(kAnimatorIKHook); }
     virtual void lateUpdate() { markUnused(kLateUpdateHook); }
     virtual void onApplicationPause(bool /*paused*/) {}
     virtual void onApplicationQuit() {}
@@ -82,6 +82,7 @@ public:
     std::shared_ptr<Component> shared() { return shared_from_this(); }
 
     static constexpr uint8_t kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4;
+    static constexpr uint8_t kAnimatorMoveHook = 8, kAnimatorIKHook = 16;
     /// The per-frame hooks this component leaves at the default (learnt at their first call, by
     /// this component or by any other of its class).
     uint8_t unusedHooks() const;

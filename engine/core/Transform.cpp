@@ -10,14 +10,17 @@ namespace topbin {
 bool Transform::destroyed() const { return owner_->destroyed(); }
 
 void Transform::markDirty() {
-    ++version_;
+    ++moves_;
+    markSubtreeDirty();
+}
+
+void Transform::markSubtreeDirty() {
     // Cleaning a pose cleans its ancestors first, so under a dirty transform everything is dirty
-    // already: the walk stops there. A version read since cleaned the pose (see version()), so a
-    // reader still sees every later move.
+    // already: the walk stops there.
     if (dirty_) return;
     dirty_ = true;
     for (Transform* c : children_)
-        c->markDirty();
+        c->markSubtreeDirty();
 }
 
 namespace {
@@ -52,12 +55,19 @@ const Mat4& Transform::localToWorldMatrix() const {
     if (dirty_) {
         // Translation * rotation * scale, put together without the two matrix products.
         Mat4 local = glm::mat4_cast(localRotation_);
-        local[0] *= localScale_.x;
-        local[1] *= localScale_.y;
-        local[2] *= localScale_.z;
+        if (localScale_ != Vec3(1)) {
+            local[0] *= localScale_.x;
+            local[1] *= localScale_.y;
+            local[2] *= localScale_.z;
+        }
         local[3] = Vec4(localPosition_, 1);
         if (parent_) {
-            world_ = parent_->localToWorldMatrix() * local;
+            // Both are affine: the product's bottom row is (0, 0, 0, 1) and its last terms vanish.
+            const Mat4& p = parent_->localToWorldMatrix();
+            const Vec3 p0(p[0]), p1(p[1]), p2(p[2]), p3(p[3]);
+            for (int c = 0; c < 3; ++c)
+                world_[c] = Vec4(p0 * local[c].x + p1 * local[c].y + p2 * local[c].z, 0);
+            world_[3] = Vec4(p0 * localPosition_.x + p1 * localPosition_.y + p2 * localPosition_.z + p3, 1);
             worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
         } else {
             world_ = local;
@@ -123,9 +133,13 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     Vec3 wp = position();
     Quat wr = rotation();
     Vec3 ws = lossyScale();
+    const uint64_t before = version();
     detachFromParent();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    // Under a parent with fewer moves above it, the sum must still go up, here and below.
+    const uint64_t above = parent_ ? parent_->version() : 0;
+    if (moves_ + above < before) moves_ = before - above;
     if (worldPositionStays) {
         Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1);
         localScale_ = ws / glm::max(glm::abs(ps), Vec3(1e-6f)) * glm::sign(ps);

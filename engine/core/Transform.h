@@ -71,14 +71,26 @@ public:
     Transform* find(std::string_view path) const;
     Transform* root();
 
-    /// Differs from an earlier read after any change of this transform or of an ancestor.
+    /// Differs from an earlier read after any change of this transform or of an ancestor. Reading
+    /// it works out no pose: it is the sum of the chain's own move counts.
     uint64_t version() const {
-        localToWorldMatrix(); // a clean pose is what makes the next move bump it
-        return version_;
+        uint64_t v = 0;
+        for (const Transform* t = this; t; t = t->parent_)
+            v += t->moves_;
+        return v;
+    }
+    /// The same sum, over this transform and its ancestors below `above` (all of them when
+    /// `above` is not an ancestor): moves of `above` and higher up leave it as it is.
+    uint64_t versionBelow(const Transform* above) const {
+        uint64_t v = 0;
+        for (const Transform* t = this; t && t != above; t = t->parent_)
+            v += t->moves_;
+        return v;
     }
 
 private:
     void markDirty();
+    void markSubtreeDirty();
     void detachFromParent();
 
     SceneObject* owner_;
@@ -90,7 +102,7 @@ private:
     mutable Mat4 world_{1};
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable bool dirty_ = false;
-    uint64_t version_ = 0;
+    uint64_t moves_ = 0; ///< own changes, raised on a reparenting so that version() only grows
 };
 
 } // namespace topbin

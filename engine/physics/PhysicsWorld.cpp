@@ -265,7 +265,7 @@ struct PhysicsWorld::Impl {
             b.compound = std::make_unique<btCompoundShape>(false, int(b.colliders.size()));
             for (ColliderProxy* c : b.colliders) {
                 c->local = localPose(b, *c);
-                c->poseVersion = c->component->transform().version();
+                movedOnBody(*c, body.transform());
                 b.compound->addChildShape(c->local, c->shape.get());
             }
             rb.setCollisionShape(b.compound.get());
@@ -340,17 +340,34 @@ struct PhysicsWorld::Impl {
         b.writtenVersion = t.version();
     }
 
+    /// Whether a compound child may sit differently on its body than at the last look (noted
+    /// then): a move of its transform or of a parent below the body's, or another chain of
+    /// parents. The body's own moves carry its children along unchanged.
+    static bool movedOnBody(ColliderProxy& c, const Transform& body) {
+        const Transform* t = &c.component->transform();
+        const uint64_t v = t->versionBelow(&body);
+        bool same = v == c.poseVersion;
+        size_t i = 0;
+        for (const Transform* p = t; same && p && p != &body; p = p->parent(), ++i)
+            same = i < c.chain.size() && c.chain[i] == p;
+        if (same && i == c.chain.size()) return false;
+        c.poseVersion = v;
+        c.chain.clear();
+        for (const Transform* p = t; p && p != &body; p = p->parent())
+            c.chain.push_back(p);
+        return true;
+    }
+
     /// Children of a compound that moved relative to their body (animated child objects).
     void refreshChildPoses(BodyProxy& b) {
         if (b.direct || !b.compound) return;
         bool moved = false;
         btTransform toBody;
         bool haveToBody = false;
+        const Transform& bodyTransform = b.component->transform();
         for (size_t i = 0; i < b.colliders.size(); ++i) {
             ColliderProxy& c = *b.colliders[i];
-            uint64_t v = c.component->transform().version();
-            if (v == c.poseVersion) continue;
-            c.poseVersion = v;
+            if (!movedOnBody(c, bodyTransform)) continue;
             if (!haveToBody) {
                 toBody = poseOf(b.component->transform()).inverse();
                 haveToBody = true;

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -318,6 +320,53 @@ TEST(TransformTest, EveryMoveAboveReachesThePoseAndVersionBelow) {
     // A version read twice with no move in between stays put.
     const uint64_t v = b.transform().version();
     EXPECT_EQ(b.transform().version(), v);
+}
+
+TEST(TransformTest, AVersionOnlyGrowsThroughReparentingAndItsPartBelowIgnoresMovesAbove) {
+    // Busy (moved many times) and Fresh (never moved) roots; A under Busy, B under A.
+    Engine engine;
+    auto& busy = engine.createObject("Busy");
+    auto& fresh = engine.createObject("Fresh");
+    auto& a = engine.createObject("A", &busy.transform());
+    auto& b = engine.createObject("B", &a.transform());
+    for (int i = 1; i <= 50; ++i)
+        busy.transform().setLocalPosition({float(i), 0, 0});
+    // Each row reparents or moves; B is below every change, A below those marked.
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool aChanges;
+    };
+    Transform& ta = a.transform();
+    Transform& tb = b.transform();
+    const Case cases[] = {
+        {"A to the fresh root", [&] { ta.setParent(&fresh.transform()); }, true},
+        {"A back to the busy one", [&] { ta.setParent(&busy.transform()); }, true},
+        {"A to no parent", [&] { ta.setParent(nullptr); }, true},
+        {"B to the fresh root", [&] { tb.setParent(&fresh.transform()); }, false},
+        {"B under A again, kept in place", [&] { tb.setParent(&ta, false); }, false},
+        {"A under the busy root, which moves",
+         [&] {
+             ta.setParent(&busy.transform());
+             busy.transform().setLocalPosition({0, 1, 0});
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        const uint64_t beforeA = ta.version(), beforeB = tb.version();
+        c.change();
+        if (c.aChanges) {
+            EXPECT_GT(ta.version(), beforeA) << c.what;
+        }
+        EXPECT_GT(tb.version(), beforeB) << c.what;
+    }
+    // Below A, B's count stays put while everything above moves, and moves with B itself.
+    const uint64_t below = b.transform().versionBelow(&a.transform());
+    busy.transform().setLocalPosition({0, 7, 0});
+    a.transform().setLocalPosition({0, 0, 7});
+    EXPECT_EQ(b.transform().versionBelow(&a.transform()), below);
+    b.transform().setLocalEulerAngles({0, 30, 0});
+    EXPECT_GT(b.transform().versionBelow(&a.transform()), below);
 }
 
 TEST(TransformTest, HierarchyAndEulerConventions) {

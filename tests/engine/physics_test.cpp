@@ -343,6 +343,65 @@ TEST_F(PhysicsTest, ChildCollidersShapeTheirBodyAndBothObjectsHearTheTouch) {
     EXPECT_EQ(engine.physics().colliderCount(), 1);
 }
 
+TEST_F(PhysicsTest, ChildCollidersFollowEveryMoveBelowAndAboveTheirBody) {
+    // A kinematic body with an arm and a hand below it, like a keeper's bones; the hand's box
+    // must sit where its transform is after each row, however the move reached it.
+    SceneObject& keeper = engine.createObject("Keeper");
+    keeper.addComponent<RigidBody>().setIsKinematic(true);
+    SceneObject& arm = engine.createObject("Arm", &keeper.transform());
+    SceneObject& spare = engine.createObject("Spare", &keeper.transform());
+    spare.transform().setLocalPosition({0, 0, -3});
+    SceneObject& hand = makeBox("Hand", {1, 0, 0}, Vec3(0.2f), "Untagged", &arm.transform());
+    makeBox("Chest", {0, 0, 0}, Vec3(0.4f), "Untagged", &keeper.transform());
+    struct Row {
+        const char* what;
+        std::function<void()> move;
+    };
+    const Row rows[] = {
+        {"the hand",
+         [&] {
+             hand.transform().setLocalPosition({2, 0, 0});
+         }},
+        {"the body",
+         [&] {
+             keeper.transform().setPosition({0, 0, 1});
+         }},
+        {"the body again, unchanged below",
+         [&] {
+             keeper.transform().setPosition({0, 1, 1});
+         }},
+        {"the arm",
+         [&] {
+             arm.transform().setLocalEulerAngles({0, 90, 0});
+         }},
+        {"the arm and the body",
+         [&] {
+             arm.transform().setLocalEulerAngles({0, 0, 0});
+             keeper.transform().setPosition({-1, 0, 1});
+         }},
+        {"the hand onto another parent", [&] { hand.transform().setParent(&spare.transform(), false); }},
+        {"the hand back", [&] { hand.transform().setParent(&arm.transform(), false); }},
+        {"the body, turned",
+         [&] {
+             keeper.transform().setEulerAngles({0, -90, 0});
+         }},
+    };
+    steps(1);
+    for (const Row& row : rows) {
+        row.move();
+        steps(1);
+        const Vec3 at = hand.transform().position();
+        RaycastHit hit;
+        ASSERT_TRUE(engine.physics().raycast({at + Vec3(0, 5, 0), {0, -1, 0}}, 10, hit)) << row.what;
+        EXPECT_EQ(hit.gameObject(), &hand) << row.what;
+        EXPECT_NEAR(hit.point.y, at.y + 0.1f, 0.01f) << row.what;
+        // And nothing of it is left just aside.
+        EXPECT_FALSE(engine.physics().raycast({at + Vec3(0.3f, 5, 0), {0, -1, 0}}, 10, hit) &&
+                     hit.gameObject() == &hand)
+            << row.what;
+    }
+}
+
 TEST_F(PhysicsTest, ColliderChangesHandsWhenABodyComesAndGoes) {
     SceneObject& crate = makeBox("Crate", {0, 5, 0}, Vec3(1));
     steps(5);
