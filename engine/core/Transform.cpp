@@ -51,36 +51,29 @@ void Transform::setLocalScale(const Vec3& s) {
     markDirty();
 }
 
-const Mat4& Transform::localToWorldMatrix() const {
-    if (dirty_) {
-        // Translation * rotation * scale, put together without the two matrix products.
-        Mat4 local = glm::mat4_cast(localRotation_);
-        if (localScale_ != Vec3(1)) {
-            local[0] *= localScale_.x;
-            local[1] *= localScale_.y;
-            local[2] *= localScale_.z;
-        }
-        local[3] = Vec4(localPosition_, 1);
-        if (parent_) {
-            // Both are affine: the product's bottom row is (0, 0, 0, 1) and its last terms vanish.
-            const Mat4& p = parent_->localToWorldMatrix();
-            const Vec3 p0(p[0]), p1(p[1]), p2(p[2]), p3(p[3]);
-            for (int c = 0; c < 3; ++c)
-                world_[c] = Vec4(p0 * local[c].x + p1 * local[c].y + p2 * local[c].z, 0);
-            world_[3] = Vec4(p0 * localPosition_.x + p1 * localPosition_.y + p2 * localPosition_.z + p3, 1);
-            worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
-        } else {
-            world_ = local;
-            worldRotation_ = localRotation_;
-        }
-        dirty_ = false;
+const Mat4& Transform::cleanPose() const {
+    // Translation * rotation * scale, put together without the two matrix products.
+    Mat4 local = glm::mat4_cast(localRotation_);
+    if (localScale_ != Vec3(1)) {
+        local[0] *= localScale_.x;
+        local[1] *= localScale_.y;
+        local[2] *= localScale_.z;
     }
+    local[3] = Vec4(localPosition_, 1);
+    if (parent_) {
+        // Both are affine: the product's bottom row is (0, 0, 0, 1) and its last terms vanish.
+        const Mat4& p = parent_->localToWorldMatrix();
+        const Vec3 p0(p[0]), p1(p[1]), p2(p[2]), p3(p[3]);
+        for (int c = 0; c < 3; ++c)
+            world_[c] = Vec4(p0 * local[c].x + p1 * local[c].y + p2 * local[c].z, 0);
+        world_[3] = Vec4(p0 * localPosition_.x + p1 * localPosition_.y + p2 * localPosition_.z + p3, 1);
+        worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+    }
+    dirty_ = false;
     return world_;
-}
-
-Quat Transform::rotation() const {
-    localToWorldMatrix();
-    return worldRotation_;
 }
 
 Vec3 Transform::lossyScale() const {

@@ -33,12 +33,15 @@ public:
     // World space.
     Vec3 position() const { return Vec3(localToWorldMatrix()[3]); }
     void setPosition(const Vec3& p);
-    Quat rotation() const;
+    Quat rotation() const {
+        localToWorldMatrix();
+        return worldRotation_;
+    }
     void setRotation(const Quat& q);
     Vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
     void setEulerAngles(const Vec3& degrees) { setRotation(quatFromEuler(degrees)); }
     Vec3 lossyScale() const;
-    const Mat4& localToWorldMatrix() const;
+    const Mat4& localToWorldMatrix() const { return dirty_ ? cleanPose() : world_; }
     Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
     Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
@@ -79,6 +82,8 @@ public:
             v += t->moves_;
         return v;
     }
+    /// This transform's own part of the sum: its moves (and reparentings).
+    uint64_t ownVersion() const { return moves_; }
     /// The same sum, over this transform and its ancestors below `above` (all of them when
     /// `above` is not an ancestor): moves of `above` and higher up leave it as it is.
     uint64_t versionBelow(const Transform* above) const {
@@ -91,6 +96,8 @@ public:
 private:
     void markDirty();
     void markSubtreeDirty();
+    /// Works out the world pose of a dirty transform (and of its dirty ancestors).
+    const Mat4& cleanPose() const;
     void detachFromParent();
 
     SceneObject* owner_;

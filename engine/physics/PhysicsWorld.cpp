@@ -345,15 +345,18 @@ struct PhysicsWorld::Impl {
     /// parents. The body's own moves carry its children along unchanged.
     static bool movedOnBody(ColliderProxy& c, const Transform& body) {
         const Transform* t = &c.component->transform();
-        const uint64_t v = t->versionBelow(&body);
-        bool same = v == c.poseVersion;
+        // Along the chain noted last time: while it still leads to the body, only its versions count.
+        uint64_t v = 0;
+        const Transform* p = t;
         size_t i = 0;
-        for (const Transform* p = t; same && p && p != &body; p = p->parent(), ++i)
-            same = i < c.chain.size() && c.chain[i] == p;
-        if (same && i == c.chain.size()) return false;
-        c.poseVersion = v;
+        for (; p && p != &body && i < c.chain.size() && c.chain[i] == p; p = p->parent(), ++i)
+            v += p->ownVersion();
+        const bool sameChain = p == &body && i == c.chain.size();
+        if (sameChain && v == c.poseVersion) return false;
+        c.poseVersion = t->versionBelow(&body);
+        if (sameChain) return true;
         c.chain.clear();
-        for (const Transform* p = t; p && p != &body; p = p->parent())
+        for (p = t; p && p != &body; p = p->parent())
             c.chain.push_back(p);
         return true;
     }
