@@ -21,6 +21,8 @@ void DuelPlayers::update() {
         _changePlayers->setActive(over && !choosing);
     if (_sides && _sides->activeSelf() != (_twoPlayers && !over)) _sides->setActive(_twoPlayers && !over);
     if (over && _handOver && _handOver->activeSelf()) _handOver->setActive(false);
+    if (over && _captionFirst) _captionFirst->color = theme::kText; // nobody shoots any more
+    if (over && _captionSecond) _captionSecond->color = theme::kText;
 }
 
 void DuelPlayers::apply(bool twoPlayers) {

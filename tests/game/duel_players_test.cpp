@@ -216,6 +216,8 @@ TEST_F(DuelPlayersTest, TwoPlayersTakeTurnsAtTheShotAndInGoalAndTheWinnerIsNamed
     EXPECT_EQ(text("DuelHud/Board/Shooter/Value"), std::to_string(p2));
     EXPECT_EQ(text("DuelHud/Result/Text"), p1 > p2 ? "PLAYER 1 WINS" : "DRAW");
     EXPECT_FALSE(shown("DuelPlayers/Sides")) << "nobody shoots any more";
+    EXPECT_TRUE(colour("DuelHud/Board/Shooter/Caption") == colour("DuelHud/Board/Turn/Caption"))
+        << "nor is lit";
     EXPECT_TRUE(shown("DuelPlayers/ChangePlayers"));
     EXPECT_EQ(prepared_, 10) << "the choice's first shot, nine more, none after the last";
 }
