@@ -30,7 +30,8 @@ protected:
         menumanager::GameStarted = false;
     }
     /// The menu on a screen of that size, a returning player's, with these stored values.
-    void enter(const std::map<std::string, int>& stored = {}, Vec2 screen = {540, 960}) {
+    void enter(const std::map<std::string, int>& stored = {}, Vec2 screen = {540, 960},
+               const std::string& scene = "MainMenu") {
         store_ = PrefsStore::inMemory();
         store_->setInt(keys::kStartGame, 1);
         for (const auto& [k, v] : stored)
@@ -40,7 +41,8 @@ protected:
         engine_->ads().configure(adverts);
         engine_->prefs().install(store_.get());
         std::string error;
-        ASSERT_TRUE(take(engine_->scenes().loadNow("MainMenu"), error)) << error;
+        if (scene != "MainMenu") engine_->prefs().setString(keys::kMode, "practice");
+        ASSERT_TRUE(take(engine_->scenes().loadNow(scene), error)) << error;
         frames(1);
     }
     void openPage() { clicks({"Menu/BottomBar/Settings", "Menu/Settings/OpenAccessibility"}); }
@@ -242,13 +244,14 @@ struct Texts : UiPainter {
     }
 };
 
-// At 125 % and 150 %, in portrait and landscape, on each of the menu's pages: every text that fit
-// its rectangle as written still fits it, no two texts overlap that did not already, and the type
-// did grow.
+// At 125 % and 150 %, as written and mirrored, in portrait and landscape, on each of the menu's
+// pages and the match's: every text that fit its rectangle as written still fits it, no two
+// texts overlap that did not already, and the type did grow.
 TEST_F(AccessibilityTest, LargerTextOverlapsNothingInPortraitOrLandscape) {
     struct Page {
         const char* name;
         std::vector<std::string> clicks;
+        const char* scene = "MainMenu";
     };
     const Page pages[] = {
         {"main", {}},
@@ -257,9 +260,12 @@ TEST_F(AccessibilityTest, LargerTextOverlapsNothingInPortraitOrLandscape) {
         {"modes", {"Menu/Main/Play"}},
         {"levels", {"Menu/Main/Play", "Menu/Modes/Grid/Kickoff"}},
         {"shop", {"Menu/BottomBar/Shop"}},
+        {"match", {}, "GamePlay"},
+        {"match playing", {"MatchPanels/Hud/Start/Play"}, "GamePlay"},
     };
-    auto paint = [&](const Page& page, Vec2 screen, int percent) {
-        enter({{std::string(keys::kTextScale), percent}}, screen);
+    auto paint = [&](const Page& page, Vec2 screen, int percent, int leftHanded) {
+        enter({{std::string(keys::kTextScale), percent}, {std::string(keys::kLeftHanded), leftHanded}},
+              screen, page.scene);
         clicks(page.clicks);
         Texts t;
         engine_->ui().paintAll(t, engine_->ui().screenSize());
@@ -273,28 +279,30 @@ TEST_F(AccessibilityTest, LargerTextOverlapsNothingInPortraitOrLandscape) {
     for (Vec2 screen : {Vec2(540, 960), Vec2(960, 540)})
         for (const Page& page : pages) {
             SCOPED_TRACE(std::string(page.name) + (screen.x < screen.y ? ", portrait" : ", landscape"));
-            const auto written = paint(page, screen, 100);
-            for (int percent : {125, 150}) {
-                SCOPED_TRACE(percent);
-                const auto grown = paint(page, screen, percent);
-                ASSERT_EQ(grown.size(), written.size()) << "the same texts show";
-                float growth = 0;
-                for (size_t i = 0; i < grown.size(); ++i) {
-                    ASSERT_EQ(grown[i].text, written[i].text);
-                    EXPECT_GE(grown[i].size, written[i].size) << grown[i].text;
-                    growth += grown[i].size / written[i].size;
-                    if (fits(written[i])) {
-                        EXPECT_TRUE(fits(grown[i])) << grown[i].text << " leaves its rectangle";
+            const auto written = paint(page, screen, 100, 0);
+            for (int percent : {100, 125, 150})
+                for (int leftHanded : {0, 1}) {
+                    if (percent == 100 && !leftHanded) continue;
+                    SCOPED_TRACE(std::to_string(percent) + (leftHanded ? " %, left-handed" : " %"));
+                    const auto grown = paint(page, screen, percent, leftHanded);
+                    ASSERT_EQ(grown.size(), written.size()) << "the same texts show";
+                    float growth = 0;
+                    for (size_t i = 0; i < grown.size(); ++i) {
+                        ASSERT_EQ(grown[i].text, written[i].text);
+                        EXPECT_GE(grown[i].size, written[i].size) << grown[i].text;
+                        growth += grown[i].size / written[i].size;
+                        if (fits(written[i])) {
+                            EXPECT_TRUE(fits(grown[i])) << grown[i].text << " leaves its rectangle";
+                        }
+                        for (size_t j = i + 1; j < grown.size(); ++j)
+                            if (grown[i].box.overlaps(grown[j].box) &&
+                                !written[i].box.overlaps(written[j].box) && grown[i].rect != grown[j].rect)
+                                ADD_FAILURE()
+                                    << "\"" << grown[i].text << "\" now covers \"" << grown[j].text << "\"";
                     }
-                    for (size_t j = i + 1; j < grown.size(); ++j)
-                        if (grown[i].box.overlaps(grown[j].box) && !written[i].box.overlaps(written[j].box) &&
-                            grown[i].rect != grown[j].rect)
-                            ADD_FAILURE()
-                                << "\"" << grown[i].text << "\" now covers \"" << grown[j].text << "\"";
+                    EXPECT_GT(growth / float(grown.size()), 1 + (float(percent) / 100 - 1) * 0.5f - 1e-4f)
+                        << "the type grew by at least half the setting on average";
                 }
-                EXPECT_GT(growth / float(grown.size()), 1 + (float(percent) / 100 - 1) * 0.5f)
-                    << "the type grew by at least half the setting on average";
-            }
         }
 }
 

@@ -253,7 +253,7 @@ def modes_panel():
         keep_sides(obj("Grid", rect((0, 0), (1, 1), (-24, -150), (0, 12)), children=cells)),
         back_button(),
         back_button("Home", (1, 0), (1, 0), (-14, 14), call("PanelCustom", "home"), "HOME"),
-        pointer("Pointer4", (0.1, 1), (0, -68)),
+        keep_sides(pointer("Pointer4", (0.1, 1), (0, -68))),  # at KICKOFF, in the grid that keeps its order
     ])
 
 
