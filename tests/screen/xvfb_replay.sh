@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# xvfb_replay.sh TOPBIN
+# Records a real X11 window session on a private Xvfb server (a mouse flick with xdotool, then a
+# click on SAVE THIS SHOT after the result), and checks that the record replays to the session's
+# trace line for line headless and in a window, and that the saved shot replays the same turn.
+# Exit 77 (skipped) only when the machine has no Xvfb, no xdotool or no OpenGL.
+set -u
+topbin=${1:?usage: xvfb_replay.sh TOPBIN}
+skip() { echo "skipped: $*"; exit 77; }
+command -v Xvfb >/dev/null || skip "Xvfb is not installed"
+command -v xdotool >/dev/null || skip "xdotool is not installed"
+
+work=$(mktemp -d)
+xvfb_pid="" game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+for n in $(seq 200 259); do
+  { [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ]; } && continue
+  Xvfb :$n -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
+  if [ -e /tmp/.X11-unix/X$n ] && kill -0 "$xvfb_pid" 2>/dev/null; then break; fi
+  kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; xvfb_pid=""
+done
+[ -n "$xvfb_pid" ] || { echo "FAIL: could not start Xvfb"; exit 1; }
+export DISPLAY=:$n XDG_DATA_HOME=$work/data HOME=$work/home
+
+"$topbin" --scene GamePlay --mode practice --seed 3 --trace --prefs "$work/prefs.db" \
+  --window 540x960 --seconds 12 --record "$work/session.json" >"$work/out.txt" 2>"$work/err.txt" &
+game_pid=$!
+
+wait_for() { # wait_for PATTERN SECONDS
+  for _ in $(seq $(($2 * 10))); do
+    grep -q "$1" "$work/out.txt" && return 0
+    kill -0 "$game_pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+if ! wait_for "event Shoot.EventOnCollisionEnter Pitch" 15; then
+  if ! kill -0 "$game_pid" 2>/dev/null && grep -q "no OpenGL\|no video device\|cannot open a window" "$work/err.txt"; then
+    skip "no OpenGL on this display: $(head -n1 "$work/err.txt")"
+  fi
+  echo "FAIL: the ball never landed on its spot"; tail -n 20 "$work/err.txt" "$work/out.txt"; exit 1
+fi
+sleep 1
+win=$(timeout 10 xdotool search --sync --pid "$game_pid" | head -n1)
+[ -n "$win" ] || { echo "FAIL: no window for pid $game_pid"; exit 1; }
+xdotool mousemove --window "$win" 270 880 mousedown 1
+for y in 800 700 600 500 400 300; do
+  xdotool mousemove --window "$win" 270 "$y"
+  sleep 0.02
+done
+xdotool mousemove --window "$win" 280 200 mouseup 1
+wait_for "event GoalDetermine.EventFinishShoot" 8 || { echo "FAIL: no result after the flick"; tail -n 20 "$work/out.txt"; exit 1; }
+sleep 0.5
+# SAVE THIS SHOT sits under Replay at the top right.
+xdotool mousemove --window "$win" 438 192 click 1
+wait_for "ui click SaveShot/Save" 5 || { echo "FAIL: the click did not reach SAVE THIS SHOT"; exit 1; }
+wait "$game_pid"; code=$?; game_pid=""
+[ "$code" = 0 ] || { echo "FAIL: the session exited $code"; tail -n 5 "$work/err.txt"; exit 1; }
+
+fail=0
+"$topbin" --headless --replay "$work/session.json" --trace >"$work/headless.txt" 2>"$work/replay-err.txt" || fail=1
+cmp -s "$work/out.txt" "$work/headless.txt" || { echo "FAIL: the headless replay's trace differs"; diff "$work/out.txt" "$work/headless.txt" | head; fail=1; }
+"$topbin" --replay "$work/session.json" --fps 0 --trace >"$work/window.txt" 2>>"$work/replay-err.txt" || fail=1
+cmp -s "$work/out.txt" "$work/window.txt" || { echo "FAIL: the window replay's trace differs"; diff "$work/out.txt" "$work/window.txt" | head; fail=1; }
+shot=$(ls "$work"/data/topbin/shots/*.json 2>/dev/null | head -n1)
+[ -n "$shot" ] || { echo "FAIL: no shot saved"; exit 1; }
+"$topbin" --headless --replay "$shot" --trace >"$work/shot.txt" 2>>"$work/replay-err.txt" || fail=1
+result=$(grep -m1 "event GoalDetermine.EventFinishShoot" "$work/out.txt")
+grep -qxF "$result" "$work/shot.txt" || { echo "FAIL: the saved shot does not reach the result '$result'"; fail=1; }
+[ "$fail" = 0 ] || { tail -n 5 "$work/replay-err.txt"; exit 1; }
+echo "ok: $(wc -l <"$work/out.txt") trace lines the same headless and in a window; the shot reaches '$result'"
