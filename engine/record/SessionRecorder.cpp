@@ -44,10 +44,16 @@ void SessionRecorder::watchConnectivity(Connectivity::Probe probe) {
     probe_ = std::move(probe);
     if (!engine_ || !probe_) return;
     engine_->connectivity().setProbe([this] { return online_; });
-    online_ = probe_();
+    noteOnline(probe_());
+}
+
+void SessionRecorder::noteOnline(bool online) {
+    if (onlineNoted_ && online == online_) return;
+    onlineNoted_ = true;
+    online_ = online;
     SessionEvent e;
     e.kind = SessionEvent::Kind::Online;
-    e.on = online_;
+    e.on = online;
     note(e);
 }
 
@@ -81,17 +87,8 @@ void SessionRecorder::noteScreen(int width, int height) {
 }
 
 void SessionRecorder::beginFrame(double dt) {
-    if (probe_) {
-        // One answer per frame, whatever the game asks in between.
-        const bool online = probe_();
-        if (online != online_) {
-            online_ = online;
-            SessionEvent e;
-            e.kind = SessionEvent::Kind::Online;
-            e.on = online;
-            note(e);
-        }
-    }
+    // One answer per frame, whatever the game asks in between.
+    if (probe_) noteOnline(probe_());
     record_.addFrame(dt);
     ++frames_;
 }

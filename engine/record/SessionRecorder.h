@@ -37,6 +37,8 @@ public:
     void noteRelease();
     /// The engine's screen size; noted only when it changes.
     void noteScreen(int width, int height);
+    /// Whether the device is online; noted only when it changes.
+    void noteOnline(bool online);
 
     /// A frame of `dt` seconds starts now.
     void beginFrame(double dt);
@@ -58,6 +60,7 @@ private:
     Engine* engine_ = nullptr;
     Connectivity::Probe probe_;
     bool online_ = true;
+    bool onlineNoted_ = false;
     int64_t frames_ = 0;
     bool paused_ = false;
     bool replaying_ = false;

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/record/SessionRecorder.h"
 #include "engine/ui/UiSystem.h"
 
 #include <memory>
@@ -38,7 +39,8 @@ private:
 
 } // namespace
 
-SessionReplay::SessionReplay(const SessionRecord& record, Engine& engine) : record_(record), engine_(engine) {
+SessionReplay::SessionReplay(const SessionRecord& record, Engine& engine)
+    : record_(record), engine_(engine), width_(record.width), height_(record.height) {
     engine.input().setSource(std::make_unique<RecordedInput>(record.events, next_, divergedAt_));
     for (const SessionEvent& e : record.events)
         if (e.kind == SessionEvent::Kind::Online) {
@@ -55,6 +57,7 @@ SessionReplay::~SessionReplay() {
 }
 
 double SessionReplay::beginFrame() {
+    SessionRecorder* recorder = engine_.recorder();
     for (; event_ < record_.events.size() && record_.events[event_].frame <= next_; ++event_) {
         const SessionEvent& e = record_.events[event_];
         switch (e.kind) {
@@ -62,18 +65,23 @@ double SessionReplay::beginFrame() {
             break;
         case SessionEvent::Kind::Pause:
             if (e.on != engine_.applicationPaused()) engine_.applicationPause(e.on);
+            if (recorder) recorder->notePause(e.on);
             break;
         case SessionEvent::Kind::Release:
             engine_.ui().pointer().reset();
+            if (recorder) recorder->noteRelease();
             break;
         case SessionEvent::Kind::Screen:
-            engine_.screen().setSize(e.width, e.height);
+            width_ = e.width, height_ = e.height;
+            if (recorder) recorder->noteScreen(e.width, e.height);
             break;
         case SessionEvent::Kind::Online:
             online_ = e.on;
+            if (recorder) recorder->noteOnline(e.on);
             break;
         }
     }
+    engine_.screen().setSize(width_, height_);
     while (run_ < record_.frames.size() && inRun_ >= record_.frames[run_].count) {
         ++run_;
         inRun_ = 0;

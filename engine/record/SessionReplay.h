@@ -20,7 +20,9 @@ public:
     SessionReplay& operator=(const SessionReplay&) = delete;
 
     bool done() const { return next_ >= record_.frameCount(); }
-    /// Applies what came before the next frame and returns that frame's time step.
+    /// Applies what came before the next frame (telling the engine's recorder, if it has one, as
+    /// the window would) and returns that frame's time step. The screen keeps the recorded size,
+    /// whatever a window's own is.
     double beginFrame();
     /// The frame that began last; -1 before the first.
     int64_t frame() const { return next_ - 1; }
@@ -39,6 +41,7 @@ private:
     int64_t inRun_ = 0;
     bool online_ = true;
     bool watched_ = false;
+    int width_, height_;
     std::shared_ptr<int64_t> divergedAt_ = std::make_shared<int64_t>(-1);
 };
 

@@ -99,16 +99,23 @@ Session playSession() {
     return s;
 }
 
-std::vector<std::string> replay(const SessionRecord& record, std::vector<bool>* unseen = nullptr) {
+// A replay into a fresh engine; with `again`, recorded itself as a replay is.
+std::vector<std::string> replay(const SessionRecord& record, std::vector<bool>* unseen = nullptr,
+                                std::string* again = nullptr) {
     Engine engine({record.width, record.height});
+    SessionRecorder recorder(record);
+    if (again) recorder.attach(engine);
     SessionReplay player(record, engine);
     std::vector<std::string> seen;
     while (!player.done()) {
-        engine.frame(player.beginFrame());
+        const double dt = player.beginFrame();
+        if (again) recorder.beginFrame(dt);
+        engine.frame(dt);
         seen.push_back(observe(engine));
         if (unseen) unseen->push_back(player.unseen());
     }
     EXPECT_EQ(player.divergedAt(), -1);
+    if (again) *again = sessionRecordText(recorder.record());
     return seen;
 }
 
@@ -124,7 +131,9 @@ TEST(SessionRecordTest, AReplayGivesEveryFrameWhatTheSessionGot) {
         if (e.kind == SessionEvent::Kind::Input && e.input.kind == InputEvent::Kind::Key)
             keyFrames.push_back(e.frame);
     EXPECT_EQ(keyFrames, (std::vector<int64_t>{3, 7, 8, 9}));
-    EXPECT_EQ(replay(s.record), s.seen);
+    std::string again;
+    EXPECT_EQ(replay(s.record, nullptr, &again), s.seen);
+    EXPECT_EQ(again, sessionRecordText(s.record)) << "a replay records itself as the session";
 
     // Through the file's text: the same record, the same frames.
     const std::string text = sessionRecordText(s.record);
