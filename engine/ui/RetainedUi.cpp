@@ -57,6 +57,11 @@ void RetainedUi::draw(ImDrawData& data) {
     const int width = int(data.DisplaySize.x * data.FramebufferScale.x);
     const int height = int(data.DisplaySize.y * data.FramebufferScale.y);
     if (width <= 0 || height <= 0) return;
+    if (data.TotalVtxCount == 0) { // no UI: nothing to blend over the scene, not even a clear picture
+        kept_ = changedLast_ = false;
+        last_.clear();
+        return;
+    }
     if (!enabled_) {
         ImGui_ImplOpenGL3_RenderDrawData(&data);
         ++counts_.direct;

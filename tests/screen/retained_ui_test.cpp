@@ -52,6 +52,10 @@ protected:
     void SetUp() override {
         openWindow(540, 960);
         if (!window || HasFatalFailure()) return;
+        hookUi();
+    }
+    /// The UI drawn over the scene, as the game's window does.
+    void hookUi() {
         UiSystem& ui = engine->ui();
         WindowHooks hooks;
         hooks.init = [&ui](SDL_Window* w, void* context) { ui.init(w, context); };
@@ -63,6 +67,8 @@ protected:
         window->setHooks(std::move(hooks));
         ASSERT_TRUE(ui.initialized());
         engine->setRenderHook([this] { pixels = draw(); });
+    }
+    void prepareMenu() {
         engine->prefs().setInt(keys::kStartGame, 1);
         engine->prefs().setInt(keys::kLevelUnlock, 30);
     }
@@ -120,6 +126,7 @@ protected:
 };
 
 TEST_F(ScreenRetainedUi, MenuPagesLookAlikeKeptOrDrawnAnew) {
+    prepareMenu();
     ASSERT_TRUE(engine->scenes().loadNow("MainMenu"));
     clicks({});
     expectAlike("main page");
@@ -143,12 +150,34 @@ TEST_F(ScreenRetainedUi, MenuPagesLookAlikeKeptOrDrawnAnew) {
 }
 
 TEST_F(ScreenRetainedUi, MatchStartPanelAndHudLookAlikeKeptOrDrawnAnew) {
+    prepareMenu();
     engine->prefs().setString(keys::kMode, "kickoff");
     ASSERT_TRUE(engine->scenes().loadNow("GamePlay"));
     clicks({});
     expectAlike("start panel");
     clicks({"MatchPanels/Hud/Start/Play"});
     expectAlike("match");
+}
+
+// A scene without a canvas gets no overlay at all: no offscreen picture, no blend over the scene.
+class ScreenRetainedUiNone : public ScreenRetainedUi {
+protected:
+    void SetUp() override {
+        open(R"({"objects": [{"name": "Camera", "position": [0, 4, 0], "rotation": [90, 0, 0],
+                 "components": [{"type": "Camera", "backgroundColor": [0, 0.5, 1, 1]}]}]})",
+             "NoUi", 64);
+        if (!window || HasFatalFailure()) return;
+        hookUi();
+    }
+};
+
+TEST_F(ScreenRetainedUiNone, NothingIsKeptOrLaidOver) {
+    for (int i = 0; i < 3; ++i)
+        frame();
+    const UiSystem::RetainedCounts c = engine->ui().retainedCounts();
+    EXPECT_EQ(c.reused + c.redrawn + c.direct, 0u);
+    const Vec3 centre = this->centre();
+    EXPECT_EQ(Vec3(0, 128, 255), centre) << centre.x << ", " << centre.y << ", " << centre.z;
 }
 
 } // namespace
