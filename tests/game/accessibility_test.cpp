@@ -125,6 +125,22 @@ TEST_F(AccessibilityTest, TheSettingsPageStoresWhatThePlayerSetsAndShowsItNextTi
     EXPECT_EQ(engine_->ui().look(), UiLook{}) << "off at once, without leaving the page";
 }
 
+// On a landscape screen the page's lower rows lie below its scroll's edge: a click cannot reach
+// them until a drag on the page scrolls them up, as a player's thumb would.
+TEST_F(AccessibilityTest, OnALandscapeScreenTheLowerRowsScrollIntoReach) {
+    enter({}, {960, 540});
+    openPage();
+    const std::string size150 = kRows + "TextSize/Size150";
+    clicks({size150});
+    EXPECT_EQ(get(keys::kTextScale), 0) << "out of sight, not pressed";
+    const ScreenRect scroll = rect(std::string(kPage) + "/Scroll");
+    // Beside the rows, on the scroll's own background.
+    const Vec2 from{scroll.min.x + 40, scroll.min.y + 20};
+    drag(from, {from.x, scroll.max.y - 10});
+    clicks({size150});
+    EXPECT_EQ(get(keys::kTextScale), 150);
+}
+
 TEST_F(AccessibilityTest, AStoredValueOutOfItsRangeReadsAsTheDefault) {
     struct Case {
         std::map<std::string, int> stored;
