@@ -147,6 +147,8 @@ bool Animator::setController(std::shared_ptr<const AnimatorController> controlle
                             return false;
                         }
                         b.slots.push_back(bone); // a skeleton index until the slots are known
+                        b.rest.push_back(skeleton_.rest(size_t(bone)));
+                        b.moves.push_back(clip->tracks[t].hasPosition);
                         animated[size_t(bone)] |= char(kTurned | (clip->tracks[t].hasPosition ? kMoved : 0));
                     }
                     b.rotation.resize(clip->tracks.size());
@@ -488,9 +490,9 @@ void Animator::sample(Binding& b, float at) {
         clip.sharedKeyTimes && !clip.tracks.empty() ? clip.locate(0, at) : AnimationClip::KeyPoint{};
     auto one = [&](size_t t, const AnimationClip::KeyPoint& key) {
         Quat q = clip.sampleAt(t, key);
-        if (glm::dot(q, skeleton_.rest(slotBone_[size_t(b.slots[t])])) < 0) q = -q;
+        if (glm::dot(q, b.rest[t]) < 0) q = -q;
         b.rotation[t] = q;
-        if (clip.tracks[t].hasPosition) b.position[t] = clip.samplePositionAt(t, key);
+        if (b.moves[t]) b.position[t] = clip.samplePositionAt(t, key);
     };
     if (clip.sharedKeyTimes)
         for (size_t t = 0; t < clip.tracks.size(); ++t)
@@ -520,7 +522,7 @@ void Animator::addState(size_t layer, int state, float time, float weight, Pose&
             const size_t slot = size_t(b->slots[t]);
             pose.sum[slot] += b->rotation[t] * mw;
             pose.weight[slot] += mw;
-            if (clip.tracks[t].hasPosition) {
+            if (b->moves[t]) {
                 pose.positionSum[slot] += b->position[t] * mw;
                 pose.positionWeight[slot] += mw;
             }

@@ -169,7 +169,9 @@ private:
     };
     struct Binding {
         const AnimationClip* clip = nullptr;
-        std::vector<int> slots; ///< per track, its bone's index among the animated bones
+        std::vector<int> slots;  ///< per track, its bone's index among the animated bones
+        std::vector<Quat> rest;  ///< per track, its bone's rest rotation
+        std::vector<char> moves; ///< per track, whether it has positions
         // The clip's last sample: read again at the same time (a held pose), it is not sampled again.
         float sampledAt = 0;
         bool sampled = false;

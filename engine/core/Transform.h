@@ -82,16 +82,6 @@ public:
             v += t->moves_;
         return v;
     }
-    /// This transform's own part of the sum: its moves (and reparentings).
-    uint64_t ownVersion() const { return moves_; }
-    /// The same sum, over this transform and its ancestors below `above` (all of them when
-    /// `above` is not an ancestor): moves of `above` and higher up leave it as it is.
-    uint64_t versionBelow(const Transform* above) const {
-        uint64_t v = 0;
-        for (const Transform* t = this; t && t != above; t = t->parent_)
-            v += t->moves_;
-        return v;
-    }
 
 private:
     void markDirty();

@@ -14,7 +14,6 @@ namespace topbin {
 
 class Collider;
 class RigidBody;
-class Transform;
 
 inline btVector3 toBt(const Vec3& v) { return {v.x, v.y, v.z}; }
 inline btQuaternion toBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
@@ -42,10 +41,8 @@ struct ColliderProxy {
     bool shapeDirty = true;
     bool materialDirty = true;
     Vec3 builtScale{0};
-    uint64_t scaleVersion = ~uint64_t(0); ///< transform version at the last scale check
-    /// Transform version at the last pose push; for a compound child, its version below the body.
-    uint64_t poseVersion = ~uint64_t(0);
-    std::vector<const Transform*> chain; ///< compound child: its transform and parents below the body
+    uint64_t scaleVersion = ~uint64_t(0);           ///< transform version at the last scale check
+    uint64_t poseVersion = ~uint64_t(0);            ///< transform version at the last pose push
     btTransform local = btTransform::getIdentity(); ///< pose in the body's frame (compound child)
     float friction = 0.6f;
     float restitution = 0;

@@ -265,7 +265,7 @@ struct PhysicsWorld::Impl {
             b.compound = std::make_unique<btCompoundShape>(false, int(b.colliders.size()));
             for (ColliderProxy* c : b.colliders) {
                 c->local = localPose(b, *c);
-                movedOnBody(*c, body.transform());
+                c->poseVersion = c->component->transform().version();
                 b.compound->addChildShape(c->local, c->shape.get());
             }
             rb.setCollisionShape(b.compound.get());
@@ -340,37 +340,17 @@ struct PhysicsWorld::Impl {
         b.writtenVersion = t.version();
     }
 
-    /// Whether a compound child may sit differently on its body than at the last look (noted
-    /// then): a move of its transform or of a parent below the body's, or another chain of
-    /// parents. The body's own moves carry its children along unchanged.
-    static bool movedOnBody(ColliderProxy& c, const Transform& body) {
-        const Transform* t = &c.component->transform();
-        // Along the chain noted last time: while it still leads to the body, only its versions count.
-        uint64_t v = 0;
-        const Transform* p = t;
-        size_t i = 0;
-        for (; p && p != &body && i < c.chain.size() && c.chain[i] == p; p = p->parent(), ++i)
-            v += p->ownVersion();
-        const bool sameChain = p == &body && i == c.chain.size();
-        if (sameChain && v == c.poseVersion) return false;
-        c.poseVersion = t->versionBelow(&body);
-        if (sameChain) return true;
-        c.chain.clear();
-        for (p = t; p && p != &body; p = p->parent())
-            c.chain.push_back(p);
-        return true;
-    }
-
     /// Children of a compound that moved relative to their body (animated child objects).
     void refreshChildPoses(BodyProxy& b) {
         if (b.direct || !b.compound) return;
         bool moved = false;
         btTransform toBody;
         bool haveToBody = false;
-        const Transform& bodyTransform = b.component->transform();
         for (size_t i = 0; i < b.colliders.size(); ++i) {
             ColliderProxy& c = *b.colliders[i];
-            if (!movedOnBody(c, bodyTransform)) continue;
+            const uint64_t v = c.component->transform().version();
+            if (v == c.poseVersion) continue;
+            c.poseVersion = v;
             if (!haveToBody) {
                 toBody = poseOf(b.component->transform()).inverse();
                 haveToBody = true;

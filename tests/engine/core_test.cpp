@@ -322,7 +322,7 @@ TEST(TransformTest, EveryMoveAboveReachesThePoseAndVersionBelow) {
     EXPECT_EQ(b.transform().version(), v);
 }
 
-TEST(TransformTest, AVersionOnlyGrowsThroughReparentingAndItsPartBelowIgnoresMovesAbove) {
+TEST(TransformTest, AVersionOnlyGrowsThroughReparenting) {
     // Busy (moved many times) and Fresh (never moved) roots; A under Busy, B under A.
     Engine engine;
     auto& busy = engine.createObject("Busy");
@@ -360,13 +360,6 @@ TEST(TransformTest, AVersionOnlyGrowsThroughReparentingAndItsPartBelowIgnoresMov
         }
         EXPECT_GT(tb.version(), beforeB) << c.what;
     }
-    // Below A, B's count stays put while everything above moves, and moves with B itself.
-    const uint64_t below = b.transform().versionBelow(&a.transform());
-    busy.transform().setLocalPosition({0, 7, 0});
-    a.transform().setLocalPosition({0, 0, 7});
-    EXPECT_EQ(b.transform().versionBelow(&a.transform()), below);
-    b.transform().setLocalEulerAngles({0, 30, 0});
-    EXPECT_GT(b.transform().versionBelow(&a.transform()), below);
 }
 
 TEST(TransformTest, HierarchyAndEulerConventions) {
