@@ -44,26 +44,6 @@ AnimationClip::KeyPoint AnimationClip::locate(size_t track, float time) const {
     return at;
 }
 
-Quat AnimationClip::sampleAt(size_t track, const KeyPoint& at) const {
-    const Track& tr = tracks[track];
-    const auto& keys = tr.keys;
-    const size_t lo = at.lo, hi = at.hi;
-    const float t = at.t;
-    if (lo == hi) return keys[lo].rotation;
-    if (tr.spans.size() + 1 != keys.size()) return slerpBetweenKeys(keys[lo].rotation, keys[hi].rotation, t);
-    const Span& s = tr.spans[lo];
-    const Quat& a = keys[lo].rotation;
-    const Quat z = s.flip ? -keys[hi].rotation : keys[hi].rotation;
-    if (s.chord) return glm::normalize(a * (1 - t) + z * t);
-    // glm::slerp's own arithmetic, with its acos and the sine of the whole arc done once.
-    return (std::sin((1.0f - t) * s.angle) * a + std::sin(t * s.angle) * z) / s.sinAngle;
-}
-
-Vec3 AnimationClip::samplePositionAt(size_t track, const KeyPoint& at) const {
-    const auto& keys = tracks[track].keys;
-    return glm::mix(keys[at.lo].position, keys[at.hi].position, at.t);
-}
-
 void AnimationClip::prepareSpans() {
     sharedKeyTimes = true;
     for (const Track& tr : tracks)

@@ -19,9 +19,11 @@
 // A mirrored clip: { "mirror": "DiveLeftHigh" } is that clip reflected in the x = 0 plane, with
 // ".L" and ".R" bones swapped (a dive to one side authored once serves both).
 
+#include "engine/animation/Blend.h"
 #include "engine/core/Math.h"
 #include "engine/core/Result.h"
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -95,6 +97,27 @@ struct AnimationClip {
     /// JSON path of a track's bone name, for binding errors.
     static std::string bonePath(size_t track) { return "/tracks/" + std::to_string(track) + "/bone"; }
 };
+
+// Inline: a pose samples every track of every playing clip, every frame.
+inline Quat AnimationClip::sampleAt(size_t track, const KeyPoint& at) const {
+    const Track& tr = tracks[track];
+    const auto& keys = tr.keys;
+    const size_t lo = at.lo, hi = at.hi;
+    const float t = at.t;
+    if (lo == hi) return keys[lo].rotation;
+    if (tr.spans.size() + 1 != keys.size()) return slerpBetweenKeys(keys[lo].rotation, keys[hi].rotation, t);
+    const Span& s = tr.spans[lo];
+    const Quat& a = keys[lo].rotation;
+    const Quat z = s.flip ? -keys[hi].rotation : keys[hi].rotation;
+    if (s.chord) return glm::normalize(a * (1 - t) + z * t);
+    // glm::slerp's own arithmetic, with its acos and the sine of the whole arc done once.
+    return (std::sin((1.0f - t) * s.angle) * a + std::sin(t * s.angle) * z) / s.sinAngle;
+}
+
+inline Vec3 AnimationClip::samplePositionAt(size_t track, const KeyPoint& at) const {
+    const auto& keys = tracks[track].keys;
+    return glm::mix(keys[at.lo].position, keys[at.hi].position, at.t);
+}
 
 using ClipRef = std::shared_ptr<const AnimationClip>;
 
