@@ -13,16 +13,18 @@ template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(const std::shared_ptr<T>& p) : p_(p) {}
+    Ref(const std::shared_ptr<T>& p) : p_(p), ptr_(p.get()) {}
     template <class U>
-    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : p_(other.weak()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : p_(other.weak()), ptr_(other.raw()) {}
     template <class U>
     requires std::is_convertible_v<U*, T*> Ref(const std::shared_ptr<U>& p)
-        : p_(std::static_pointer_cast<T>(p)) {}
+        : p_(std::static_pointer_cast<T>(p)), ptr_(p.get()) {}
 
     /// The target, or nullptr when there is none or it was destroyed.
     T* get() const {
-        T* t = p_.lock().get(); // the scene still owns a live target, so the raw pointer stays valid
+        // No lock: while the scene owns the target, the pointer kept beside the weak one is valid,
+        // and a look at the count costs no atomic write (game code reads its Refs all frame long).
+        T* t = raw();
         return (t && !t->destroyed()) ? t : nullptr;
     }
     T* operator->() const {
@@ -41,11 +43,16 @@ public:
 
     const std::weak_ptr<T>& weak() const { return p_; }
     std::shared_ptr<T> lock() const { return p_.lock(); }
-    void reset() { p_.reset(); }
+    void reset() {
+        p_.reset();
+        ptr_ = nullptr;
+    }
+    /// The target, destroyed or not; nullptr once it is freed.
+    T* raw() const { return p_.expired() ? nullptr : ptr_; }
 
 private:
-    T* raw() const { return p_.lock().get(); }
     std::weak_ptr<T> p_;
+    T* ptr_ = nullptr;
 };
 
 /// Presence check for owning pointers (the static singletons): set and not destroyed.
