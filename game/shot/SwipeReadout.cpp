@@ -77,7 +77,11 @@ std::vector<std::string> SwipeReadout::lines() const {
     if (!showing() || !alive(Shoot::share)) return {};
     const SwipeRecord& r = Shoot::share->swipeRecord();
     if (!r.settled()) return {};
-    std::vector<std::string> out{r.launched() ? "KICK" : "NO KICK", swipeHeadline(r)};
+    std::string tag = r.launched() ? "KICK" : "NO KICK";
+    // The lift and the bend already carry it; this says why they are not what they were.
+    if (r.launched() && r.gain != 1)
+        tag += "  (swipe sensitivity " + toText(int(std::lround(r.gain * 100))) + "%)";
+    std::vector<std::string> out{tag, swipeHeadline(r)};
     std::string bend = swipeBendLine(r);
     for (size_t start = 0; !bend.empty() && start <= bend.size();) {
         const size_t end = std::min(bend.find('\n', start), bend.size());

@@ -327,6 +327,7 @@ TEST_F(SwipeReadoutTest, SwipeSensitivityScalesTheGainsAndNothingElse) {
     struct Run {
         std::vector<Vec3> path;
         SwipeRecord record;
+        std::vector<std::string> tag; ///< what the UI drew
     };
     auto run = [&](std::optional<int> percent) {
         Run out;
@@ -348,6 +349,7 @@ TEST_F(SwipeReadoutTest, SwipeSensitivityScalesTheGainsAndNothingElse) {
             out.path.push_back(Shoot::share->_ball->transform().position());
         }
         out.record = record();
+        out.tag = painted().texts;
         engine_.reset();
         return out;
     };
@@ -371,6 +373,8 @@ TEST_F(SwipeReadoutTest, SwipeSensitivityScalesTheGainsAndNothingElse) {
         const Run r = run(c.percent);
         ASSERT_TRUE(r.record.launched());
         EXPECT_FLOAT_EQ(r.record.gain, c.factor);
+        const std::string said = "KICK  (swipe sensitivity " + std::to_string(c.percent) + "%)";
+        EXPECT_NE(std::find(r.tag.begin(), r.tag.end(), said), r.tag.end()) << said;
         EXPECT_FLOAT_EQ(r.record.lift, unset.record.lift * c.factor);
         EXPECT_EQ(r.record.side, unset.record.side) << "the aim is where the finger points";
         EXPECT_EQ(r.record.forward, unset.record.forward);
