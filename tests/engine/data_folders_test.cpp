@@ -29,6 +29,7 @@ TEST(DataFolders, AnInstallReadsBesideItselfThenXdgDataDirsAndATreeBinaryItsTree
     Layout l;
     const std::string tree = l.at("tree/assets"), build = l.at("build");
     const std::string xdg = l.at("nowhere") + ":relative/dir:" + l.at("xdg1") + ":" + l.at("xdg2");
+    const std::string nowhere = l.at("nowhere");
     struct Case {
         const char* what;
         std::string exe;
@@ -40,7 +41,7 @@ TEST(DataFolders, AnInstallReadsBesideItselfThenXdgDataDirsAndATreeBinaryItsTree
         {"build tree binary: the tree", l.at("build/app/topbin"), xdg.c_str(), tree},
         {"moved binary: first XDG_DATA_DIRS entry with the data, relative ones skipped",
          l.at("bare/bin/topbin"), xdg.c_str(), l.at("xdg1/topbin/assets")},
-        {"nothing anywhere: where an install keeps it", l.at("bare/bin/topbin"), l.at("nowhere").c_str(),
+        {"nothing anywhere: where an install keeps it", l.at("bare/bin/topbin"), nowhere.c_str(),
          l.at("bare/share/topbin/assets")},
         {"unknown executable: the tree", "", xdg.c_str(), tree},
     };
