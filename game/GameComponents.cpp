@@ -15,6 +15,7 @@
 #include "game/ai/SimpleMatchLogic.h"
 #include "game/flow/AccessibilityLook.h"
 #include "game/flow/AccessibilitySettings.h"
+#include "game/flow/BackdropMotion.h"
 #include "game/flow/CounterPop.h"
 #include "game/flow/FortuneWheelManager.h"
 #include "game/flow/GamePlay.h"
@@ -89,6 +90,7 @@ void registerGameComponents() {
     r.add<KeeperDress>("KeeperDress");
     r.add<GamePlay>("GamePlay");
     r.add<CounterPop>("CounterPop");
+    r.add<BackdropMotion>("BackdropMotion");
     r.add<ResultBanner>("ResultBanner");
     r.add<SaveShot>("SaveShot");
     r.add<AccessibilityLook>("AccessibilityLook");

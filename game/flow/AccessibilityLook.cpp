@@ -28,13 +28,18 @@ void recolour(Material& m, Color c) {
     m.setColor("_TintColor", {c.r, c.g, c.b, tint.a});
 }
 
+unsigned gGeneration = 0;
+
 } // namespace
+
+unsigned AccessibilityLook::generation() { return gGeneration; }
 
 void AccessibilityLook::awake() { apply(*this); }
 
 void AccessibilityLook::apply(const Component& from) {
     Engine& engine = from.engine();
     const Accessibility a = Accessibility::read(from.prefs());
+    ++gGeneration;
     engine.ui().setLook({a.leftHanded, float(a.textScale) / 100.0f});
     // A scene's materials are made afresh with every load, so the palette as written comes back
     // by itself once the setting is off.

@@ -13,6 +13,9 @@ public:
     /// Reads the store and puts it on the UI and the scene's materials, from any component of
     /// the scene.
     static void apply(const Component& from);
+    /// Goes up with every apply(): what follows a setting while it shows (the menu's backdrop)
+    /// reads the store again when it changes.
+    static unsigned generation();
     static void describe(Fields& f);
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // A scoreboard figure that jumps when it changes: the label on the same object grows and flashes
-// for a moment, then settles back. Real time, so it shows in slow motion and under the pause too.
+// for a moment, then settles back (with reduced motion it only flashes). Real time, so it shows in slow
+// motion and under the pause too.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -28,7 +29,8 @@ private:
     TextLabel* label_ = nullptr;
     float baseSize_ = 0;
     Color baseColor_{1, 1, 1, 1};
-    float left_ = 0; ///< seconds until it has settled
+    float left_ = 0;     ///< seconds until it has settled
+    bool still_ = false; ///< this jump only flashes (reduced motion)
 };
 
 } // namespace topbin

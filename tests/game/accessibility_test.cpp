@@ -7,10 +7,12 @@
 #include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/TextLabel.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiPainter.h"
 #include "engine/ui/UiSystem.h"
 #include "game/common/Accessibility.h"
+#include "game/flow/CounterPop.h"
 #include "game/flow/menumanager.h"
 
 #include <map>
@@ -353,6 +355,54 @@ TEST_F(AccessibilityTest, ReducedMotionCutsTheCamerasIntroFlightShort) {
         EXPECT_TRUE(done);
         EXPECT_NEAR(doneAt, reduced ? CameraManager::kReducedIntroSeconds : 6.0, 0.05);
         EXPECT_LT(glm::length(cam.position() - spot.transform().position()), 0.01f);
+    }
+}
+
+// Reduced motion in the menu: the backdrop's slow circle holds still from the moment the switch is
+// pressed (and from the start once stored), and a scoreboard figure that changes flashes without
+// jumping in size.
+TEST_F(AccessibilityTest, ReducedMotionHoldsTheMenuBackdropStillAndTheCountersOnlyFlash) {
+    constexpr const char* kCamera = "Backdrop/Orbit/Boom/MenuCamera";
+    auto travel = [&](int n) {
+        const Vec3 from = engine_->find(kCamera)->transform().position();
+        frames(n);
+        return glm::length(engine_->find(kCamera)->transform().position() - from);
+    };
+    for (int reduced : {0, 1}) {
+        SCOPED_TRACE(reduced);
+        enter({{std::string(keys::kReducedMotion), reduced}});
+        if (reduced)
+            EXPECT_LT(travel(180), 1e-4f);
+        else
+            EXPECT_GT(travel(180), 0.5f) << "the backdrop circles the stadium";
+    }
+
+    enter();
+    openPage();
+    clicks({kRows + "ReducedMotion/Switch"});
+    frames(2);
+    EXPECT_LT(travel(180), 1e-4f) << "still at once, not from the next visit";
+    clicks({kRows + "ReducedMotion/Switch"});
+    frames(2);
+    EXPECT_GT(travel(180), 0.5f);
+
+    for (int reduced : {0, 1}) {
+        SCOPED_TRACE(reduced);
+        store_ = PrefsStore::inMemory();
+        store_->setInt(keys::kReducedMotion, reduced);
+        load("practice");
+        SceneObject* goals = engine_->find("Scoreboard/TopBar/Goals");
+        ASSERT_TRUE(goals);
+        TextLabel& label = *goals->getComponent<TextLabel>();
+        const float size = label.fontSize;
+        const Color colour = label.color;
+        goals->getComponent<CounterPop>()->pop();
+        frames(3);
+        EXPECT_NE(label.color.b, colour.b) << "the flash shows either way";
+        if (reduced)
+            EXPECT_EQ(label.fontSize, size);
+        else
+            EXPECT_GT(label.fontSize, size * 1.2f);
     }
 }
 

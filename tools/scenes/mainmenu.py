@@ -582,7 +582,8 @@ def backdrop(gameplay):
             "components": [{"type": "MeshRenderer", "mesh": "sphere", "materials": ["Ball"], "radius": 0.11}]}
     kicker = {"template": "Kicker0", "name": "Kicker", "position": [-1.2, 0, -19.6], "rotation": [0, 20, 0]}
     rig = {"name": "Backdrop", "position": [0, 0, -14],
-           "components": [{"type": "Animator", "controller": "MenuBackdrop", "applyRootMotion": False}],
+           "components": [{"type": "Animator", "controller": "MenuBackdrop", "applyRootMotion": False},
+                          {"type": "BackdropMotion"}],
            "children": [{"name": "Orbit", "children": [{"name": "Boom", "position": [0, 7, -26], "children": [
                {"name": "MenuCamera", "tag": "MainCamera", "rotation": [14, 0, 0],
                 "components": [{"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.1, "farClipPlane": 500,
