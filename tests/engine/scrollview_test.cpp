@@ -13,6 +13,7 @@
 #include "engine/ui/UiPainter.h"
 #include "engine/ui/UiSystem.h"
 
+#include "../support/EngineScript.h"
 #include "../support/Take.h"
 
 #include <gtest/gtest.h>
@@ -90,16 +91,8 @@ protected:
         Log::endCapture();
         Log::setEcho(true);
     }
-    void script(const std::string& json) {
-        std::string error;
-        auto source = take(ScriptedInput::parseText(json), error);
-        ASSERT_TRUE(source) << error;
-        engine_->input().setSource(std::move(source));
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine_->frame(1.0 / 60.0);
-    }
+    void script(const std::string& json) { test::playScript(*engine_, json); }
+    void frames(int n) { test::runFrames(*engine_, n); }
     /// Frames until the one whose input holds what is due at real time `t` has run.
     void until(double t) {
         while (engine_->time().realTimeAsDouble() < t)

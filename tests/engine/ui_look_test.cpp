@@ -11,6 +11,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameComponents.h"
 
+#include "../support/EngineScript.h"
 #include "../support/Take.h"
 
 #include <gtest/gtest.h>
@@ -79,16 +80,8 @@ protected:
         EXPECT_TRUE(r) << path << " is not on a canvas";
         return r.value_or(ScreenRect{});
     }
-    void script(const std::string& json) {
-        std::string error;
-        auto source = take(ScriptedInput::parseText(json), error);
-        ASSERT_TRUE(source) << error;
-        engine_->input().setSource(std::move(source));
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine_->frame(1.0 / 60.0);
-    }
+    void script(const std::string& json) { test::playScript(*engine_, json); }
+    void frames(int n) { test::runFrames(*engine_, n); }
     std::unique_ptr<Engine> engine_;
 };
 

@@ -20,6 +20,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameComponents.h"
 
+#include "../support/EngineScript.h"
 #include "../support/Take.h"
 
 #include <gtest/gtest.h>
@@ -106,16 +107,8 @@ protected:
     }
     static Vec2 centre() { return {270, 480}; }
     /// The timeline drives the engine's input from now on (t is real time since the engine began).
-    void script(const std::string& json) {
-        std::string error;
-        auto source = take(ScriptedInput::parseText(json), error);
-        ASSERT_TRUE(source) << error;
-        engine_->input().setSource(std::move(source));
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine_->frame(1.0 / 60.0);
-    }
+    void script(const std::string& json) { test::playScript(*engine_, json); }
+    void frames(int n) { test::runFrames(*engine_, n); }
     UiPointer& pointer() { return engine_->ui().pointer(); }
 
     std::unique_ptr<Engine> engine_;

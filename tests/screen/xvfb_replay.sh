@@ -6,49 +6,15 @@
 # Exit 77 (skipped) only when the machine has no Xvfb, no xdotool or no OpenGL.
 set -u
 topbin=${1:?usage: xvfb_replay.sh TOPBIN}
-skip() { echo "skipped: $*"; exit 77; }
-command -v Xvfb >/dev/null || skip "Xvfb is not installed"
-command -v xdotool >/dev/null || skip "xdotool is not installed"
-
-work=$(mktemp -d)
-xvfb_pid="" game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-for n in $(seq 200 259); do
-  { [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ]; } && continue
-  Xvfb :$n -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
-  if [ -e /tmp/.X11-unix/X$n ] && kill -0 "$xvfb_pid" 2>/dev/null; then break; fi
-  kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; xvfb_pid=""
-done
-[ -n "$xvfb_pid" ] || { echo "FAIL: could not start Xvfb"; exit 1; }
-export DISPLAY=:$n XDG_DATA_HOME=$work/data HOME=$work/home
+. "$(dirname "$0")/xvfb_session.sh"
+start_xvfb 200 259
+export XDG_DATA_HOME=$work/data HOME=$work/home
 
 "$topbin" --scene GamePlay --mode practice --seed 3 --trace --prefs "$work/prefs.db" \
   --window 540x960 --seconds 12 --record "$work/session.json" >"$work/out.txt" 2>"$work/err.txt" &
 game_pid=$!
 
-wait_for() { # wait_for PATTERN SECONDS
-  for _ in $(seq $(($2 * 10))); do
-    grep -q "$1" "$work/out.txt" && return 0
-    kill -0 "$game_pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
-
-if ! wait_for "event Shoot.EventOnCollisionEnter Pitch" 15; then
-  if ! kill -0 "$game_pid" 2>/dev/null && grep -q "no OpenGL\|no video device\|cannot open a window" "$work/err.txt"; then
-    skip "no OpenGL on this display: $(head -n1 "$work/err.txt")"
-  fi
-  echo "FAIL: the ball never landed on its spot"; tail -n 20 "$work/err.txt" "$work/out.txt"; exit 1
-fi
+await_game "event Shoot.EventOnCollisionEnter Pitch" "the ball never landed on its spot"
 sleep 1
 win=$(timeout 10 xdotool search --sync --pid "$game_pid" | head -n1)
 [ -n "$win" ] || { echo "FAIL: no window for pid $game_pid"; exit 1; }
