@@ -168,6 +168,12 @@ TEST_F(ScreenAccessibility, ColourSafeBannersAndHighlightsStayApartForADeuterano
             {"Goal/Effects/EffectCornerLeft", {0, 0, 0}}};
         engine->find("MatchPanels/Hud/Banner/Box")->setActive(false);
         GoalKeeper::share->gameObject().setActive(false);
+        // Over an even sky, not the net, the frame or the crowd: one pixel of those behind a spot
+        // would decide the measure (and a build's rounding moves their edges by a pixel).
+        for (const char* behind : {"Stadium0", "Stadium1", "Stadium2", "Stadium3", "AimBackdrop", "Pitch"})
+            if (SceneObject* o = engine->find(behind)) o->setActive(false);
+        for (Transform* part : engine->find("Goal")->transform().children())
+            if (part->gameObject().name() != "Effects") part->gameObject().setActive(false);
         frame();
         std::vector<Vec3> before;
         for (const auto& [path, offset] : spots)
