@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Prefs.h"
 #include "game/ai/ShootAI.h"
+#include "game/common/Accessibility.h"
 #include "game/common/GameModes.h"
 #include "game/common/PrefKeys.h"
 #include "game/flow/GamePlay.h"
@@ -266,7 +267,9 @@ Routine Shoot::delayedLaunch() {
 }
 
 float Shoot::swipeGain() const {
-    return float(keys::ranged(prefs(), keys::kSwipeSensitivity, 50, 200, 100)) / 100.0f;
+    return float(keys::ranged(prefs(), keys::kSwipeSensitivity, Accessibility::kMinSensitivity,
+                              Accessibility::kMaxSensitivity, Accessibility{}.swipeSensitivity)) /
+           100.0f;
 }
 
 void Shoot::beginFlick(Vec3 pos) {
