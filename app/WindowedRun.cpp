@@ -104,8 +104,7 @@ int runWindowed(Engine& engine, const WindowOptions& o) {
     auto notePause = [&engine, recorder, replay] {
         if (recorder && !replay) recorder->notePause(engine.applicationPaused());
     };
-    WindowHooks hooks;
-    hooks.init = [&ui](SDL_Window* w, void* context) { ui.init(w, context); };
+    WindowHooks hooks = ui.windowHooks();
     hooks.onEvent = [&ui, recorder, replay, notePause](const SDL_Event& e) {
         notePause();
         // Losing the focus lets go of the UI's presses, outside the frame's input.
@@ -113,8 +112,6 @@ int runWindowed(Engine& engine, const WindowOptions& o) {
             recorder->noteRelease();
         return ui.processEvent(e);
     };
-    hooks.draw = [&ui] { ui.draw(); };
-    hooks.shutdown = [&ui] { ui.shutdown(); };
     ui.setTextureProvider(
         [&renderer, &engine](const std::string& path) { return renderer.texture(engine.assets(), path); });
     window->setHooks(std::move(hooks));

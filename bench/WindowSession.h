@@ -70,16 +70,11 @@ inline bool open(WindowSession& s, const WindowSessionOptions& o) {
     s.renderer->setSamples(o.samples);
     if (o.ui) {
         UiSystem& ui = s.engine->ui();
-        WindowHooks hooks;
-        hooks.init = [&ui](SDL_Window* w, void* context) { ui.init(w, context); };
-        hooks.onEvent = [&ui](const SDL_Event& e) { return ui.processEvent(e); };
-        hooks.draw = [&ui] { ui.draw(); };
-        hooks.shutdown = [&ui] { ui.shutdown(); };
         ui.setTextureProvider(
             [&s](const std::string& path) { return s.renderer->texture(s.engine->assets(), path); });
         // TOPBIN_BENCH_UI_DIRECT=1 draws the UI anew every frame, to compare with keeping its picture.
         if (std::getenv("TOPBIN_BENCH_UI_DIRECT")) ui.setRetained(false);
-        s.window->setHooks(std::move(hooks));
+        s.window->setHooks(ui.windowHooks());
     }
     if (Status loaded = s.engine->scenes().loadNow(o.scene); !loaded) {
         s.error = loaded.error();

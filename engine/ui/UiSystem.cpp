@@ -475,6 +475,15 @@ void UiSystem::draw() {
     s.retained.draw(*ImGui::GetDrawData());
 }
 
+WindowHooks UiSystem::windowHooks() {
+    WindowHooks hooks;
+    hooks.init = [this](SDL_Window* w, void* context) { init(w, context); };
+    hooks.onEvent = [this](const SDL_Event& e) { return processEvent(e); };
+    hooks.draw = [this] { draw(); };
+    hooks.shutdown = [this] { shutdown(); };
+    return hooks;
+}
+
 void UiSystem::shutdown() {
     Overlay& s = *overlay_;
     if (!s.initialized) return;

@@ -18,6 +18,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/InputSource.h"
+#include "engine/platform/Window.h"
 #include "engine/ui/UiPointer.h"
 
 #include <cstdint>
@@ -109,6 +110,8 @@ public:
     /// Draws every active canvas (after the 3D pass; it leaves GL state as it found it).
     void draw();
     void shutdown();
+    /// The window's hooks for this UI: init, events, drawing over the 3D picture and shutdown.
+    WindowHooks windowHooks();
     bool initialized() const;
     /// Where images get their GL texture: the GL texture name for a resource path
     /// ("Numbers/number7"), or 0 when there is none (the image is then drawn as its plain colour).

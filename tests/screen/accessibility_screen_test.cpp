@@ -67,13 +67,9 @@ protected:
         openWindow(w, h);
         if (IsSkipped() || HasFatalFailure()) return;
         UiSystem& ui = engine->ui();
-        WindowHooks hooks;
-        hooks.init = [&ui](SDL_Window* win, void* context) { ui.init(win, context); };
-        hooks.draw = [&ui] { ui.draw(); };
-        hooks.shutdown = [&ui] { ui.shutdown(); };
         ui.setTextureProvider(
             [this](const std::string& path) { return renderer->texture(engine->assets(), path); });
-        window->setHooks(std::move(hooks));
+        window->setHooks(ui.windowHooks());
         engine->setRenderHook([this] {
             renderer->render(*engine, window->drawableWidth(), window->drawableHeight());
             window->drawOverlay();

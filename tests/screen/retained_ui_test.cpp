@@ -57,14 +57,9 @@ protected:
     /// The UI drawn over the scene, as the game's window does.
     void hookUi() {
         UiSystem& ui = engine->ui();
-        WindowHooks hooks;
-        hooks.init = [&ui](SDL_Window* w, void* context) { ui.init(w, context); };
-        hooks.onEvent = [&ui](const SDL_Event& e) { return ui.processEvent(e); };
-        hooks.draw = [&ui] { ui.draw(); };
-        hooks.shutdown = [&ui] { ui.shutdown(); };
         ui.setTextureProvider(
             [this](const std::string& path) { return renderer->texture(engine->assets(), path); });
-        window->setHooks(std::move(hooks));
+        window->setHooks(ui.windowHooks());
         ASSERT_TRUE(ui.initialized());
         engine->setRenderHook([this] { pixels = draw(); });
     }
