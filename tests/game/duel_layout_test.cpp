@@ -1,0 +1,93 @@
+// The duel's screen as the player sees it: the board's rows in reading order, in portrait and
+// landscape, as written and left-handed.
+
+#include "GameSceneFixture.h"
+
+#include "engine/record/SessionRecorder.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/Widget.h"
+
+#include <string>
+#include <vector>
+
+namespace topbin::test {
+namespace {
+
+constexpr const char* kSave = "SaveShot/Save";
+
+class DuelLayoutTest : public GameScene {
+protected:
+    void TearDown() override {
+        recorder_.reset();
+        GameScene::TearDown();
+    }
+    /// The duel against the computer on a screen of that size, kept for a replay as a window's
+    /// session is (only such a session offers to save a shot).
+    void enter(Vec2 screen, bool leftHanded) {
+        recorder_.reset();
+        engine_.reset();
+        store_ = PrefsStore::inMemory();
+        store_->setInt(keys::kLeftHanded, leftHanded ? 1 : 0);
+        engine_ = std::make_unique<Engine>(EngineConfig{int(screen.x), int(screen.y)});
+        engine_->ads().configure(adverts);
+        engine_->prefs().install(store_.get());
+        recorder_ = std::make_unique<SessionRecorder>(SessionRecord{});
+        recorder_->attach(*engine_);
+        std::string error;
+        ASSERT_TRUE(take(engine_->scenes().loadNow("Duel"), error)) << error;
+        frames(1);
+        clicks({"DuelPlayers/Choice/Card/Computer"});
+    }
+    /// A flick up the middle of the screen, and frames until its result.
+    void kick() {
+        const Vec2 s = engine_->ui().screenSize();
+        const double t = now() + 0.1;
+        auto at = [&](double dt, const char* kind, float fy) {
+            return R"({"t": )" + toText(t + dt) + R"(, "pointer": ")" + kind + R"(", "x": )" +
+                   toText(s.x * 0.5f) + R"(, "y": )" + toText(s.y * fy) + "}";
+        };
+        const std::string json = "[" + at(0, "down", 0.12f) + "," + at(0.03, "move", 0.2f) + "," +
+                                 at(0.06, "move", 0.3f) + "," + at(0.09, "up", 0.42f) + "]";
+        script(json.c_str());
+        for (int i = 0; i < 600 && !shown(kSave); ++i)
+            frames(1);
+    }
+    ScreenRect rect(const std::string& path) {
+        SceneObject* o = engine_->find(path);
+        EXPECT_TRUE(o) << "no object " << path;
+        auto r = o ? Canvas::of(*o)->rectOf(*o, engine_->ui().screenSize()) : std::nullopt;
+        return r.value_or(ScreenRect{});
+    }
+    std::unique_ptr<SessionRecorder> recorder_;
+};
+
+struct Screen {
+    Vec2 size;
+    bool leftHanded;
+};
+const Screen kScreens[] = {
+    {{540, 960}, false}, {{540, 960}, true}, {{960, 540}, false}, {{960, 540}, true}, {{1280, 720}, false}};
+
+std::string named(const Screen& s) {
+    return toText(int(s.size.x)) + "x" + toText(int(s.size.y)) + (s.leftHanded ? ", left-handed" : "");
+}
+
+// Each pair reads left to right, left-handed as written.
+TEST_F(DuelLayoutTest, TheBoardsRowsKeepTheirReadingOrderLeftHanded) {
+    const std::pair<const char*, const char*> order[] = {
+        {"DuelHud/Board/You", "DuelHud/Board/Turn"},       {"DuelHud/Board/Turn", "DuelHud/Board/Shooter"},
+        {"DuelHud/Level/Caption", "DuelHud/Level/Value"},  {"DuelHud/Level/Value", "DuelHud/Level/Slider"},
+        {"DuelHud/Level/Slider", "DuelHud/Level/Restart"},
+    };
+    for (const Screen& s : kScreens) {
+        SCOPED_TRACE(named(s));
+        ASSERT_NO_FATAL_FAILURE(enter(s.size, s.leftHanded));
+        for (const auto& [left, right] : order)
+            EXPECT_LE(rect(left).max.x, rect(right).min.x + 0.01f) << left << " before " << right;
+    }
+}
+
+} // namespace
+} // namespace topbin::test
