@@ -1,5 +1,6 @@
-// The duel's screen as the player sees it: the board's rows in reading order, in portrait and
-// landscape, as written and left-handed.
+// The duel's screen as the player sees it after a kick: "Save this shot" clear of every other
+// control, and the board's rows in reading order, in portrait and landscape, as written and
+// left-handed.
 
 #include "GameSceneFixture.h"
 
@@ -72,6 +73,37 @@ const Screen kScreens[] = {
 
 std::string named(const Screen& s) {
     return toText(int(s.size.x)) + "x" + toText(int(s.size.y)) + (s.leftHanded ? ", left-handed" : "");
+}
+
+// Every control showing (a button, a switch, a slider) and every strip it stands on, apart from a
+// cover over the whole screen: the button to save the shot overlaps none of them, and nothing
+// covers it from a click.
+TEST_F(DuelLayoutTest, SaveThisShotSitsClearOfEveryOtherControl) {
+    for (const Screen& s : kScreens) {
+        SCOPED_TRACE(named(s));
+        ASSERT_NO_FATAL_FAILURE(enter(s.size, s.leftHanded));
+        kick();
+        ASSERT_TRUE(shown(kSave)) << "a result offers to save the shot";
+        const ScreenRect save = rect(kSave);
+        const Vec2 screen = engine_->ui().screenSize();
+        int looked = 0;
+        for (Canvas* canvas : engine_->ui().canvases())
+            canvas->forEachWidget(screen, [&](Widget& w, const WidgetView& view) {
+                const std::string path = w.gameObject().path();
+                if (path == kSave || path.rfind(std::string(kSave) + "/", 0) == 0) return;
+                if (!w.takesPointer() && !dynamic_cast<Panel*>(&w)) return;
+                if (view.rect.width() >= screen.x && view.rect.height() >= screen.y) return;
+                ++looked;
+                EXPECT_FALSE(save.overlaps(view.rect)) << "over " << path;
+            });
+        EXPECT_GT(looked, 3) << "the board's strips and buttons were looked at";
+        EXPECT_GE(save.min.x, 0);
+        EXPECT_LE(save.max.x, screen.x);
+        EXPECT_GE(save.min.y, 0);
+        EXPECT_LE(save.max.y, screen.y);
+        std::string why;
+        EXPECT_TRUE(engine_->ui().locate(kSave, why)) << "a click would not reach it: " << why;
+    }
 }
 
 // Each pair reads left to right, left-handed as written.
