@@ -1,7 +1,6 @@
 #include "game/flow/AccessibilitySettings.h"
 
 #include "engine/prefs/Prefs.h"
-#include "game/common/Accessibility.h"
 #include "game/common/PrefKeys.h"
 #include "game/flow/AccessibilityLook.h"
 
@@ -13,8 +12,13 @@ namespace topbin {
 
 void AccessibilitySettings::onEnable() { show(); }
 
+void AccessibilitySettings::update() {
+    if (Accessibility::read(prefs()) != shown_) show();
+}
+
 void AccessibilitySettings::show() {
     const Accessibility a = Accessibility::read(prefs());
+    shown_ = a;
     if (_leftHanded) _leftHanded->setIsOnWithoutNotify(a.leftHanded);
     if (_colourSafe) _colourSafe->setIsOnWithoutNotify(a.colourSafe);
     if (_reducedMotion) _reducedMotion->setIsOnWithoutNotify(a.reducedMotion);

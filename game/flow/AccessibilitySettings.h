@@ -1,13 +1,14 @@
 #pragma once
 // The settings page's accessibility section: its switches, the sensitivity slider and the text
-// sizes show what is stored when the page opens, and store what the player sets, which then
-// shows at once.
+// sizes show what is stored while the page is open, whoever stored it (the page itself, or F2 for
+// the swipe read-out), and store what the player sets.
 
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/Toggle.h"
+#include "game/common/Accessibility.h"
 
 #include <vector>
 
@@ -22,6 +23,7 @@ public:
     std::vector<Ref<SceneObject>> _textScaleMarks;
 
     void onEnable() override;
+    void update() override;
     static void describe(Fields& f);
 
     void LeftHanded(bool on);
@@ -36,6 +38,7 @@ public:
 private:
     void show();
     void store(std::string_view key, int value);
+    Accessibility shown_; ///< what the page shows
 };
 
 } // namespace topbin

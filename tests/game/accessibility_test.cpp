@@ -127,6 +127,27 @@ TEST_F(AccessibilityTest, TheSettingsPageStoresWhatThePlayerSetsAndShowsItNextTi
     EXPECT_EQ(engine_->ui().look(), UiLook{}) << "off at once, without leaving the page";
 }
 
+// F2 switches the read-out with the page open: the store and the page's switch follow each press,
+// and the switch then turns it back as a click does.
+TEST_F(AccessibilityTest, F2OnTheOpenPageSwitchesTheReadOutAndThePageShowsIt) {
+    enter();
+    openPage();
+    ASSERT_TRUE(shown(kPage));
+    auto pressF2 = [&] {
+        const std::string json = R"([{"t": )" + toText(now() + 0.05) + R"(, "key": "F2"}])";
+        script(json.c_str());
+        until(now() + 0.15);
+    };
+    for (int expected : {1, 0, 1}) {
+        pressF2();
+        EXPECT_EQ(get(keys::kSwipeReadout), expected);
+        EXPECT_EQ(toggle("SwipeReadout").isOn(), expected == 1);
+    }
+    clicks({kRows + "SwipeReadout/Switch"});
+    EXPECT_EQ(get(keys::kSwipeReadout), 0) << "the click turns off what F2 turned on";
+    EXPECT_FALSE(toggle("SwipeReadout").isOn());
+}
+
 // On a landscape screen the page's lower rows lie below its scroll's edge: a click cannot reach
 // them until a drag on the page scrolls them up, as a player's thumb would.
 TEST_F(AccessibilityTest, OnALandscapeScreenTheLowerRowsScrollIntoReach) {

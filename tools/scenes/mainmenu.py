@@ -893,6 +893,8 @@ def main():
         {"name": "VideoAdsController", "components": [{"type": "VideoAdsController"}]},
     ] + world + [
         {"template": "Accessibility", "name": "Accessibility"},
+        # It draws nothing without a match; here it is F2, as the settings page's switch says.
+        {"template": "SwipeReadout", "name": "SwipeReadout"},
         {"name": "MenuMusic", "components": [{"type": "AudioSource", "clip": "Sound/BG_Football_Menu", "loop": True,
                                               "volume": 0.6, "playOnAwake": True}]},
         canvas(),
