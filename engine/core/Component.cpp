@@ -52,6 +52,4 @@ void Component::markUnused(uint8_t hook) {
     if (type_) type_->unusedHooks |= hook;
 }
 
-uint8_t Component::unusedHooks() const { return uint8_t(unusedHooks_ | (type_ ? type_->unusedHooks : 0)); }
-
 } // namespace topbin

@@ -85,7 +85,7 @@ public:
     static constexpr uint8_t kAnimatorMoveHook = 8, kAnimatorIKHook = 16;
     /// The per-frame hooks this component leaves at the default (learnt at their first call, by
     /// this component or by any other of its class).
-    uint8_t unusedHooks() const;
+    uint8_t unusedHooks() const { return uint8_t(unusedHooks_ | (type_ ? type_->unusedHooks : 0)); }
 
 private:
     friend class SceneObject;

@@ -18,16 +18,20 @@ SceneObject* SceneObject::parent() const {
     return p ? &p->gameObject() : nullptr;
 }
 
-bool SceneObject::activeInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->parent())
-        if (!o->active_) return false;
-    return true;
+void SceneObject::refreshActiveInHierarchy() {
+    const SceneObject* p = parent();
+    const bool now = active_ && (!p || p->activeInHierarchy_);
+    if (now == activeInHierarchy_) return; // nothing below changes either
+    activeInHierarchy_ = now;
+    for (Transform* child : transform_.children())
+        child->gameObject().refreshActiveInHierarchy();
 }
 
 void SceneObject::setActive(bool active) {
     if (active == active_) return;
     bool was = activeInHierarchy();
     active_ = active;
+    refreshActiveInHierarchy();
     if (was != activeInHierarchy()) propagateActive(was);
 }
 

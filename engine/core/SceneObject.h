@@ -43,7 +43,9 @@ public:
     void setLayer(int layer) { layer_ = layer; }
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    /// Active itself and under active parents: kept up to date as activity and parents change,
+    /// so the frame's many reads cost one load.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     /// Runs onEnable/onDisable of the components whose effective state changes.
     void setActive(bool active);
 
@@ -90,11 +92,14 @@ private:
     friend class Transform;
     friend class Component;
     void propagateActive(bool wasActive);
+    /// Brings this subtree's activeInHierarchy_ up to date after its own or a parent's change.
+    void refreshActiveInHierarchy();
 
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool active_ = true;
+    bool activeInHierarchy_ = true;
     bool live_ = false; ///< belongs to the running world (awake has run)
     bool destroyed_ = false;
     bool pendingDestroy_ = false;

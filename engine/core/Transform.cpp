@@ -130,6 +130,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     detachFromParent();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    owner_->refreshActiveInHierarchy();
     // Under a parent with fewer moves above it, the sum must still go up, here and below.
     const uint64_t above = parent_ ? parent_->version() : 0;
     if (moves_ + above < before) moves_ = before - above;

@@ -215,6 +215,49 @@ TEST_F(CoreTest, InactiveObjectsSkipHooksAndWakeOnActivation) {
     EXPECT_EQ(gCalls, (std::vector<std::string>{"r.onDisable"}));
 }
 
+// Activity in the hierarchy is kept, not walked: every change of an object's own flag or of its
+// parent has to reach the whole subtree below it, and nothing else.
+TEST_F(CoreTest, ActivityInTheHierarchyFollowsEveryToggleAndReparenting) {
+    auto& root = engine.createObject("Root");
+    auto& mid = engine.createObject("Mid");
+    auto& leaf = engine.createObject("Leaf");
+    auto& other = engine.createObject("Other");
+    mid.transform().setParent(&root.transform());
+    leaf.transform().setParent(&mid.transform());
+    auto active = [&] {
+        std::string s;
+        for (SceneObject* o : {&root, &mid, &leaf, &other})
+            s += o->activeInHierarchy() ? '1' : '0';
+        return s;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        const char* expected; ///< root, mid, leaf, other
+    };
+    const Step steps[] = {
+        {"all active", [] {}, "1111"},
+        {"root off", [&] { root.setActive(false); }, "0001"},
+        {"mid off under an inactive root", [&] { mid.setActive(false); }, "0001"},
+        {"root on, mid still off", [&] { root.setActive(true); }, "1001"},
+        {"leaf moves under the active other", [&] { leaf.transform().setParent(&other.transform()); },
+         "1011"},
+        {"other off takes the leaf", [&] { other.setActive(false); }, "1000"},
+        {"leaf back under the inactive mid", [&] { leaf.transform().setParent(&mid.transform()); }, "1000"},
+        {"mid on", [&] { mid.setActive(true); }, "1110"},
+        {"mid to the top, root off",
+         [&] {
+             mid.transform().setParent(nullptr);
+             root.setActive(false);
+         },
+         "0110"},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(active(), step.expected) << step.what;
+    }
+}
+
 TEST_F(CoreTest, FixedStepsFollowScaledTimeAndMaximumDelta) {
     engine.time().setFixedDeltaTime(0.008f);
     engine.time().setMaximumDeltaTime(0.2f);
