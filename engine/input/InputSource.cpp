@@ -83,6 +83,9 @@ bool InputState::applyPointer(const InputEvent& e) {
         }
         break;
     case PointerAction::Move:
+        // The frame of a press reports where it landed: a move that came in the same frame waits
+        // for the next one, or a fast flick would start from its second point.
+        if (pointerPressed_) return false;
         break;
     }
     movePointer(e.position);
@@ -111,6 +114,7 @@ bool InputState::applyTouch(const InputEvent& e) {
     case TouchPhase::Moved:
         if (!slot || slot->touch.phase == TouchPhase::Ended || slot->touch.phase == TouchPhase::Canceled)
             return true;
+        if (slot->touch.phase == TouchPhase::Began) return false; // as a press: it lands first, moves next
         slot->touch.position = e.position;
         if (primary) movePointer(e.position);
         return true;

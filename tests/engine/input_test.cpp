@@ -100,6 +100,14 @@ TEST(InputScriptTest, PressesAndReleasesWithinOneFrameAreEachSeen) {
           {2, false, false, true, Vec3(2, 2, 0)},
           {3, true, true, false, Vec3(3, 3, 0)},
           {4, false, false, true, Vec3(4, 4, 0)}}},
+        // A press and the first moves within one frame: the press frame reports where it landed,
+        // the moves arrive in the next.
+        {R"([{"t": 0.001, "pointer": "down", "x": 100, "y": 200}, {"t": 0.002, "pointer": "move", "x": 104, "y": 260},
+             {"t": 0.003, "pointer": "move", "x": 110, "y": 330}, {"t": 0.04, "pointer": "up", "x": 120, "y": 420}])",
+         4,
+         {{1, true, true, false, Vec3(100, 200, 0)},
+          {2, false, true, false, Vec3(110, 330, 0)},
+          {3, false, false, true, Vec3(120, 420, 0)}}},
         // A move queued behind a deferred release follows it; later events keep their own time.
         {R"([{"t": 0.001, "pointer": "down", "x": 1, "y": 1}, {"t": 0.002, "pointer": "up", "x": 2, "y": 2},
              {"t": 0.003, "pointer": "move", "x": 9, "y": 9}, {"t": 0.1, "pointer": "down", "x": 5, "y": 5}])",
@@ -385,6 +393,22 @@ TEST_F(InputTest, FirstFingerDrivesThePointer) {
     engine.frame(kStep);
     tapBetweenFrames(10);
     EXPECT_TRUE(engine.input().getMouseButton(0));
+}
+
+TEST_F(InputTest, AFingerThatLandsAndMovesWithinOneFrameIsSeenLandingFirst) {
+    engine.input().setSource(std::make_unique<EventInput>());
+    engine.input().pushTouch(3, TouchPhase::Began, Vec2(200, 100));
+    engine.input().pushTouch(3, TouchPhase::Moved, Vec2(204, 160));
+    engine.input().pushTouch(3, TouchPhase::Moved, Vec2(210, 240));
+    engine.frame(kStep);
+    EXPECT_TRUE(engine.input().getMouseButtonDown(0));
+    EXPECT_EQ(engine.input().mousePosition(), Vec3(200, 100, 0));
+    EXPECT_EQ(engine.input().getTouch(0).position, Vec2(200, 100));
+    engine.frame(kStep);
+    EXPECT_EQ(engine.input().getTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(engine.input().getTouch(0).deltaPosition, Vec2(10, 140));
+    EXPECT_EQ(engine.input().mousePosition(), Vec3(210, 240, 0));
+    EXPECT_FLOAT_EQ(engine.input().getAxis("Mouse Y"), 14.0f);
 }
 
 TEST_F(InputTest, KeysPressAndReleaseOnSeparateFrames) {

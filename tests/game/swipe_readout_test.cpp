@@ -91,6 +91,13 @@ TEST_F(SwipeReadoutTest, ItShowsWhatTheShotControllerDecidedForEachFlick) {
          Outcome::Launched,
          "",
          {270, 120}},
+        // The press and the finger's first step come in one frame: the swipe starts at the press.
+        {"a fast flick, pressed and moved within one frame",
+         R"({"t":0.105,"pointer":"down","x":270,"y":120},{"t":0.11,"pointer":"move","x":270,"y":200},
+            {"t":0.13,"pointer":"move","x":270,"y":300},{"t":0.16,"pointer":"up","x":270,"y":420})",
+         Outcome::Launched,
+         "",
+         {270, 120}},
         {"never past the line",
          R"({"t":0.1,"pointer":"down","x":270,"y":150},{"t":0.15,"pointer":"move","x":270,"y":242},
             {"t":0.2,"pointer":"up","x":270,"y":242})",
