@@ -23,7 +23,7 @@ class StadiumAmbience : public Component {
 public:
     static void describe(Fields& f);
 
-    std::string stadiumName;      ///< as the shop's name plate shows it
+    std::string stadiumName;      ///< the one name of it: the menu's card and the shop's plate show this
     Vec3 sunRotation{50, -30, 0}; ///< Euler degrees of the sun; it shines along its forward axis
     Color sunColor{1, 0.97f, 0.9f, 1};
     float sunIntensity = 1;

@@ -5,11 +5,14 @@
 
 #include "GameSceneFixture.h"
 
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "game/ads/AdsController.h"
 #include "game/ai/ShootAI.h"
 #include "game/flow/GamePlay.h"
 #include "game/flow/OrbitCamera.h"
+#include "game/flow/StadiumAmbience.h"
 #include "game/flow/menumanager.h"
 
 #include "../support/Sql.h"
@@ -150,6 +153,45 @@ TEST_F(ShopTest, EachSectionBrowsesItsItemsWithWrapBothWays) {
         if (c.section == 2) {
             EXPECT_TRUE(logged("stadium index " + std::to_string(c.index)));
         }
+    }
+}
+
+// The main panel's stadium card and the shop's plate call each stadium what the stadium itself
+// does, and the card's picture is painted with that stadium's own sky, stands and grass.
+TEST_F(ShopTest, TheMenusStadiumCardNamesAndPaintsTheStadiumAsTheShopShowsIt) {
+    const char* const names[4] = {"CITY PARK", "FLOODLIGHT ARENA", "HARBOUR ROAD", "VILLAGE GREEN"};
+    const std::string_view owned[3] = {keys::kStadium1, keys::kStadium2, keys::kStadium3};
+    auto textureOf = [&](const std::string& path) -> std::string {
+        SceneObject* o = engine_->find(path);
+        EXPECT_TRUE(o) << "no object " << path;
+        const Image* i = o ? o->getComponent<Image>() : nullptr;
+        return i && i->texture ? i->texture->path() : "";
+    };
+    auto drawnWith = [&](const std::string& path) -> std::string {
+        SceneObject* o = engine_->find(path);
+        EXPECT_TRUE(o) << "no object " << path;
+        MeshRenderer* r = o ? o->getComponent<MeshRenderer>() : nullptr;
+        return r && r->sharedMaterial().mainTexture ? r->sharedMaterial().mainTexture->path() : "";
+    };
+    for (int n = 0; n < 4; ++n) {
+        SCOPED_TRACE(names[n]);
+        Keys stored{{std::string(keys::kStadiumSelected), n}};
+        if (n > 0) stored[std::string(owned[n - 1])] = 1;
+        enter(stored);
+        const std::string card = "Menu/Main/Stadiums/Stadium" + std::to_string(n);
+        const std::string model = "StadiumParent/Stadium" + std::to_string(n);
+        ASSERT_TRUE(shown(card));
+        if (n > 0) {
+            EXPECT_FALSE(shown(card + "/Lock"));
+        }
+        const StadiumAmbience* stadium = engine_->find(model)->getComponent<StadiumAmbience>();
+        ASSERT_TRUE(stadium);
+        EXPECT_EQ(stadium->stadiumName, names[n]);
+        EXPECT_EQ(text(card + "/Name"), stadium->stadiumName);
+        EXPECT_EQ(text(section(2, "Cards/Plate" + std::to_string(n) + "/Name")), stadium->stadiumName);
+        EXPECT_EQ(textureOf(card + "/Picture/Sky"), drawnWith(model + "/Sky"));
+        EXPECT_EQ(textureOf(card + "/Picture/Grass"), drawnWith(model + "/Surround"));
+        EXPECT_NE(textureOf(card + "/Picture/Sky"), "");
     }
 }
 

@@ -166,8 +166,35 @@ MODES = [  # name on the button, mode name, lock index (-1: none), price
     ("11 PLAYER", "11player", 7, 300000),
 ]
 PRICES = [500, 1500, 2000, 1000, 2500, 3000, 3500, 300000]
-STADIUMS = [("CITY ARENA", [0.2, 0.55, 0.3, 1]), ("SEASIDE PARK", [0.15, 0.5, 0.7, 1]),
-            ("NORTH BOWL", [0.55, 0.35, 0.7, 1]), ("GOLDEN DOME", [0.75, 0.55, 0.15, 1])]
+
+
+def stadium_look(n):
+    """A stadium's name and the looks of its sky, stands and grass, from its own template, so that
+    the menu's card, the shop's plate and the match never name or paint it two ways."""
+    t = read_template(f"Stadium{n}") or read_template("Stadium0")
+    ambience = next(c for c in t["components"] if c["type"] == "StadiumAmbience")
+    mats = t.get("materials", {})
+
+    def look(name, tint=(1, 1, 1, 1)):
+        m = mats[name]
+        c = m.get("color", [1, 1, 1, 1])
+        return m.get("texture"), [round(c[k] * tint[k], 4) for k in range(4)]
+
+    def child_material(child):
+        node = next(ch for ch in t["children"] if ch["name"] == child)
+        return next(c for c in node["components"] if c["type"] == "MeshRenderer")["materials"][0]
+
+    crowd = next(k for k, m in mats.items() if m.get("texture") == "Crowd/crowd")
+    return {"name": ambience["stadiumName"], "sky": look(child_material("Sky")), "stands": look(crowd),
+            "grass": look(child_material("Surround"), ambience.get("pitchColor", [1, 1, 1, 1]))}
+
+
+def textured(look, radius=0):
+    texture, color = look
+    c = image(color, radius)
+    if texture:
+        c["texture"] = texture
+    return c
 
 
 def top_bar():
@@ -188,9 +215,15 @@ def top_bar():
 
 def main_panel():
     stadiums = []
-    for n, (name, color) in enumerate(STADIUMS):
-        children = [obj("Pitch", rect((0, 0), (1, 0.7), (-16, -8), (0, 4)), image(color, 10)),
-                    obj("Name", rect((0, 1), (1, 1), (0, 40), (0, 0), (0.5, 1)), label(name, 22))]
+    for n in range(4):
+        look = stadium_look(n)
+        # The stadium as the match shows it from the spot: its sky over its stands over its grass.
+        picture = obj("Picture", rect((0, 0), (1, 0.7), (-16, -8), (0, 4)), children=[
+            obj("Sky", rect((0, 0.5), (1, 1), (0, 0)), textured(look["sky"])),
+            obj("Stands", rect((0, 0.3), (1, 0.55), (0, 0)), textured(look["stands"])),
+            obj("Grass", rect((0, 0), (1, 0.32), (0, 0)), textured(look["grass"]))])
+        children = [picture,
+                    obj("Name", rect((0, 1), (1, 1), (0, 40), (0, 0), (0.5, 1)), label(look["name"], 22))]
         if n > 0:
             children.append(obj("Lock", fill(), image(LOCK, 16), children=[
                 obj("Text", fill(), label("LOCKED", 26, MUTED))]))
@@ -393,8 +426,7 @@ KICKERS = [
     ("RAFAEL SOUZA", "NUMBER TEN", 88, 95, 94),        # long hair, claret: the best of them
 ]
 KEEPERS = ["BRUNO KELLER", "SAMUEL OKAFOR", "ERIK LINDQVIST", "RAFA MORENO"]
-SHOP_STADIUMS = [("CITY PARK", "Daylight, home crowd"), ("FLOODLIGHT ARENA", "Night under the lights"),
-                 ("HARBOUR ROAD", "Rain-grey and windy"), ("VILLAGE GREEN", "A small local ground")]
+STADIUM_LINES = ["Daylight, home crowd", "Night under the lights", "Rain-grey and windy", "A small local ground"]
 BALL_NAMES = ["CLASSIC", "STRIKER", "AURORA", "RETRO"]
 # Coins per item: a career match pays 20 a goal (level n wants n + 3 goals), so the cheap first
 # items come after two or three won levels, the last kicker after fifteen, everything after 44.
@@ -449,7 +481,7 @@ def shop_section(k):
     elif k == 1:
         cards = [info_card(f"Plate{n}", KEEPERS[n], "GOALKEEPER", active=(n == 0)) for n in range(4)]
     elif k == 2:
-        cards = [info_card(f"Plate{n}", SHOP_STADIUMS[n][0], SHOP_STADIUMS[n][1].upper(), active=(n == 0))
+        cards = [info_card(f"Plate{n}", stadium_look(n)["name"], STADIUM_LINES[n].upper(), active=(n == 0))
                  for n in range(4)]
     else:
         cards = [info_card("Plate", "MATCH BALLS", "ONE FOR EVERY GAME", active=True)]
