@@ -3,6 +3,7 @@
 // shots a cell, and a short checked soak.
 
 #include "../support/RunTopbin.h"
+#include "../support/TempDirTest.h"
 
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
@@ -22,19 +23,7 @@ using topbin::test::Outcome;
 using topbin::test::slurp;
 using topbin::test::topbin;
 
-class AutoplayCliTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("topbin_autoplay_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string path(const std::string& name) const { return (dir / name).string(); }
-    std::filesystem::path dir;
-};
+class AutoplayCliTest : public topbin::test::TempDirTest {};
 
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;

@@ -2,6 +2,7 @@
 // bad command line, a judged shot in the trace, and the same trace for the same seed and input.
 
 #include "../support/RunTopbin.h"
+#include "../support/TempDirTest.h"
 
 #include <gtest/gtest.h>
 
@@ -20,19 +21,7 @@ using topbin::test::Outcome;
 using topbin::test::slurp;
 using topbin::test::topbin;
 
-class CliTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("topbin_cli_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string path(const std::string& name) const { return (dir / name).string(); }
-    std::filesystem::path dir;
-};
+class CliTest : public topbin::test::TempDirTest {};
 
 TEST_F(CliTest, BadCommandLinesAreOneLineErrorsWithExitCode2AndWriteNothing) {
     std::ofstream(path("bad.json")) << R"([{"t": 0.1, "pointer": "press", "x": 1, "y": 2}])";

@@ -2,6 +2,7 @@
 // --list-ui, the trace's scene and press lines, and click names checked when the timeline is read.
 
 #include "../support/RunTopbin.h"
+#include "../support/TempDirTest.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +16,8 @@ namespace {
 using topbin::test::Outcome;
 using topbin::test::topbin;
 
-class FlowCli : public ::testing::Test {
+class FlowCli : public topbin::test::TempDirTest {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("topbin_flow_cli_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
     std::string file(const std::string& name, const std::string& text) const {
         std::string p = (dir / name).string();
         std::ofstream(p) << text;
@@ -33,7 +26,6 @@ protected:
     static bool has(const std::string& out, const std::string& line) {
         return out.find(line + "\n") != std::string::npos;
     }
-    std::filesystem::path dir;
 };
 
 TEST_F(FlowCli, TheGameStartsAtTheLoadingScreenAndListsItsUi) {

@@ -3,6 +3,7 @@
 
 #include "../support/RunTopbin.h"
 #include "../support/Sql.h"
+#include "../support/TempDirTest.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -19,19 +20,7 @@ using topbin::test::slurp;
 using topbin::test::storedValue;
 using topbin::test::topbin;
 
-class MenuCliTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("topbin_menu_cli_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-    std::filesystem::path dir_;
-};
+class MenuCliTest : public topbin::test::TempDirTest {};
 
 TEST_F(MenuCliTest, AFreshInstallGoesFromTheLoadingScreenThroughTheMenuToLevelZero) {
     const std::string db = path("prefs.db");

@@ -5,6 +5,7 @@
 
 #include "../support/RunTopbin.h"
 #include "../support/ScopedEnv.h"
+#include "../support/TempDirTest.h"
 
 #include <gtest/gtest.h>
 
@@ -24,21 +25,11 @@ using topbin::test::topbin;
 
 const std::string kFixtures = TOPBIN_FIXTURE_DIR;
 
-class ReplayCliTest : public ::testing::Test {
+class ReplayCliTest : public topbin::test::TempDirTest {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("topbin_replay_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string path(const std::string& name) const { return (dir / name).string(); }
     Outcome run(const std::string& args, const std::string& err = "/dev/null") const {
         return topbin("--headless " + args, err);
     }
-    std::filesystem::path dir;
 };
 
 /// The runs' own home and data folder: no test reaches the player's.

@@ -3,6 +3,8 @@
 
 #include "engine/platform/FileWrite.h"
 
+#include "../support/TempDirTest.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -24,18 +26,10 @@ std::string slurp(const fs::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class FileWriteTest : public ::testing::Test {
+class FileWriteTest : public topbin::test::TempDirTest {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("topbin_file_write_" + std::to_string(getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
     /// Every name in the folder: a temporary file left behind shows here.
-    size_t entries() const { return size_t(std::distance(fs::directory_iterator(dir_), {})); }
-    fs::path dir_;
+    size_t entries() const { return size_t(std::distance(fs::directory_iterator(dir), {})); }
 };
 
 TEST_F(FileWriteTest, WhereItWritesAndWhatItRefuses) {
@@ -68,29 +62,29 @@ TEST_F(FileWriteTest, WhereItWritesAndWhatItRefuses) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        c.prepare(dir_);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        c.prepare(dir);
         const size_t before = entries();
-        const std::string path = (dir_ / "shot.png").string();
+        const std::string path = (dir / "shot.png").string();
         EXPECT_EQ(checkWritable(path).ok(), c.written);
         Status s = writeFileReplacing(path, "PNG bytes");
         EXPECT_EQ(s.ok(), c.written) << s.error();
         EXPECT_EQ(s.error().rfind(c.error, 0), 0u) << s.error();
         EXPECT_EQ(entries(), before + (c.written && before == 0 ? 1 : 0)) << "no temporary file is left";
         if (c.written) {
-            EXPECT_EQ(slurp(dir_ / "shot.png"), "PNG bytes");
-            EXPECT_EQ(unsigned(fs::status(dir_ / "shot.png").permissions()) & 0777, c.mode);
+            EXPECT_EQ(slurp(dir / "shot.png"), "PNG bytes");
+            EXPECT_EQ(unsigned(fs::status(dir / "shot.png").permissions()) & 0777, c.mode);
         }
     }
-    EXPECT_TRUE(fs::is_symlink(dir_ / "shot.png")) << "the link itself stays";
-    EXPECT_FALSE(fs::exists(dir_ / "nowhere")) << "a dangling link's target is not made";
+    EXPECT_TRUE(fs::is_symlink(dir / "shot.png")) << "the link itself stays";
+    EXPECT_FALSE(fs::exists(dir / "nowhere")) << "a dangling link's target is not made";
     umask(077);
-    const std::string strict = (dir_ / "strict.png").string();
+    const std::string strict = (dir / "strict.png").string();
     ASSERT_TRUE(writeFileReplacing(strict, "x").ok());
     EXPECT_EQ(unsigned(fs::status(strict).permissions()) & 0777, 0600u);
     umask(oldMask);
-    Status noFolder = writeFileReplacing((dir_ / "no/such/folder/shot.png").string(), "x");
+    Status noFolder = writeFileReplacing((dir / "no/such/folder/shot.png").string(), "x");
     EXPECT_EQ(noFolder.error().rfind("no folder", 0), 0u) << noFolder.error();
 }
 
@@ -101,7 +95,7 @@ TEST_F(FileWriteTest, AFailedWriteIsAnErrorAndLeavesTheOldFileWhole) {
     EXPECT_FALSE(full.ok());
     EXPECT_EQ(full.error(), "No space left on device");
 
-    const fs::path shot = dir_ / "shot.png";
+    const fs::path shot = dir / "shot.png";
     std::ofstream(shot) << "the old picture";
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/resources/Assets.h"
 #include "engine/resources/Resources.h"
+#include "game/common/Country.h"
 
 #include "../support/ScopedEnv.h"
 
@@ -232,26 +233,10 @@ double seamRatio(const ImageData& img, bool horizontal) {
 }
 
 TEST_F(GeneratedTexturesTest, EveryKitExistsAndTilesRoundTheBody) {
-    const char* countries[] = {"Brazil",      "Croatia",
-                               "Mexico",      "Cameroon",
-                               "Spain",       "Netherlands",
-                               "Chile",       "Australia",
-                               "Colombia",    "Greece",
-                               "CoteDivoire", "Japan",
-                               "Uruguay",     "CostaRica",
-                               "England",     "Italy",
-                               "Switzerland", "Ecuador",
-                               "France",      "Honduras",
-                               "Argentina",   "BosniaAndHerzegovina",
-                               "Iran",        "Nigeria",
-                               "Germany",     "Portugal",
-                               "Ghana",       "USA",
-                               "Belgium",     "Algeria",
-                               "Russia",      "Korea",
-                               "None"};
     std::vector<std::vector<uint8_t>> seen;
-    for (const char* c : countries) {
-        std::string path = std::string("Uniform/UniformFootball_") + c;
+    // Every country a kicker or keeper can wear, and "None".
+    for (std::string_view c : enumNames(static_cast<Country*>(nullptr))) {
+        std::string path = "Uniform/UniformFootball_" + std::string(c);
         SCOPED_TRACE(path);
         const ImageData& img = image(path, 128, 128);
         if (img.standIn) continue;
