@@ -243,7 +243,7 @@ void Shoot::update() {
             const bool flick = _press == Press::Flick;
             _press = Press::None;
             _swipe.held = false;
-            if (flick && _pendingLaunches == 0) settleUntaken(true);
+            if (flick && _pendingLaunches == 0) settleUntaken();
         }
     }
 
@@ -263,7 +263,7 @@ Routine Shoot::delayedLaunch() {
     // After a pause the pointer has been about other things (the pause control, most likely).
     if (pauses == _pauses) mouseMove(input().mousePosition());
     if (!_isShoot && _pendingLaunches == 0) backOffKicker();
-    if (_pendingLaunches == 0 && !_swipe.held) settleUntaken(false);
+    if (_pendingLaunches == 0 && !_swipe.held) settleUntaken();
 }
 
 float Shoot::swipeGain() const {
@@ -315,14 +315,16 @@ void Shoot::refuse(SwipeRecord::Outcome why, float length, float rise) {
     _swipe.rise = rise;
 }
 
-void Shoot::settleUntaken(bool atRelease) {
+void Shoot::settleUntaken() {
     using O = SwipeRecord::Outcome;
     SwipeRecord& r = _swipe;
     if (r.flick == 0 || r.settled()) return;
     if (r.lastRefusal != O::Reading) {
         r.outcome = r.lastRefusal;
     } else if (r.crossing >= 0) {
-        r.outcome = atRelease ? O::HeldTooLong : O::StoppedBeforeLift;
+        // A lift always reads past the finger's last point (the input follows it through), so a
+        // launch still due when the finger lifted has launched or refused: this one was held.
+        r.outcome = O::HeldTooLong;
     } else if (r.samples.size() <= 1) {
         r.outcome = O::ReleasedWithoutMoving;
     } else {
@@ -401,7 +403,7 @@ void Shoot::mouseMove(Vec3 pos) {
     if (len < minDistance) return refuse(SwipeRecord::Outcome::TooShort, len, dy);
 
     Log::info("player is shooting");
-    if (!_mainCam) return;
+    if (!_mainCam) return refuse(SwipeRecord::Outcome::AimedAtNothing, len, dy);
     Ray ray = _mainCam->screenPointToRay(_curPos);
     if (!physics().raycast(ray, kLaunchRayLength, _hit))
         return refuse(SwipeRecord::Outcome::AimedAtNothing, len, dy);

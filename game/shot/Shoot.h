@@ -144,9 +144,8 @@ private:
     void beginFlick(Vec3 pos);
     void noteRead(Vec3 p, float length, float rise, bool crossing);
     void refuse(SwipeRecord::Outcome why, float length, float rise);
-    /// A flick let go with no launch due: why it took none. `atRelease`: every launch call came
-    /// while the finger was still down.
-    void settleUntaken(bool atRelease);
+    /// A flick let go with no launch due: why it took none.
+    void settleUntaken();
     Press _press = Press::None;
     SwipeRecord _swipe;
 };

@@ -42,8 +42,6 @@ std::string swipeHeadline(const SwipeRecord& r) {
     case O::NotUpward:
         return r.rise < 0 ? printed("not up the screen: %.0f px below the press", std::ceil(-r.rise))
                           : "not up the screen: level with the press";
-    case O::StoppedBeforeLift:
-        return "finger stopped before it lifted";
     case O::HeldTooLong:
         return "held too long: lift within 0.35 s";
     case O::AimedAtNothing:

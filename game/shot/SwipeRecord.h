@@ -16,7 +16,6 @@ struct SwipeRecord {
         ReleasedWithoutMoving, ///< pressed and let go on the spot
         TooShort,              ///< never further than minDistance from the press
         NotUpward,             ///< long enough, but not above the press
-        StoppedBeforeLift,     ///< past the line, but the finger lifted where it had stopped
         HeldTooLong,           ///< past the line, but still down when the kick was due
         AimedAtNothing,        ///< the launch ray met nothing within its length
         OverTheBall,           ///< the launch ray met the ball itself
