@@ -34,7 +34,7 @@ struct Atmosphere {
     Vec3 skyAmbient{0.44f, 0.49f, 0.58f};
     Vec3 groundAmbient{0.30f, 0.33f, 0.27f};
     Vec3 fogColor{0.74f, 0.84f, 0.93f};
-    Vec2 fogRange{90.0f, 420.0f}; ///< metres from the eye: no haze before, all haze after
+    Vec2 fogRange{90.0f, 420.0f}; ///< metres ahead of the eye: no haze before, all haze after
     bool operator==(const Atmosphere&) const = default;
 };
 

@@ -18,6 +18,7 @@
 #include "../support/Take.h"
 
 #include "engine/render/CoveredCells.h"
+#include "engine/render/DrawOrder.h"
 #include "engine/render/MipChain.h"
 
 #include <gtest/gtest.h>
@@ -525,6 +526,57 @@ TEST(CoveredCellsTest, ABlendedPlaneKeepsTheCellsWhereItsTextureShowsWrappingAnd
     }
     MeshShape box;
     EXPECT_FALSE(coveredCells(*Mesh::get(engine.assets(), box), image({}), {1, 1, 0, 0})) << "not a quad";
+}
+
+} // namespace
+} // namespace topbin
+
+namespace topbin {
+namespace {
+
+TEST(DrawOrderTest, NearestSurfaceOfABoxFromOutsideAndInside) {
+    const Bounds box{{0, 0, 0}, {2, 1, 3}};
+    struct Case {
+        const char* what;
+        Vec3 eye;
+        float want;
+    };
+    const Case cases[] = {
+        {"above a face", {0.5f, 4, 1}, 3},
+        {"off an edge", {5, 5, 0}, 5}, // 3 and 4 apart in x and y
+        {"off a corner", {3, 2, 4}, std::sqrt(3.0f)},
+        {"on a face", {2, 0, 0}, 0},
+        {"inside, nearest the top", {0, 0.75f, 0}, 0.25f},
+        {"inside at the centre: the nearest face is the half height", {0, 0, 0}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NEAR(nearestSurfaceDistance(box, c.eye), c.want, 1e-5f);
+    }
+}
+
+TEST(DrawOrderTest, WhatStandsComesFirstThenTheGroundTopDownThenWhatIsAllRound) {
+    const Vec3 eye{0, 1.7f, -8};
+    struct Case {
+        const char* what;
+        Bounds box;
+    };
+    // In the order they must draw.
+    const Case cases[] = {
+        {"the kicker, 1.5 m ahead", {{0, 0.9f, -6.5f}, {0.3f, 0.9f, 0.3f}}},
+        {"the keeper by the goal", {{0, 0.9f, -45}, {0.4f, 0.9f, 0.3f}}},
+        {"a roof over the stand: flat but above the eye", {{0, 14, -70}, {40, 0.1f, 6}}},
+        {"the far stand", {{0, 8, -75}, {60, 8, 5}}},
+        // The pitch's box is nearer the eye than the kicker's, but it hides nothing standing on it.
+        {"the pitch, 0.2 m thick", {{0, -0.1f, -30}, {35, 0.1f, 52}}},
+        {"the wider grass under it, centred nearer", {{0, -0.05f, -10}, {200, 0, 210}}},
+        {"the sky dome round the eye", {{0, 0, 0}, {400, 400, 400}}},
+    };
+    for (size_t i = 0; i + 1 < std::size(cases); ++i) {
+        SCOPED_TRACE(std::string(cases[i].what) + " before " + cases[i + 1].what);
+        EXPECT_TRUE(opaqueOrder(cases[i].box, eye) < opaqueOrder(cases[i + 1].box, eye));
+        EXPECT_FALSE(opaqueOrder(cases[i + 1].box, eye) < opaqueOrder(cases[i].box, eye));
+    }
 }
 
 } // namespace

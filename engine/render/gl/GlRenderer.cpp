@@ -9,6 +9,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CoveredCells.h"
+#include "engine/render/DrawOrder.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PngWrite.h"
@@ -45,8 +46,8 @@ struct Vertex {
 struct ProgramInfo {
     GLuint id = 0;
     GLint model = -1, viewProj = -1, normalMatrix = -1, uvTransform = -1, mainTex = -1, color = -1;
-    GLint toLight = -1, lightColor = -1, skyAmbient = -1, groundAmbient = -1, cameraPos = -1;
-    GLint fogColor = -1, fogRange = -1, blob = -1, strength = -1;
+    GLint toLight = -1, lightColor = -1, skyAmbient = -1, groundAmbient = -1;
+    GLint fogColor = -1, fogPlane = -1, blob = -1, strength = -1;
 };
 
 enum class Pass { Opaque, Blended };
@@ -59,7 +60,8 @@ struct DrawItem {
     gl::Program program = gl::Program::Lit;
     int queue = Material::kQueueGeometry;
     GLuint texture = 0;
-    float distance = 0; ///< squared, camera to bounds centre
+    OpaqueOrder order;  ///< opaque
+    float distance = 0; ///< blended: squared, camera to bounds centre
 };
 
 struct Blob {
@@ -106,6 +108,14 @@ bool visible(const std::array<Vec4, 6>& planes, const Bounds& b) {
         if (glm::dot(n, b.center) + p.w + reach < 0) return false;
     }
     return true;
+}
+
+/// The haze's fraction at a world point w, as dot(w, xyz) + w: its depth along the view from `eye`,
+/// from the start of `range` (0) to its end (1).
+Vec4 fogPlane(const Vec3& eye, const Vec3& forward, const Vec2& range) {
+    const float span = std::max(range.y - range.x, 1e-4f);
+    const Vec3 f = forward / span;
+    return {f, -(glm::dot(eye, forward) + range.x) / span};
 }
 
 /// "_MainTex_ST": texture tiling (x, y) and offset (z, w), as a material colour property.
@@ -345,9 +355,8 @@ struct GlRenderer::Impl {
         p.lightColor = at("uLightColor");
         p.skyAmbient = at("uSkyAmbient");
         p.groundAmbient = at("uGroundAmbient");
-        p.cameraPos = at("uCameraPos");
         p.fogColor = at("uFogColor");
-        p.fogRange = at("uFogRange");
+        p.fogPlane = at("uFogPlane");
         p.blob = at("uBlob");
         p.strength = at("uStrength");
         return p;
@@ -376,7 +385,8 @@ struct GlRenderer::Impl {
             if (!visible(planes, b)) continue;
             const GpuMesh& mesh = meshFor(*r);
             if (mesh.indexCount == 0) continue;
-            const float d = sqrMagnitude(b.center - eye);
+            const OpaqueOrder order = opaqueOrder(b, eye);
+            const float centre = sqrMagnitude(b.center - eye);
             auto add = [&](const Material& m) {
                 DrawItem item;
                 item.renderer = r;
@@ -388,7 +398,8 @@ struct GlRenderer::Impl {
                 if (pass == Pass::Blended) item.mesh = &blendedMeshFor(engine, *r, m, mesh);
                 item.queue = m.queue();
                 item.texture = textures.get(engine.assets(), m.mainTexture.get());
-                item.distance = d;
+                item.order = order;
+                item.distance = centre;
                 (pass == Pass::Opaque ? opaque : blended).push_back(item);
             };
             const auto& mats = r->sharedMaterials();
@@ -407,12 +418,13 @@ struct GlRenderer::Impl {
             item.distance = sqrMagnitude(t->bounds().center - eye);
             blended.push_back(item);
         }
-        // Opaque: fewest state changes, then near to far so that hidden pixels are not shaded.
+        // Opaque: in the order of engine/render/DrawOrder.h, so that hidden pixels are not shaded (a
+        // few dozen draws cost less in state changes than one layer of the screen shaded twice).
         std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
             if (a.queue != b.queue) return a.queue < b.queue;
+            if (a.order < b.order || b.order < a.order) return a.order < b.order;
             if (a.program != b.program) return a.program < b.program;
-            if (a.texture != b.texture) return a.texture < b.texture;
-            return a.distance < b.distance;
+            return a.texture < b.texture;
         });
         std::stable_sort(blended.begin(), blended.end(), [](const DrawItem& a, const DrawItem& b) {
             if (a.queue != b.queue) return a.queue < b.queue;
@@ -513,7 +525,7 @@ struct GlRenderer::Impl {
         glDisable(GL_STENCIL_TEST);
     }
 
-    void frameUniforms(const ProgramInfo& p, const Mat4& viewProj, const Vec3& eye, const Vec3& toLight,
+    void frameUniforms(const ProgramInfo& p, const Mat4& viewProj, const Vec4& fogPlane, const Vec3& toLight,
                        const Vec3& lightColor, const Atmosphere& air) {
         glUseProgram(p.id);
         glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -522,9 +534,8 @@ struct GlRenderer::Impl {
         if (p.lightColor >= 0) glUniform3fv(p.lightColor, 1, glm::value_ptr(lightColor));
         if (p.skyAmbient >= 0) glUniform3fv(p.skyAmbient, 1, glm::value_ptr(air.skyAmbient));
         if (p.groundAmbient >= 0) glUniform3fv(p.groundAmbient, 1, glm::value_ptr(air.groundAmbient));
-        if (p.cameraPos >= 0) glUniform3fv(p.cameraPos, 1, glm::value_ptr(eye));
         if (p.fogColor >= 0) glUniform3fv(p.fogColor, 1, glm::value_ptr(air.fogColor));
-        if (p.fogRange >= 0) glUniform2fv(p.fogRange, 1, glm::value_ptr(air.fogRange));
+        if (p.fogPlane >= 0) glUniform4fv(p.fogPlane, 1, glm::value_ptr(fogPlane));
     }
 
     void drawMesh(const DrawItem& item, GLuint& boundTexture, gl::Program& bound) {
@@ -638,8 +649,10 @@ struct GlRenderer::Impl {
                 lightColor = Vec3(l->color.r, l->color.g, l->color.b) * l->intensity;
                 break;
             }
+        const Atmosphere& air = engine.render().atmosphere;
+        const Vec4 fog = fogPlane(eye, cam.transform().forward(), air.fogRange);
         for (auto& p : programs)
-            frameUniforms(p, viewProj, eye, toLight, lightColor, engine.render().atmosphere);
+            frameUniforms(p, viewProj, fog, toLight, lightColor, air);
 
         collect(engine, cam, viewProj);
         GLuint boundTexture = 0;

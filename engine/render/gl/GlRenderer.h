@@ -1,7 +1,7 @@
 #pragma once
-// Draws the live scene with OpenGL: every enabled camera in depth order, the opaque meshes
-// (grouped by shader and texture, near to far), soft ground shadows under the ball and the
-// characters, then the blended meshes and trails far to near. Meshes are uploaded once per shape
+// Draws the live scene with OpenGL: every enabled camera in depth order, the opaque meshes near
+// to far (engine/render/DrawOrder.h), soft ground shadows under the ball and the characters, then
+// the blended meshes and trails far to near. Meshes are uploaded once per shape
 // and textures once per resource path. Needs a current GL context; headless runs never make one.
 
 #include "engine/core/Math.h"

@@ -8,8 +8,11 @@ namespace topbin::gl {
 
 namespace {
 
-// Meshes: world position, normal and texture coordinates (tiled by the material's "_MainTex_ST").
-constexpr const char* kMeshVertex = R"(
+// Lit meshes: the light and the haze are worked out per vertex. Both are exact for the flat
+// surfaces that fill most of the screen (the light depends on the normal alone, and the haze on the
+// depth along the view, which interpolates exactly), and every pixel is left with one texture fetch
+// and a blend: on a software rasterizer the per-pixel light and haze cost as much as the rest.
+constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -17,48 +20,55 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 uniform vec4 uUvTransform;
-out vec3 vNormal;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec4 uFogPlane; // the haze's fraction: dot(world, xyz) + w, 0 before it starts, 1 at its end
 out vec2 vUv;
-out vec3 vWorld;
+out vec3 vLight;
+out float vFog;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    float diffuse = max(dot(n, uToLight), 0.0);
+    // Lambert from the sun plus a sky-over-ground ambient.
+    vLight = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y) + uLightColor * diffuse;
+    vFog = dot(world.xyz, uFogPlane.xyz) + uFogPlane.w;
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
     gl_Position = uViewProj * world;
 }
 )";
 
-// Lambert from the sun plus a sky-over-ground ambient; far things fade into the haze.
 constexpr const char* kLitFragment = R"(
-in vec3 vNormal;
 in vec2 vUv;
-in vec3 vWorld;
+in vec3 vLight;
+in float vFog;
 uniform sampler2D uMainTex;
 uniform vec4 uColor;
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
-uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
 out vec4 fragColor;
 void main() {
-    vec3 n = normalize(vNormal);
     vec4 albedo = texture(uMainTex, vUv) * uColor;
-    float diffuse = max(dot(n, uToLight), 0.0);
-    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y);
-    vec3 c = albedo.rgb * (ambient + uLightColor * diffuse);
-    float fog = clamp((distance(vWorld, uCameraPos) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-    fragColor = vec4(mix(c, uFogColor, fog), albedo.a);
+    fragColor = vec4(mix(albedo.rgb * vLight, uFogColor, clamp(vFog, 0.0, 1.0)), albedo.a);
+}
+)";
+
+constexpr const char* kUnlitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform vec4 uUvTransform;
+out vec2 vUv;
+void main() {
+    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+    gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0));
 }
 )";
 
 constexpr const char* kUnlitFragment = R"(
-in vec3 vNormal;
 in vec2 vUv;
-in vec3 vWorld;
 uniform sampler2D uMainTex;
 uniform vec4 uColor;
 out vec4 fragColor;
@@ -139,8 +149,8 @@ GLuint compile(GLenum type, const char* body, std::string& error) {
 
 bool buildPrograms(GLuint (&out)[size_t(Program::Count)], std::string& error) {
     static constexpr std::array<std::pair<const char*, const char*>, size_t(Program::Count)> kSources = {{
-        {kMeshVertex, kLitFragment},
-        {kMeshVertex, kUnlitFragment},
+        {kLitVertex, kLitFragment},
+        {kUnlitVertex, kUnlitFragment},
         {kBlobVertex, kBlobFragment},
         {kTrailVertex, kTrailFragment},
     }};

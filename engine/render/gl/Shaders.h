@@ -11,7 +11,7 @@ namespace topbin::gl {
 
 enum class Program { Lit, Unlit, Blob, Trail, Count };
 
-/// Compiles every program, each shader once (the mesh programs share their vertex shader), and
+/// Compiles every program, each shader once, and
 /// links each program once; false and a one-line `error` on failure (nothing is left behind).
 bool buildPrograms(GLuint (&out)[size_t(Program::Count)], std::string& error);
 
