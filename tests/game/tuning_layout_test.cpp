@@ -103,5 +103,27 @@ TEST_F(TuningLayoutTest, EveryPanelLiesOnTheScreenClearOfTheOthersAndTakesClicks
         }
 }
 
+// Left-handed, the panels change sides, but in each row the caption still comes before its value
+// and the value before its control.
+TEST_F(TuningLayoutTest, ThePanelsRowsReadInOrderLeftHanded) {
+    const std::pair<const char*, const char*> order[] = {
+        {"ShotPanels/Panels/Shot/SpeedCaption", "ShotPanels/Panels/Shot/SpeedLabel"},
+        {"ShotPanels/Panels/Shot/LimitCaption", "ShotPanels/Panels/Shot/LimitLabel"},
+        {"ShotPanels/Panels/Shooter/SideCaption", "ShotPanels/Panels/Shooter/Side"},
+        {"ShotPanels/Panels/Shooter/CurveLevelCaption", "ShotPanels/Panels/Shooter/CurveLevel"},
+        {"ShotPanels/Panels/Shooter/YMiddleCaption", "ShotPanels/Panels/Shooter/YMiddle"},
+        {"ShotPanels/Panels/Shooter/YMiddle", "ShotPanels/Panels/Shooter/YMiddleSlider"},
+    };
+    for (Vec2 s : {Vec2(540, 960), Vec2(960, 540)}) {
+        SCOPED_TRACE(toText(int(s.x)) + "x" + toText(int(s.y)));
+        ASSERT_NO_FATAL_FAILURE(enter(s, true));
+        const float width = engine_->ui().screenSize().x;
+        EXPECT_LT(rect(*engine_->find("ShotPanels/Panels/Shot")).max.x, width / 2) << "it changed sides";
+        for (const auto& [left, right] : order)
+            EXPECT_LE(rect(*engine_->find(left)).max.x, rect(*engine_->find(right)).min.x + 0.01f)
+                << left << " before " << right;
+    }
+}
+
 } // namespace
 } // namespace topbin::test
