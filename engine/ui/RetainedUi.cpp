@@ -3,6 +3,7 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace topbin {
@@ -16,6 +17,42 @@ template <class T> void put(std::vector<unsigned char>& out, const T& value) {
 void putBytes(std::vector<unsigned char>& out, const void* data, size_t size) {
     const auto* p = static_cast<const unsigned char*>(data);
     out.insert(out.end(), p, p + size);
+}
+
+/// Where the lists draw: each triangle's box, within its command's clip rectangle, in cells of
+/// 16 pixels; triangles whose corners are all clear draw nothing.
+std::vector<ScreenCells::Rect> drawnCells(const ImDrawData& data, int width, int height) {
+    ScreenCells cells(width, height, 16);
+    const ImVec2 origin = data.DisplayPos, scale = data.FramebufferScale;
+    for (int i = 0; i < data.CmdListsCount; ++i) {
+        const ImDrawList& list = *data.CmdLists[i];
+        for (const ImDrawCmd& cmd : list.CmdBuffer) {
+            if (cmd.UserCallback) {
+                // What a callback draws is unknown: all of its clip rectangle.
+                if (cmd.UserCallback != ImDrawCallback_ResetRenderState)
+                    cells.mark((cmd.ClipRect.x - origin.x) * scale.x, (cmd.ClipRect.y - origin.y) * scale.y,
+                               (cmd.ClipRect.z - origin.x) * scale.x, (cmd.ClipRect.w - origin.y) * scale.y);
+                continue;
+            }
+            for (unsigned t = 0; t + 2 < cmd.ElemCount; t += 3) {
+                float x0 = cmd.ClipRect.z, y0 = cmd.ClipRect.w, x1 = cmd.ClipRect.x, y1 = cmd.ClipRect.y;
+                bool seen = false;
+                for (unsigned k = 0; k < 3; ++k) {
+                    const ImDrawVert& v =
+                        list.VtxBuffer[int(cmd.VtxOffset + list.IdxBuffer[int(cmd.IdxOffset + t + k)])];
+                    seen |= (v.col & IM_COL32_A_MASK) != 0;
+                    x0 = std::min(x0, v.pos.x), y0 = std::min(y0, v.pos.y);
+                    x1 = std::max(x1, v.pos.x), y1 = std::max(y1, v.pos.y);
+                }
+                if (!seen) continue;
+                x0 = std::max(x0, cmd.ClipRect.x), y0 = std::max(y0, cmd.ClipRect.y);
+                x1 = std::min(x1, cmd.ClipRect.z), y1 = std::min(y1, cmd.ClipRect.w);
+                cells.mark((x0 - origin.x) * scale.x, (y0 - origin.y) * scale.y, (x1 - origin.x) * scale.x,
+                           (y1 - origin.y) * scale.y);
+            }
+        }
+    }
+    return cells.rectangles();
 }
 
 } // namespace
@@ -86,6 +123,7 @@ void RetainedUi::draw(ImDrawData& data) {
     // drawn over transparent black comes out premultiplied, ready to lay over the scene.
     ImGui_ImplOpenGL3_RenderDrawData(&data);
     target_.end();
+    target_.setCovered(drawnCells(data, width, height));
     target_.composite();
     kept_ = true;
     ++counts_.redrawn;

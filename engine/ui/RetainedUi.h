@@ -3,8 +3,9 @@
 // after frame; drawing each translucent layer anew costs a software rasterizer a full-screen blend
 // apiece. So the frame's ImGui draw data is compared with the last frame's (every vertex, index,
 // command, clip rectangle and texture), and while it stays the same the picture drawn earlier into
-// an offscreen target is laid over the 3D picture with one blend. Any change draws it again; a UI
-// that changes frame after frame (an animation) is drawn straight to the screen, as without this.
+// an offscreen target is laid over the 3D picture with one blend, only where it holds something.
+// Any change draws it again; a UI that changes frame after frame (an animation) is drawn straight
+// to the screen, as without this.
 
 #include "engine/render/gl/OverlayTarget.h"
 

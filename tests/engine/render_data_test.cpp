@@ -20,6 +20,7 @@
 #include "engine/render/CoveredCells.h"
 #include "engine/render/DrawOrder.h"
 #include "engine/render/MipChain.h"
+#include "engine/render/ScreenCells.h"
 
 #include <gtest/gtest.h>
 
@@ -577,6 +578,64 @@ TEST(DrawOrderTest, WhatStandsComesFirstThenTheGroundTopDownThenWhatIsAllRound) 
         EXPECT_TRUE(opaqueOrder(cases[i].box, eye) < opaqueOrder(cases[i + 1].box, eye));
         EXPECT_FALSE(opaqueOrder(cases[i + 1].box, eye) < opaqueOrder(cases[i].box, eye));
     }
+}
+
+} // namespace
+} // namespace topbin
+
+namespace topbin {
+namespace {
+
+TEST(ScreenCellsTest, MarksTheCellsABoxReachesAndNoOthers) {
+    using Rect = ScreenCells::Rect;
+    const float nan = std::nanf("");
+    struct Case {
+        const char* what;
+        float x0, y0, x1, y1;
+        std::vector<Rect> want; // a 50 x 40 picture in cells of 16: the last column 2, the last row 8 wide
+    };
+    const Case cases[] = {
+        {"inside one cell", 3, 3, 5, 9, {{0, 0, 16, 16}}},
+        {"edges on the cell lines reach no neighbour", 16, 16, 32, 32, {{16, 16, 16, 16}}},
+        {"one pixel over the line", 15.5f, 16, 32, 32.5f, {{0, 16, 32, 24}}},
+        {"cut by the picture, into its short last cells", 40, -5, 80, 90, {{32, 0, 18, 40}}},
+        {"empty", 10, 10, 10, 20, {}},
+        {"inverted", 20, 10, 10, 20, {}},
+        {"not a number", nan, 0, 10, 10, {}},
+        {"left of the picture", -30, 0, -1, 10, {}},
+        {"below the picture", 0, 41, 10, 60, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScreenCells cells(50, 40, 16);
+        cells.mark(c.x0, c.y0, c.x1, c.y1);
+        EXPECT_EQ(cells.rectangles(), c.want);
+        EXPECT_EQ(cells.any(), !c.want.empty());
+    }
+}
+
+TEST(ScreenCellsTest, RectanglesCoverEachMarkedCellOnceAndMergeEqualRuns) {
+    // Cells of 10 on a 60 x 50 picture, marked (#) as below: the first two rows' equal runs merge.
+    const char* rows[] = {
+        "##.##.", "##.##.", "#####.", "......", ".....#",
+    };
+    ScreenCells cells(60, 50, 10);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 6; ++x)
+            if (rows[y][x] == '#')
+                cells.mark(float(x * 10 + 2), float(y * 10 + 2), float(x * 10 + 8), float(y * 10 + 8));
+    const std::vector<ScreenCells::Rect> rects = cells.rectangles();
+    const std::vector<ScreenCells::Rect> want = {
+        {0, 0, 20, 20}, {30, 0, 20, 20}, {0, 20, 50, 10}, {50, 40, 10, 10}};
+    EXPECT_EQ(rects, want);
+    int covered[5][6] = {};
+    for (const ScreenCells::Rect& r : rects)
+        for (int y = r.y / 10; y < (r.y + r.height) / 10; ++y)
+            for (int x = r.x / 10; x < (r.x + r.width) / 10; ++x)
+                ++covered[y][x];
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 6; ++x)
+            EXPECT_EQ(covered[y][x], rows[y][x] == '#' ? 1 : 0) << "cell " << x << ", " << y;
 }
 
 } // namespace

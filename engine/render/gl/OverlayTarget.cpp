@@ -8,11 +8,13 @@
 namespace topbin {
 namespace {
 
-// One triangle over the whole viewport; each pixel fetches its own texel, so nothing is filtered.
+// The covered rectangles, in pixels from the top-left corner; each pixel fetches its own texel,
+// so nothing is filtered.
 constexpr const char* kVertex = R"(
+layout(location = 0) in vec2 aCorner;
+uniform vec2 uSize;
 void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4(aCorner.x / uSize.x * 2.0 - 1.0, 1.0 - aCorner.y / uSize.y * 2.0, 0.0, 1.0);
 }
 )";
 constexpr const char* kFragment = R"(
@@ -68,8 +70,20 @@ bool OverlayTarget::ensureProgram() {
     glGetIntegerv(GL_CURRENT_PROGRAM, &lastProgram);
     glUseProgram(program_);
     glUniform1i(glGetUniformLocation(program_, "picture"), 0);
+    sizeUniform_ = glGetUniformLocation(program_, "uSize");
     glUseProgram(GLuint(lastProgram));
+    GLint lastVao = 0, lastBuffer = 0;
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &lastVao);
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &lastBuffer);
     glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindVertexArray(GLuint(lastVao));
+    glBindBuffer(GL_ARRAY_BUFFER, GLuint(lastBuffer));
+    coveredDirty_ = true;
     return true;
 }
 
@@ -104,6 +118,8 @@ bool OverlayTarget::begin(int width, int height) {
     }
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
     glViewport(0, 0, width, height);
+    wholeCovered_ = true;
+    coveredDirty_ = true;
     GLfloat lastClear[4] = {};
     glGetFloatv(GL_COLOR_CLEAR_VALUE, lastClear);
     const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
@@ -120,12 +136,39 @@ void OverlayTarget::end() {
     glViewport(lastViewport_[0], lastViewport_[1], lastViewport_[2], lastViewport_[3]);
 }
 
+void OverlayTarget::setCovered(std::vector<ScreenCells::Rect> covered) {
+    covered_ = std::move(covered);
+    wholeCovered_ = false;
+    coveredDirty_ = true;
+}
+
+void OverlayTarget::uploadCovered() {
+    if (!coveredDirty_) return;
+    coveredDirty_ = false;
+    std::vector<float> corners;
+    auto add = [&](const ScreenCells::Rect& r) {
+        const float x0 = float(r.x), y0 = float(r.y), x1 = float(r.x + r.width), y1 = float(r.y + r.height);
+        for (float v : {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1})
+            corners.push_back(v);
+    };
+    if (wholeCovered_)
+        add({0, 0, width_, height_});
+    else
+        for (const ScreenCells::Rect& r : covered_)
+            add(r);
+    coveredVertices_ = int(corners.size() / 2);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(corners.size() * sizeof(float)), corners.data(), GL_STATIC_DRAW);
+}
+
 void OverlayTarget::composite() {
     if (!fbo_ || !program_) return;
     GLint program = 0, vao = 0, activeTexture = 0, texture = 0, viewport[4] = {};
     GLint srcRgb = 0, dstRgb = 0, srcAlpha = 0, dstAlpha = 0, eqRgb = 0, eqAlpha = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &program);
     glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vao);
+    GLint buffer = 0;
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &buffer);
     glGetIntegerv(GL_ACTIVE_TEXTURE, &activeTexture);
     glActiveTexture(GL_TEXTURE0);
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
@@ -149,13 +192,16 @@ void OverlayTarget::composite() {
     glDisable(GL_STENCIL_TEST);
     glViewport(0, 0, width_, height_);
     glUseProgram(program_);
+    glUniform2f(sizeUniform_, float(width_), float(height_));
     glBindVertexArray(vao_);
+    uploadCovered();
     glBindTexture(GL_TEXTURE_2D, texture_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (coveredVertices_ > 0) glDrawArrays(GL_TRIANGLES, 0, coveredVertices_);
 
     glBindTexture(GL_TEXTURE_2D, GLuint(texture));
     glActiveTexture(GLenum(activeTexture));
     glBindVertexArray(GLuint(vao));
+    glBindBuffer(GL_ARRAY_BUFFER, GLuint(buffer));
     glUseProgram(GLuint(program));
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     glBlendEquationSeparate(GLenum(eqRgb), GLenum(eqAlpha));
@@ -172,8 +218,12 @@ void OverlayTarget::release() {
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
     if (texture_) glDeleteTextures(1, &texture_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (vbo_) glDeleteBuffers(1, &vbo_);
     if (program_) glDeleteProgram(program_);
-    fbo_ = texture_ = vao_ = program_ = 0;
+    fbo_ = texture_ = vao_ = vbo_ = program_ = 0;
+    covered_.clear();
+    wholeCovered_ = coveredDirty_ = true;
+    coveredVertices_ = 0;
     width_ = height_ = 0;
     refused_ = false;
 }
