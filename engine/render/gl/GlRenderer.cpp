@@ -711,7 +711,8 @@ bool GlRenderer::init(std::string& error) {
         impl_->programs[i] = Impl::locate(ids[i]);
     impl_->makeDynamicBuffers();
     // A software rasterizer pays for extra texture and coverage samples on the CPU, several
-    // times the cost of the whole frame on llvmpipe: only real GPUs get them.
+    // times the cost of the whole frame on llvmpipe: only real GPUs get them (and blend between
+    // two mipmap levels).
     const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string_view gpu = name ? name : "";
     const bool software = gpu.find("llvmpipe") != gpu.npos || gpu.find("softpipe") != gpu.npos ||

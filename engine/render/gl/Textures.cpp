@@ -22,9 +22,10 @@ TextureCache::~TextureCache() {
     if (white_) glDeleteTextures(1, &white_);
 }
 
-void TextureCache::init(bool anisotropic) {
+void TextureCache::init(bool gpu) {
+    trilinear_ = gpu;
     GLint count = 0;
-    if (anisotropic) glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    if (gpu) glGetIntegerv(GL_NUM_EXTENSIONS, &count);
     for (GLint i = 0; i < count; ++i) {
         const char* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, GLuint(i)));
         if (name && std::strcmp(name, "GL_EXT_texture_filter_anisotropic") == 0) {
@@ -67,7 +68,8 @@ GLuint TextureCache::upload(const ImageData& image) const {
             level = nextMipLevel(level);
         }
     }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    trilinear_ ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);

@@ -25,10 +25,11 @@ public:
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    /// Makes the white texture that stands for "no texture"; with `anisotropic`, filters
-    /// anisotropically where the driver can (the pitch at a grazing angle stays sharp). Needs a
-    /// current context.
-    void init(bool anisotropic);
+    /// Makes the white texture that stands for "no texture". On a GPU (`gpu`) textures blend
+    /// between their two nearest mipmap levels and filter anisotropically where the driver can (the
+    /// pitch at a grazing angle stays sharp); a software rasterizer reads the one nearest level,
+    /// half the texels. Needs a current context.
+    void init(bool gpu);
     /// The GL texture for a texture handle; the white one for none.
     GLuint get(Assets& assets, const Texture* texture);
     /// The GL texture for a resource path, its image read into `assets` (the loader's stand-in
@@ -40,6 +41,7 @@ public:
 private:
     GLuint white_ = 0;
     float anisotropy_ = 1; ///< 1: the driver has no anisotropic filtering
+    bool trilinear_ = true;
     std::unordered_map<std::string, GLuint> byPath_;
 };
 
