@@ -45,13 +45,19 @@ protected:
         Log::setEcho(true);
     }
 
-    /// Loads the scene with "mode" set first; the scene's starts run in the first frame.
-    void load(const std::string& mode = "", const std::string& scene = "GamePlay") {
+    /// A new engine on a screen of that size (the default one's: none given), with the test's
+    /// adverts and its store; no scene yet.
+    void startEngine(Vec2 screen = {}) {
         engine_.reset();
-        engine_ = std::make_unique<Engine>();
+        engine_ = screen == Vec2(0) ? std::make_unique<Engine>()
+                                    : std::make_unique<Engine>(EngineConfig{int(screen.x), int(screen.y)});
         engine_->ads().configure(adverts);
         // One store for the whole test, as a player's progress outlives a scene load.
         engine_->prefs().install(store_.get());
+    }
+    /// Loads the scene with "mode" set first; the scene's starts run in the first frame.
+    void load(const std::string& mode = "", const std::string& scene = "GamePlay") {
+        startEngine();
         if (!mode.empty()) engine_->prefs().setString(keys::kMode, mode);
         std::string error;
         ASSERT_TRUE(take(engine_->scenes().loadNow(scene), error)) << error;

@@ -38,10 +38,7 @@ protected:
         store_->setInt(keys::kStartGame, 1);
         for (const auto& [k, v] : stored)
             store_->setInt(k, v);
-        engine_.reset();
-        engine_ = std::make_unique<Engine>(EngineConfig{int(screen.x), int(screen.y)});
-        engine_->ads().configure(adverts);
-        engine_->prefs().install(store_.get());
+        startEngine(screen);
         std::string error;
         if (scene != "MainMenu") engine_->prefs().setString(keys::kMode, "practice");
         ASSERT_TRUE(take(engine_->scenes().loadNow(scene), error)) << error;

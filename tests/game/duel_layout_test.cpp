@@ -28,12 +28,10 @@ protected:
     /// session is (only such a session offers to save a shot).
     void enter(Vec2 screen, bool leftHanded) {
         recorder_.reset();
-        engine_.reset();
+        engine_.reset(); // before its store goes
         store_ = PrefsStore::inMemory();
         store_->setInt(keys::kLeftHanded, leftHanded ? 1 : 0);
-        engine_ = std::make_unique<Engine>(EngineConfig{int(screen.x), int(screen.y)});
-        engine_->ads().configure(adverts);
-        engine_->prefs().install(store_.get());
+        startEngine(screen);
         recorder_ = std::make_unique<SessionRecorder>(SessionRecord{});
         recorder_->attach(*engine_);
         std::string error;

@@ -22,12 +22,10 @@ const char* const kSingles[] = {"KeeperPanels/Replay", "SceneSwitch/Panel", "Sco
 class TuningLayoutTest : public GameScene {
 protected:
     void enter(Vec2 screen, bool leftHanded) {
-        engine_.reset();
+        engine_.reset(); // before its store goes
         store_ = PrefsStore::inMemory();
         store_->setInt(keys::kLeftHanded, leftHanded ? 1 : 0);
-        engine_ = std::make_unique<Engine>(EngineConfig{int(screen.x), int(screen.y)});
-        engine_->ads().configure(adverts);
-        engine_->prefs().install(store_.get());
+        startEngine(screen);
         engine_->prefs().setString(keys::kMode, "practice");
         std::string error;
         ASSERT_TRUE(take(engine_->scenes().loadNow("GamePlay"), error)) << error;
