@@ -18,17 +18,10 @@ await_game "event Shoot.EventDidPrepareNewTurn" "the game never prepared a turn"
 # moment, so the flick spreads over many frames as it would for a player.
 wait_for "event Shoot.EventOnCollisionEnter Pitch" 10
 sleep 1
-win=$(timeout 10 xdotool search --sync --pid "$game_pid" | head -n1)
-[ -n "$win" ] || { echo "FAIL: no window for pid $game_pid"; exit 1; }
+game_window
 grep -q "event Shoot.EventShoot" "$work/out.txt" && { echo "FAIL: a kick before any mouse input"; exit 1; }
 
-# The flick: press low in the middle, move up in steps about 20 ms apart, release while moving.
-xdotool mousemove --window "$win" 270 880 mousedown 1
-for y in 800 700 600 500 400 300; do
-  xdotool mousemove --window "$win" 270 "$y"
-  sleep 0.02
-done
-xdotool mousemove --window "$win" 272 200 mouseup 1
+flick_up 272
 
 if wait_for "event Shoot.EventShoot" 5; then
   echo "ok: $(grep -m1 "event Shoot.EventShoot" "$work/out.txt")"

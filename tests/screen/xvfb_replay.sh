@@ -16,14 +16,8 @@ game_pid=$!
 
 await_game "event Shoot.EventOnCollisionEnter Pitch" "the ball never landed on its spot"
 sleep 1
-win=$(timeout 10 xdotool search --sync --pid "$game_pid" | head -n1)
-[ -n "$win" ] || { echo "FAIL: no window for pid $game_pid"; exit 1; }
-xdotool mousemove --window "$win" 270 880 mousedown 1
-for y in 800 700 600 500 400 300; do
-  xdotool mousemove --window "$win" 270 "$y"
-  sleep 0.02
-done
-xdotool mousemove --window "$win" 280 200 mouseup 1
+game_window
+flick_up 280
 wait_for "event GoalDetermine.EventFinishShoot" 8 || { echo "FAIL: no result after the flick"; tail -n 20 "$work/out.txt"; exit 1; }
 sleep 0.5
 # SAVE THIS SHOT sits under Replay at the top right.

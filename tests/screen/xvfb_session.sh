@@ -48,3 +48,18 @@ await_game() { # await_game PATTERN WHAT: the game's first sign of life, or skip
   fi
   echo "FAIL: $2"; tail -n 20 "$work/err.txt" "$work/out.txt"; exit 1
 }
+
+game_window() { # game_window: sets $win to the game's X window, or fails
+  win=$(timeout 10 xdotool search --sync --pid "$game_pid" | head -n1)
+  [ -n "$win" ] || { echo "FAIL: no window for pid $game_pid"; exit 1; }
+}
+
+flick_up() { # flick_up END_X: as a player flicks: press low in the middle, move up in steps about
+  # 20 ms apart, and release while still moving, at (END_X, 200)
+  xdotool mousemove --window "$win" 270 880 mousedown 1
+  for y in 800 700 600 500 400 300; do
+    xdotool mousemove --window "$win" 270 "$y"
+    sleep 0.02
+  done
+  xdotool mousemove --window "$win" "$1" 200 mouseup 1
+}
